@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <functional>
+
+namespace engine {
+
+class Node;
+
+// Behaviour attached to a node. Lifecycle, in order: awake (once, when the node is first active),
+// onEnable, start (once, before the first update), then every frame fixedUpdate (per 0.02 s step),
+// update and lateUpdate; onDisable when disabled or its node goes inactive; onDestroy at the end of
+// the frame in which it or its node was destroyed.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Node& node() const { return *node_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component: it runs at once up to its first wait and is never
+    // resumed after the component is destroyed or its node goes inactive. Returns 0 when the node
+    // is inactive (the routine does not start).
+    uint64_t startRoutine(Routine routine);
+    void stopRoutine(uint64_t id);
+    void stopAllRoutines();
+    // Calls fn after seconds of game time, unless this component is gone by then.
+    uint64_t invoke(float seconds, std::function<void()> fn);
+
+    // Destroys this component at the end of the frame.
+    void destroy();
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Engine;
+    friend class Node;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;   // onEnable ran and onDisable has not yet
+    int updateSlot_ = -1; // place in the engine's update list
+};
+
+} // namespace engine

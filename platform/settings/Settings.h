@@ -1,0 +1,91 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The persistent key-value store: one 32-bit int, 32-bit float or string under each key.
+// Every value lives in memory from open on; writes are pending until flush, which writes them to an
+// SQLite file in one transaction. Not thread-safe: use it from the frame loop only.
+class Settings {
+public:
+    // Opens (or creates) the store at filePath. An empty path or ":memory:" gives a store that lives in
+    // memory only. A file that is not a valid store is logged, moved aside to "<file>.corrupt-<n>" (never
+    // deleted) and replaced by an empty store. A location that cannot be written is logged and the store
+    // keeps working in memory.
+    explicit Settings(std::string filePath);
+    ~Settings(); // flushes pending writes
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    // Each getter gives the default when the key is absent or holds a value of another type.
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    void setInt(std::string_view key, int value); // a write replaces the key's value and its type
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes everything pending in one transaction; false (logged) on failure, the writes stay pending.
+    // A store kept in memory has nothing to write to and always succeeds.
+    bool flush();
+    // Call every frame with game time: flushes when something is pending and autoFlushSeconds have passed
+    // since the last flush (explicit ones included). The first call only starts the clock.
+    void flushIfDue(double nowSeconds);
+    void setAutoFlushSeconds(double seconds); // default 3
+    bool hasPendingWrites() const;
+    // As given to the constructor, also when the store fell back to memory.
+    const std::string& filePath() const;
+
+    // The game's store. Until one is installed, an in-memory store.
+    static Settings& current();
+    // Owns it; the previous one is flushed and closed. A null store installs a fresh in-memory one.
+    static void setCurrent(std::unique_ptr<Settings> store);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    enum class OpenResult { Opened, Invalid, Unwritable };
+
+    void write(std::string_view key, Value value);
+    OpenResult openFile();
+    OpenResult failOpen(int rc, const std::string& what); // tells a bad file from a bad location
+    OpenResult checkSchema(bool& isEmpty);
+    OpenResult loadValues();
+    void closeFile();
+    std::string moveFileAside(); // the new name, or empty on failure
+    bool execute(const char* sql);
+    Statement prepare(const char* sql);
+    bool bindValue(sqlite3_stmt* statement, const std::string& key, const Value& value);
+    bool writePending();
+
+    std::string filePath_;
+    std::map<std::string, Value, std::less<>> values_;
+    // Keys written or deleted since the last flush; their memory state is what gets written.
+    std::set<std::string, std::less<>> pendingKeys_;
+    bool pendingDeleteAll_ = false;
+
+    std::string openProblem_; // why the last open step failed, for the one log line of the open
+    sqlite3* db_ = nullptr;
+    Statement upsert_{nullptr, nullptr};
+    Statement erase_{nullptr, nullptr};
+    Statement eraseAll_{nullptr, nullptr};
+
+    double autoFlushSeconds_ = 3.0;
+    std::optional<double> lastFlushSeconds_;
+    bool flushedSinceLastTick_ = false;
+};
+
+} // namespace engine
