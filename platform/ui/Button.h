@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/ui/PointerEvent.h"
+
+namespace engine {
+
+// A pressable control. Input delivers press, release, exit and click; a click is a release over the
+// button that was pressed while interactable.
+class Button : public Component {
+public:
+    Event<> onClick;
+    bool interactable() const { return interactable_; }
+    void setInteractable(bool on) { interactable_ = on; }
+    bool isPressed() const { return pressed_; }
+
+    virtual void onPointerDown(const PointerEvent& e);
+    virtual void onPointerUp(const PointerEvent& e);
+    virtual void onPointerExit(const PointerEvent& e);
+    virtual void onPointerClick(const PointerEvent& e);
+
+private:
+    bool interactable_ = true;
+    bool pressed_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,80 @@
+#include "core/GameDataMgr.h"
+#include "core/SettingKeys.h"
+
+#include "platform/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameDataMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Settings::setCurrent(nullptr);
+        GameDataMgr::resetForTests();
+    }
+    engine::Settings& store() { return engine::Settings::current(); }
+    GameDataMgr& mgr() { return GameDataMgr::instance(); }
+};
+
+TEST_F(GameDataMgrTest, FreshInstallDefaults) {
+    mgr().Init();
+    EXPECT_EQ(mgr().allStar, 0);
+    EXPECT_EQ(mgr().getScanNum(), 0);
+    EXPECT_EQ(mgr().getFindNum(), 1);
+    EXPECT_EQ(mgr().GetCurDay(), 0);
+    // A float key read with the int getter gives the int default.
+    store().setFloat(SettingKeys::Music_on, 0.5f);
+    EXPECT_EQ(store().getInt(SettingKeys::Music_on, 7), 7);
+}
+
+TEST_F(GameDataMgrTest, InitReadsTheStoredBalanceOnce) {
+    store().setInt("allStar", 4);
+    mgr().Init();
+    EXPECT_EQ(mgr().allStar, 4);
+    store().setInt("allStar", 9);
+    mgr().Init();
+    EXPECT_EQ(mgr().allStar, 4);
+    EXPECT_TRUE(mgr().init);
+}
+
+TEST_F(GameDataMgrTest, CostStarSpendsOnlyWhatTheBalanceCovers) {
+    struct Case {
+        int balance, cost;
+        bool ok;
+        int left;
+    } cases[] = {{3, 3, true, 0}, {3, 4, false, 3}, {3, 0, true, 3}, {0, 0, true, 0}, {5, 2, true, 3}};
+    for (auto c : cases) {
+        GameDataMgr::resetForTests();
+        store().deleteAll();
+        mgr().allStar = c.balance;
+        EXPECT_EQ(mgr().costStar(c.cost), c.ok) << c.balance << " - " << c.cost;
+        EXPECT_EQ(mgr().allStar, c.left);
+        // A successful cost stores the balance (cost 0 too); a refused one writes nothing.
+        EXPECT_EQ(store().hasKey("allStar"), c.ok);
+        if (c.ok) EXPECT_EQ(store().getInt("allStar"), c.left);
+    }
+}
+
+TEST_F(GameDataMgrTest, SetStarChangesTheStoreNotMemory) {
+    mgr().allStar = 2;
+    mgr().setStar(5);
+    EXPECT_EQ(mgr().getStar(), 5);
+    EXPECT_EQ(mgr().allStar, 2);
+    mgr().addStar(1);
+    EXPECT_EQ(mgr().allStar, 3);
+    EXPECT_EQ(mgr().getStar(), 3);
+}
+
+TEST_F(GameDataMgrTest, StocksAndDayHaveNoMemoryCopy) {
+    mgr().setScanNum(2);
+    mgr().setFindNum(0);
+    mgr().SetCurDay(3);
+    EXPECT_EQ(store().getInt("scan"), 2);
+    EXPECT_EQ(store().getInt("find"), 0);
+    EXPECT_EQ(store().getInt("_curDays"), 3);
+    store().setInt("scan", 8);
+    EXPECT_EQ(mgr().getScanNum(), 8);
+}
+
+} // namespace
