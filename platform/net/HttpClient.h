@@ -1,0 +1,67 @@
+#pragma once
+#include "platform/net/HttpRequest.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// HTTP over libcurl's multi interface, advanced by poll() on the main thread; no threads of its own.
+// Every request has a time-out covering the whole transfer and a bound on its body.
+class HttpClient {
+public:
+    static constexpr double kDefaultTimeoutSeconds = 4.0;
+    static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{64} << 20;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The engine's client, polled by the frame loop.
+    static HttpClient& instance();
+
+    std::shared_ptr<HttpRequest> get(const std::string& url, HttpRequest::Completion onDone = {});
+    // Headers are "Name: value" lines; Content-Type defaults to application/json.
+    std::shared_ptr<HttpRequest> post(const std::string& url, std::string body,
+                                      std::vector<std::string> headers, HttpRequest::Completion onDone = {});
+
+    // Call once per frame: advances the transfers and completes the finished ones, calling their completions.
+    // waitMilliseconds > 0 first waits up to that long for network activity (for loops outside the frame).
+    void poll(int waitMilliseconds = 0);
+
+    // Apply to requests started afterwards.
+    void setTimeoutSeconds(double seconds);
+    void setMaxBodyBytes(std::size_t bytes);
+    double timeoutSeconds() const { return timeoutSeconds_; }
+    std::size_t maxBodyBytes() const { return maxBodyBytes_; }
+
+    std::size_t runningCount() const;
+    // Aborts every running request; no completion is called.
+    void cancelAll();
+
+    // Blocking: true when any HTTP response arrives from url within the time-out, false on a transport error.
+    static bool probe(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+
+private:
+    std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request,
+                                       std::vector<std::string> headers);
+    void completeTransfers();
+    void release(HttpRequest& request);
+    void releaseEnded();
+    // libcurl callbacks; user is the HttpRequest.
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);
+
+    void* multi_ = nullptr;
+    double timeoutSeconds_ = kDefaultTimeoutSeconds;
+    std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+    // Requests whose transfer is still attached to the multi handle.
+    std::vector<std::shared_ptr<HttpRequest>> active_;
+    // Requests that failed before reaching the network; announced by the next poll().
+    std::vector<std::shared_ptr<HttpRequest>> failedAtStart_;
+};
+
+} // namespace engine
