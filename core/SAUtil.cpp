@@ -27,7 +27,11 @@ std::function<void()> once(SAUtil::Callback fn) {
     return [fn = std::move(fn)] { call(fn); };
 }
 
-std::string twoDigits(long long v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+std::string twoDigits(long long v) {
+    std::string s = std::to_string(v);
+    if (v <= 9) s.insert(s.begin(), '0');
+    return s;
+}
 
 std::string folderUnder(const std::string& base, const std::string& folderName) {
     std::string path = (std::filesystem::path(base) / folderName).string();

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command line of mira.
+struct AppOptions {
+    bool headless = false;
+    std::optional<double> seconds; // stop after this much game time
+    int width = 720, height = 1280;
+    uint64_t seed = 1;
+    std::string dataDir;    // persistent data folder; default $XDG_DATA_HOME/mira-home
+    std::string screenshot; // written at the end of the run
+    std::string language;   // device language name override
+    std::string server;     // one base URL for every server
+    std::string script;     // automation script
+    bool help = false;
+
+    // Parses argv; returns an error text for a bad command line.
+    static std::optional<std::string> parse(int argc, char** argv, AppOptions& out);
+    static const char* usage();
+};

@@ -1,0 +1,109 @@
+#include "app/GameApp.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Screen.h"
+#include "platform/net/HttpClient.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/settings/Settings.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// Longest frame the game clock takes from the wall clock (a stalled window must not jump the game).
+constexpr double kMaxFrameSeconds = 0.1;
+} // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() { shutDown(); }
+
+void GameApp::setUp() {
+    if (!options_.dataDir.empty()) Paths::setPersistentDataPath(options_.dataDir);
+    Log::openFile((std::filesystem::path(Paths::persistentDataPath()) / "mira.log").string());
+    Log::info("MIRA", "data folder " + Paths::persistentDataPath());
+    Settings::setCurrent(
+        std::make_unique<Settings>((std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string()));
+
+    Engine::Options engineOptions;
+    engineOptions.seed = options_.seed;
+    engine_ = std::make_unique<Engine>(engineOptions);
+    engine_->addSystem(Engine::Phase::Network, [] { HttpClient::instance().poll(); });
+    engine_->addSystem(Engine::Phase::PreRender, [this] { Settings::current().flushIfDue(engine_->time()); });
+
+    if (!options_.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            device_ = RenderDevice::createWindow("Mira's home", options_.width, options_.height, true);
+        } else {
+            Log::warning("MIRA", std::string("no video: ") + SDL_GetError());
+        }
+        if (!device_) {
+            Log::warning("MIRA", "no window could be opened; running headless (use --headless to say so)");
+            options_.headless = true;
+        }
+    }
+    if (!device_) device_ = RenderDevice::createOffscreen(options_.width, options_.height);
+    Screen::setSize(device_ ? device_->width() : options_.width, device_ ? device_->height() : options_.height);
+}
+
+bool GameApp::pumpWindowEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) return false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && device_)
+            Screen::setSize(device_->width(), device_->height());
+    }
+    return true;
+}
+
+void GameApp::frame(double deltaSeconds) {
+    engine_->step(deltaSeconds);
+    if (device_) {
+        device_->beginFrame(Color{0.96f, 0.92f, 0.86f, 1});
+        device_->endFrame();
+    }
+}
+
+int GameApp::run() {
+    setUp();
+    if (options_.headless) {
+        // Fixed frame time: a run is reproducible and faster than real time.
+        double limit = options_.seconds.value_or(10.0);
+        while (!quit_ && engine_->time() + 1e-9 < limit) frame(kHeadlessFrameSeconds);
+    } else {
+        auto last = std::chrono::steady_clock::now();
+        while (!quit_) {
+            if (!pumpWindowEvents()) break;
+            auto now = std::chrono::steady_clock::now();
+            double dt = std::min(kMaxFrameSeconds, std::chrono::duration<double>(now - last).count());
+            last = now;
+            frame(dt);
+            if (options_.seconds && engine_->time() >= *options_.seconds) break;
+            if (!SDL_GetHint(SDL_HINT_RENDER_VSYNC)) SDL_Delay(1);
+        }
+    }
+    if (!options_.screenshot.empty() && device_) {
+        device_->beginFrame(Color{0.96f, 0.92f, 0.86f, 1});
+        if (!device_->saveScreenshot(options_.screenshot)) Log::error("MIRA", "screenshot failed: " + options_.screenshot);
+    }
+    shutDown();
+    return 0;
+}
+
+void GameApp::shutDown() {
+    if (!engine_) return;
+    HttpClient::instance().cancelAll();
+    engine_.reset();
+    device_.reset();
+    // Flush and close the store while the log still works.
+    Settings::setCurrent(nullptr);
+    Log::info("MIRA", "quit");
+    Log::openFile("");
+}
