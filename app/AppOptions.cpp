@@ -21,7 +21,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 } // namespace
 
 const char* AppOptions::usage() {
-    return "usage: mira [--headless] [--seconds N] [--size WxH] [--seed N] [--data-dir DIR]\n"
+    return "usage: mira [--headless] [--demo] [--seconds N] [--size WxH] [--seed N] [--data-dir DIR]\n"
            "            [--screenshot FILE.png] [--language NAME] [--server URL] [--script FILE]\n";
 }
 
@@ -35,6 +35,8 @@ std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& 
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds" || a == "--size" || a == "--seed" || a == "--data-dir" || a == "--screenshot" ||

@@ -15,6 +15,7 @@ struct AppOptions {
     std::string language;   // device language name override
     std::string server;     // one base URL for every server
     std::string script;     // automation script
+    bool demo = false;    // open the engine demo scene
     bool help = false;
 
     // Parses argv; returns an error text for a bad command line.

@@ -7,6 +7,8 @@
 #include "platform/net/HttpClient.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/SceneRenderer.h"
+#include "scenes/DemoScene.h"
 
 #include <SDL.h>
 
@@ -51,6 +53,10 @@ void GameApp::setUp() {
     }
     if (!device_) device_ = RenderDevice::createOffscreen(options_.width, options_.height);
     Screen::setSize(device_ ? device_->width() : options_.width, device_ ? device_->height() : options_.height);
+    renderer_ = std::make_unique<SceneRenderer>();
+
+    DemoScene::registerWith(*engine_);
+    if (options_.demo) engine_->loadScene(DemoScene::name);
 }
 
 bool GameApp::pumpWindowEvents() {
@@ -65,10 +71,20 @@ bool GameApp::pumpWindowEvents() {
 
 void GameApp::frame(double deltaSeconds) {
     engine_->step(deltaSeconds);
-    if (device_) {
-        device_->beginFrame(Color{0.96f, 0.92f, 0.86f, 1});
+    // Headless runs draw only what a screenshot needs.
+    if (device_ && device_->isWindow()) {
+        renderer_->render(*device_, engine_->time());
         device_->endFrame();
     }
+}
+
+bool GameApp::screenshot(const std::string& path) {
+    if (!device_) return false;
+    renderer_->render(*device_, engine_->time());
+    bool ok = device_->saveScreenshot(path);
+    if (!ok) Log::error("MIRA", "screenshot failed: " + path);
+    if (device_->isWindow()) device_->endFrame();
+    return ok;
 }
 
 int GameApp::run() {
@@ -89,10 +105,7 @@ int GameApp::run() {
             if (!SDL_GetHint(SDL_HINT_RENDER_VSYNC)) SDL_Delay(1);
         }
     }
-    if (!options_.screenshot.empty() && device_) {
-        device_->beginFrame(Color{0.96f, 0.92f, 0.86f, 1});
-        if (!device_->saveScreenshot(options_.screenshot)) Log::error("MIRA", "screenshot failed: " + options_.screenshot);
-    }
+    if (!options_.screenshot.empty()) screenshot(options_.screenshot);
     shutDown();
     return 0;
 }
@@ -101,6 +114,7 @@ void GameApp::shutDown() {
     if (!engine_) return;
     HttpClient::instance().cancelAll();
     engine_.reset();
+    renderer_.reset();
     device_.reset();
     // Flush and close the store while the log still works.
     Settings::setCurrent(nullptr);

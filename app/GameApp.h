@@ -2,10 +2,12 @@
 #include "app/AppOptions.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class Engine;
 class RenderDevice;
+class SceneRenderer;
 } // namespace engine
 
 // The game process: data folder, stored settings, log, the engine and its frame loop, in a window
@@ -20,11 +22,14 @@ public:
 private:
     void setUp();
     void frame(double deltaSeconds);
+    // Draws the current frame and writes it as a PNG.
+    bool screenshot(const std::string& path);
     bool pumpWindowEvents();
     void shutDown();
 
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::RenderDevice> device_;
+    std::unique_ptr<engine::SceneRenderer> renderer_;
     bool quit_ = false;
 };

@@ -1,0 +1,421 @@
+#include "platform/render/RenderDevice.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr const char* tag = "RENDER";
+
+std::uint8_t toByte(float channel) {
+    return std::uint8_t(math::clamp01(channel) * 255.0f + 0.5f);
+}
+
+SDL_Color toSdl(Color c) {
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+SDL_BlendMode toSdl(BlendMode mode) {
+    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+// Maps unit-square points of one command to SDL vertices (top-left origin, y down).
+struct VertexMapper {
+    const DrawList::Command& command;
+    float screenHeight;
+    float swayPixels;
+    float u0, v0, du, dv; // normalised texture coordinates of the source rect
+
+    VertexMapper(const DrawList::Command& c, float height) : command(c), screenHeight(height) {
+        swayPixels = c.material == Material::WindSway
+                         ? std::sin(c.swayTimeSeconds * c.swaySpeed) * c.swayAmplitudePixels
+                         : 0.0f;
+        const Texture* t = c.texture.get();
+        float tw = t && t->width() > 0 ? float(t->width()) : 1.0f;
+        float th = t && t->height() > 0 ? float(t->height()) : 1.0f;
+        Rect src = c.source;
+        if (src.width == 0 || src.height == 0) src = {0, 0, tw, th};
+        u0 = src.x / tw;
+        v0 = src.y / th;
+        du = src.width / tw;
+        dv = src.height / th;
+    }
+
+    SDL_Vertex map(float ux, float uy) const {
+        Vec2 p = command.transform.apply({ux, uy});
+        // The sway grows with height in the quad, so the bottom edge stays and the top edge moves fully.
+        return {{p.x + swayPixels * uy, screenHeight - p.y},
+                {255, 255, 255, 255},
+                {u0 + ux * du, v0 + (1 - uy) * dv}};
+    }
+};
+
+void pushUnitRect(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const VertexMapper& m,
+                  float x0, float y0, float x1, float y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    int base = int(vertices.size());
+    vertices.push_back(m.map(x0, y0));
+    vertices.push_back(m.map(x1, y0));
+    vertices.push_back(m.map(x1, y1));
+    vertices.push_back(m.map(x0, y1));
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices.push_back(base + i);
+}
+
+// Point where a ray from the unit square's centre at this angle meets its border.
+Vec2 borderPoint(float degrees) {
+    float rad = degrees * math::pi / 180.0f;
+    float cx = std::cos(rad), cy = std::sin(rad);
+    float reach = 0.5f / std::max(std::fabs(cx), std::fabs(cy));
+    return {0.5f + cx * reach, 0.5f + cy * reach};
+}
+
+float startDegrees(FillOrigin origin) {
+    switch (origin) {
+    case FillOrigin::Bottom:
+        return 270;
+    case FillOrigin::Top:
+        return 90;
+    case FillOrigin::Left:
+        return 180;
+    case FillOrigin::Right:
+        return 0;
+    }
+    return 270;
+}
+
+} // namespace
+
+RenderDevice::RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer* renderer)
+    : window_(window), target_(target), renderer_(renderer, SDL_DestroyRenderer) {
+    vertices_.reserve(64);
+    indices_.reserve(96);
+}
+
+RenderDevice::~RenderDevice() {
+    // The renderer goes first: it frees its textures and may still point at the window or surface.
+    renderer_.reset();
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& title, int width, int height,
+                                                         bool resizable) {
+    if (width <= 0 || height <= 0) {
+        Log::warning(tag, "window size " + std::to_string(width) + " x " + std::to_string(height) +
+                              " refused; give a positive --size WxH");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::warning(tag,
+                     std::string("no video (") + SDL_GetError() + "); run with --headless or set DISPLAY");
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        Log::warning(tag, std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        Log::info(tag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::warning(tag,
+                     std::string("cannot create a renderer: ") + SDL_GetError() + "; run with --headless");
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> device(new RenderDevice(window, nullptr, renderer));
+    Log::info(tag, "window " + std::to_string(device->width()) + " x " + std::to_string(device->height()) +
+                       ", renderer " + device->rendererName());
+    return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::warning(tag, "off-screen size " + std::to_string(width) + " x " + std::to_string(height) +
+                              " refused; give a size within 1..16384");
+        return nullptr;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!target) {
+        Log::warning(tag, std::string("cannot create an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    if (!renderer) {
+        Log::warning(tag, std::string("cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, target, renderer));
+}
+
+int RenderDevice::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return w;
+}
+
+int RenderDevice::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    return h;
+}
+
+std::string RenderDevice::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+void RenderDevice::beginFrame(Color clearColor) {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    clipActive_ = false;
+    SDL_Color c = toSdl(clearColor);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_.get());
+}
+
+void RenderDevice::endFrame() {
+    SDL_RenderPresent(renderer_.get());
+}
+
+void RenderDevice::execute(const DrawList& list) {
+    int screenHeight = height();
+    for (const DrawList::Command& command : list.commands()) {
+        if (command.color.a <= 0) continue;
+        SDL_Texture* texture = nullptr;
+        if (command.texture) {
+            texture = command.texture->textureFor(renderer_);
+            if (!texture) continue; // empty or failed: draws nothing
+        }
+        if (!setClip(command, screenHeight)) continue; // clipped away entirely
+        if (command.kind == DrawList::Kind::Overlay) {
+            drawOverlay(command, texture, float(screenHeight));
+        } else if (command.fill == FillMethod::Radial360 && command.fillAmount < 1) {
+            drawRadial(command, texture, float(screenHeight));
+        } else {
+            drawQuad(command, texture, float(screenHeight));
+        }
+    }
+    if (clipActive_) {
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        clipActive_ = false;
+    }
+}
+
+bool RenderDevice::setClip(const DrawList::Command& command, int screenHeight) {
+    if (!command.clipped) {
+        if (clipActive_) SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        clipActive_ = false;
+        return true;
+    }
+    const Rect& c = command.clip;
+    int left = int(std::lround(c.x)), right = int(std::lround(c.xMax()));
+    int top = screenHeight - int(std::lround(c.yMax())), bottom = screenHeight - int(std::lround(c.y));
+    SDL_Rect rect{left, top, right - left, bottom - top};
+    // SDL would take an empty clip rect as no clipping at all.
+    if (rect.w <= 0 || rect.h <= 0) return false;
+    if (clipActive_ && SDL_RectEquals(&rect, &clipRect_)) return true;
+    SDL_RenderSetClipRect(renderer_.get(), &rect);
+    clipRect_ = rect;
+    clipActive_ = true;
+    return true;
+}
+
+void RenderDevice::drawQuad(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {
+    if (command.fill != FillMethod::None && command.fillAmount <= 0) return;
+    const Affine2& m = command.transform;
+    if (m.b == 0 && m.c == 0 && command.fill == FillMethod::None && command.material != Material::WindSway) {
+        drawAxisAligned(command, texture, screenHeight);
+        return;
+    }
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    float amount = command.fillAmount;
+    if (command.fill == FillMethod::Horizontal) {
+        if (command.fillOrigin == FillOrigin::Right)
+            x0 = 1 - amount;
+        else
+            x1 = amount;
+    } else if (command.fill == FillMethod::Vertical) {
+        if (command.fillOrigin == FillOrigin::Top)
+            y0 = 1 - amount;
+        else
+            y1 = amount;
+    }
+    vertices_.clear();
+    indices_.clear();
+    pushUnitRect(vertices_, indices_, VertexMapper(command, screenHeight), x0, y0, x1, y1);
+    submit(command, texture);
+}
+
+void RenderDevice::drawRadial(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {
+    if (command.fillAmount <= 0) return;
+    // On screen (y up) clockwise means decreasing angle.
+    float start = startDegrees(command.fillOrigin);
+    float sweep = command.fillAmount * 360.0f;
+    float direction = command.fillClockwise ? -1.0f : 1.0f;
+
+    // Border points of the swept part in sweep order: start, the corners passed, end. The origins are
+    // edge middles, so the corners always come 45, 135, 225 and 315 degrees into the sweep.
+    std::array<float, 6> offsets{};
+    int count = 0;
+    offsets[count++] = 0;
+    for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        if (corner < sweep) offsets[count++] = corner;
+    }
+    offsets[count++] = sweep;
+
+    VertexMapper mapper(command, screenHeight);
+    vertices_.clear();
+    indices_.clear();
+    vertices_.push_back(mapper.map(0.5f, 0.5f));
+    for (int i = 0; i < count; ++i) {
+        Vec2 p = borderPoint(start + direction * offsets[i]);
+        vertices_.push_back(mapper.map(p.x, p.y));
+    }
+    for (int i = 1; i + 1 < int(vertices_.size()); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    submit(command, texture);
+}
+
+void RenderDevice::drawOverlay(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {
+    const Rect& outer = command.overlayOuter;
+    if (outer.width <= 0 || outer.height <= 0) return;
+    // The hole in the outer rect's unit square, clamped to it.
+    float hx0 = math::clamp01((command.overlayHole.x - outer.x) / outer.width);
+    float hx1 = math::clamp01((command.overlayHole.xMax() - outer.x) / outer.width);
+    float hy0 = math::clamp01((command.overlayHole.y - outer.y) / outer.height);
+    float hy1 = math::clamp01((command.overlayHole.yMax() - outer.y) / outer.height);
+
+    VertexMapper mapper(command, screenHeight);
+    vertices_.clear();
+    indices_.clear();
+    if (hx1 <= hx0 || hy1 <= hy0) {
+        pushUnitRect(vertices_, indices_, mapper, 0, 0, 1, 1);
+    } else {
+        pushUnitRect(vertices_, indices_, mapper, 0, 0, 1, hy0);     // below
+        pushUnitRect(vertices_, indices_, mapper, 0, hy1, 1, 1);     // above
+        pushUnitRect(vertices_, indices_, mapper, 0, hy0, hx0, hy1); // left
+        pushUnitRect(vertices_, indices_, mapper, hx1, hy0, 1, hy1); // right
+    }
+    submit(command, texture);
+}
+
+void RenderDevice::drawAxisAligned(const DrawList::Command& command, SDL_Texture* texture,
+                                   float screenHeight) {
+    // Unturned quads go through copies: the software renderer blits them far faster than it fills two
+    // triangles. Edges are rounded as the triangle rasteriser would sample pixel centres.
+    const Affine2& m = command.transform;
+    float left = std::round(std::min(m.tx, m.tx + m.a)), right = std::round(std::max(m.tx, m.tx + m.a));
+    float bottom = std::round(std::min(m.ty, m.ty + m.d)), top = std::round(std::max(m.ty, m.ty + m.d));
+    if (right <= left || top <= bottom) return;
+    Quad quad;
+    quad.destination = {left, screenHeight - top, right - left, top - bottom};
+    quad.flip = SDL_RendererFlip((m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0));
+    const Rect& src = command.source;
+    quad.wholeTexture = src.width == 0 || src.height == 0;
+    quad.source = {int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.width)),
+                   int(std::lround(src.height))};
+    submit(command, texture, &quad);
+}
+
+void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture, const Quad* quad) {
+    if (!quad && vertices_.empty()) return;
+    bool flash = command.material == Material::HighlightFlash && command.flashAmount > 0;
+    float k = flash ? command.flashAmount : 0.0f;
+
+    // A flash is lerp(colour, white, k): the picture at (1 - k) of its colour, plus k of a white silhouette.
+    Color base = command.color;
+    if (flash && !texture)
+        base = math::lerp(base, Color::white().withAlpha(base.a), k);
+    else if (flash)
+        base = {base.r * (1 - k), base.g * (1 - k), base.b * (1 - k), base.a};
+    draw(texture, toSdl(base), toSdl(command.blend), quad);
+
+    if (!flash || !texture) return;
+    SDL_Texture* silhouette = command.texture->silhouetteFor(renderer_);
+    if (silhouette) draw(silhouette, toSdl(Color{k, k, k, command.color.a}), SDL_BLENDMODE_ADD, quad);
+}
+
+void RenderDevice::draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad) {
+    SDL_Renderer* r = renderer_.get();
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(r, blend);
+    if (quad && texture) {
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        const SDL_Rect* src = quad->wholeTexture ? nullptr : &quad->source;
+        if (quad->flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r, texture, src, &quad->destination);
+        else
+            SDL_RenderCopyExF(r, texture, src, &quad->destination, 0, nullptr, quad->flip);
+        return;
+    }
+    if (quad) {
+        SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(r, &quad->destination);
+        return;
+    }
+    for (SDL_Vertex& v : vertices_)
+        v.color = color;
+    SDL_RenderGeometry(r, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+SDL_Surface* RenderDevice::readFrame() {
+    int w = width(), h = height();
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!frame) return nullptr;
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) !=
+        0) {
+        Log::warning(tag, std::string("cannot read the frame back: ") + SDL_GetError());
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return frame;
+}
+
+bool RenderDevice::saveScreenshot(const std::string& path) {
+    SDL_Surface* frame = readFrame();
+    if (!frame) return false;
+    bool saved = IMG_SavePNG(frame, path.c_str()) == 0;
+    SDL_FreeSurface(frame);
+    if (!saved)
+        Log::warning(tag, "cannot write screenshot " + path + ": " + IMG_GetError() + "; check the folder");
+    return saved;
+}
+
+SDL_Color RenderDevice::readPixel(int x, int y) {
+    int w = width(), h = height();
+    if (x < 0 || y < 0 || x >= w || y >= h) return {0, 0, 0, 0};
+    SDL_Rect rect{x, h - 1 - y, 1, 1};
+    std::array<std::uint8_t, 4> rgba{};
+    if (SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGBA32, rgba.data(), 4) != 0)
+        return {0, 0, 0, 0};
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+} // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Where frames are drawn: a real window or an off-screen surface, both through one SDL_Renderer code path.
+// Screen coordinates are pixels with the origin at the bottom left.
+// A frame: beginFrame, execute (any number of lists), then saveScreenshot/readPixel if wanted, endFrame.
+class RenderDevice {
+public:
+    // Window with an accelerated renderer, or the software one when that fails. Null and one log line when
+    // no window can be opened (no display), so the caller can fall back to createOffscreen.
+    static std::unique_ptr<RenderDevice> createWindow(const std::string& title, int width, int height,
+                                                      bool resizable);
+    // RGBA8888 surface with the software renderer; needs no video subsystem. Null only on bad sizes.
+    static std::unique_ptr<RenderDevice> createOffscreen(int width, int height);
+
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+    ~RenderDevice();
+
+    // Drawable size in pixels; follows window resizes.
+    int width() const;
+    int height() const;
+    bool isWindow() const { return window_ != nullptr; }
+    // Null for the off-screen device.
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    // Name of the SDL renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
+
+    void beginFrame(Color clearColor);
+    void execute(const DrawList& list);
+    // Shows the frame in the window; the off-screen surface keeps it.
+    void endFrame();
+
+    // The current frame as a PNG. For a window, call it before endFrame (presenting discards the back
+    // buffer).
+    bool saveScreenshot(const std::string& path);
+    // One pixel of the current frame, bottom-left origin; transparent black outside the screen.
+    SDL_Color readPixel(int x, int y);
+    // The current frame as an RGBA32 surface (caller frees), null on failure.
+    SDL_Surface* readFrame();
+
+private:
+    RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer* renderer);
+
+    // False when the command's clip rect leaves nothing to draw.
+    bool setClip(const DrawList::Command& command, int screenHeight);
+    void drawQuad(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
+    void drawRadial(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
+    void drawOverlay(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
+    void drawAxisAligned(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
+
+    // An unturned quad drawn as a copy (or a filled rect), SDL coordinates.
+    struct Quad {
+        SDL_FRect destination{};
+        SDL_Rect source{};
+        bool wholeTexture = true;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+    };
+    // Draws the quad, or else vertices_/indices_, once, and again with the white silhouette for a flash.
+    void submit(const DrawList::Command& command, SDL_Texture* texture, const Quad* quad = nullptr);
+    void draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* target_ = nullptr; // off-screen only
+    std::shared_ptr<SDL_Renderer> renderer_;
+    bool clipActive_ = false;
+    SDL_Rect clipRect_{};
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace engine

@@ -1,0 +1,176 @@
+#include "platform/render/Texture.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace engine {
+namespace {
+
+constexpr const char* tag = "TEXTURE";
+
+std::uint32_t readBigEndian(const std::uint8_t* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+bool readPngSize(std::span<const std::uint8_t> b, int& width, int& height) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (b.size() < 24 || !std::equal(std::begin(signature), std::end(signature), b.begin())) return false;
+    if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return false;
+    width = int(std::min<std::uint32_t>(readBigEndian(&b[16], 4), 0x7fffffff));
+    height = int(std::min<std::uint32_t>(readBigEndian(&b[20], 4), 0x7fffffff));
+    return true;
+}
+
+// Walks the JPEG markers up to the first start-of-frame, which holds the size.
+bool readJpegSize(std::span<const std::uint8_t> b, int& width, int& height) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) return false;
+        std::uint8_t marker = b[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            i += 2;
+            continue;
+        }
+        std::size_t length = readBigEndian(&b[i + 2], 2);
+        bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (i + 9 > b.size()) return false;
+            height = int(readBigEndian(&b[i + 5], 2));
+            width = int(readBigEndian(&b[i + 7], 2));
+            return true;
+        }
+        if (length < 2) return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
+std::shared_ptr<Texture> refuse(const std::string& message) {
+    Log::warning(tag, message);
+    return Texture::empty();
+}
+
+} // namespace
+
+Texture::Texture(SDL_Surface* surface) : surface_(surface) {
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    }
+}
+
+Texture::~Texture() {
+    release(picture_);
+    release(silhouette_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::empty() {
+    static const std::shared_ptr<Texture> none(new Texture(nullptr));
+    return none;
+}
+
+bool Texture::readImageSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    return readPngSize(bytes, width, height) || readJpegSize(bytes, width, height);
+}
+
+std::shared_ptr<Texture> Texture::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("cannot open picture " + path + ", check the path");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return loadBytes(bytes, path);
+}
+
+std::shared_ptr<Texture> Texture::loadBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
+    int w = 0, h = 0;
+    if (!readImageSize(bytes, w, h)) return refuse(std::string(name) + " is not a PNG or JPEG picture");
+    if (w <= 0 || h <= 0 || w > maxSidePixels || h > maxSidePixels) {
+        return refuse(std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                      " pixels; pictures must be at most " + std::to_string(maxSidePixels) + " on each side");
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!decoded) return refuse("cannot decode " + std::string(name) + ": " + IMG_GetError());
+    return adoptSurface(decoded);
+}
+
+std::shared_ptr<Texture> Texture::adoptSurface(SDL_Surface* surface) {
+    if (!surface) return empty();
+    if (surface->w <= 0 || surface->h <= 0 || surface->w > maxSidePixels || surface->h > maxSidePixels) {
+        std::string size = std::to_string(surface->w) + " x " + std::to_string(surface->h);
+        SDL_FreeSurface(surface);
+        return refuse("picture of " + size + " pixels refused; keep each side within 1.." +
+                      std::to_string(maxSidePixels));
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) return refuse(std::string("cannot convert a picture to ARGB8888: ") + SDL_GetError());
+        surface = converted;
+    }
+    return std::shared_ptr<Texture>(new Texture(surface));
+}
+
+SDL_Texture* Texture::textureFor(const std::shared_ptr<SDL_Renderer>& renderer) {
+    return uploadFor(picture_, renderer, false);
+}
+
+SDL_Texture* Texture::silhouetteFor(const std::shared_ptr<SDL_Renderer>& renderer) {
+    return uploadFor(silhouette_, renderer, true);
+}
+
+SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer,
+                                bool silhouette) {
+    if (!surface_ || !renderer) return nullptr;
+    bool sameRenderer = !upload.renderer.owner_before(renderer) && !renderer.owner_before(upload.renderer) &&
+                        !upload.renderer.expired();
+    if (sameRenderer && (upload.texture || upload.failed)) return upload.texture;
+    release(upload);
+    upload.renderer = renderer;
+
+    SDL_Surface* source = surface_;
+    if (silhouette) {
+        source = SDL_DuplicateSurface(surface_);
+        if (source) {
+            SDL_LockSurface(source);
+            for (int y = 0; y < source->h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) +
+                                                             std::ptrdiff_t(y) * source->pitch);
+                for (int x = 0; x < source->w; ++x)
+                    row[x] |= 0x00FFFFFFu;
+            }
+            SDL_UnlockSurface(source);
+        }
+    }
+    upload.texture = source ? SDL_CreateTextureFromSurface(renderer.get(), source) : nullptr;
+    if (source && source != surface_) SDL_FreeSurface(source);
+    if (!upload.texture) {
+        upload.failed = true;
+        Log::warning(tag, std::string("cannot upload a ") + std::to_string(width_) + " x " +
+                              std::to_string(height_) + " picture: " + SDL_GetError());
+    }
+    return upload.texture;
+}
+
+void Texture::release(Upload& upload) {
+    // An expired renderer has already freed its textures.
+    if (upload.texture && !upload.renderer.expired()) SDL_DestroyTexture(upload.texture);
+    upload = Upload{};
+}
+
+} // namespace engine

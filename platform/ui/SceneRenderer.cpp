@@ -1,0 +1,307 @@
+#include "platform/ui/SceneRenderer.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HoleOverlay.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ParticleBurst.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+Affine2 cameraMatrix(const Camera& camera) {
+    float ppu = camera.pixelsPerUnit();
+    Vec3 c = camera.node().position();
+    return {ppu, 0, 0, ppu, float(Screen::width()) / 2 - c.x * ppu, float(Screen::height()) / 2 - c.y * ppu};
+}
+
+Affine2 unitRect(const Rect& r) { return {r.width, 0, 0, r.height, r.x, r.y}; }
+
+// Axis-aligned screen bounds of a local rect.
+Rect screenBounds(const Affine2& m, const Rect& r) {
+    Vec2 p[4] = {m.apply(r.min()), m.apply({r.xMax(), r.y}), m.apply({r.x, r.yMax()}), m.apply(r.max())};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Sprite rects count from the picture's bottom left; the draw list's from its top left.
+Rect sourceRect(const Sprite& s) {
+    Rect r = s.rect();
+    float h = s.texture() ? float(s.texture()->height()) : r.height;
+    return {r.x, h - r.y - r.height, r.width, r.height};
+}
+
+FillOrigin toDrawOrigin(Image::FillOrigin o) {
+    switch (o) {
+    case Image::FillOrigin::Left: return FillOrigin::Left;
+    case Image::FillOrigin::Right: return FillOrigin::Right;
+    case Image::FillOrigin::Bottom: return FillOrigin::Bottom;
+    case Image::FillOrigin::Top: return FillOrigin::Top;
+    }
+    return FillOrigin::Left;
+}
+
+HorizontalAlign horizontalOf(Text::Align a) {
+    switch (a) {
+    case Text::Align::UpperLeft:
+    case Text::Align::MiddleLeft:
+    case Text::Align::LowerLeft: return HorizontalAlign::Left;
+    case Text::Align::UpperRight:
+    case Text::Align::MiddleRight:
+    case Text::Align::LowerRight: return HorizontalAlign::Right;
+    default: return HorizontalAlign::Centre;
+    }
+}
+
+int rowOf(Text::Align a) { return int(a) / 3; } // 0 upper, 1 middle, 2 lower
+
+void applyClip(DrawList::Command& c, const std::optional<Rect>& clip) {
+    if (clip) c.withClip(*clip);
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() = default;
+
+const std::shared_ptr<Texture>& SceneRenderer::dotTexture() {
+    if (!dot_) {
+        const int n = 32;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            auto* px = static_cast<Uint32*>(s->pixels);
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
+                    float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                    px[y * (s->pitch / 4) + x] = (Uint32(a * a * 255.0f) << 24) | 0x00FFFFFFu;
+                }
+        }
+        dot_ = Texture::adoptSurface(s);
+    }
+    return dot_;
+}
+
+void SceneRenderer::collect(Node& node) {
+    if (!node.activeInHierarchy()) return;
+    for (auto& c : node.components()) {
+        if (!c->enabled() || c->isPendingDestroy()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
+            canvases_.push_back(canvas);
+            return; // the canvas draws its own subtree
+        }
+    }
+    for (auto& c : node.components()) {
+        if (!c->enabled()) continue;
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites_.push_back(s);
+        else if (auto* b = dynamic_cast<ParticleBurst*>(c.get())) worldBursts_.push_back(b);
+    }
+    for (auto& child : node.children()) collect(*child);
+}
+
+void SceneRenderer::build(double time) {
+    list_.clear();
+    sprites_.clear();
+    worldBursts_.clear();
+    canvases_.clear();
+    for (Scene* scene : Engine::current().scenes()) collect(scene->root());
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+
+    auto cameras = Camera::all();
+    clearColor_ = cameras.empty() ? Color{0.1f, 0.1f, 0.12f, 1} : cameras.front()->backgroundColor;
+    for (Camera* camera : cameras) {
+        drawWorld(*camera, time);
+        Affine2 m = cameraMatrix(*camera);
+        for (Canvas* canvas : canvases_)
+            if (canvas->mode == Canvas::Mode::Camera && canvas->camera == camera) drawCanvas(*canvas, m);
+    }
+    for (Canvas* canvas : canvases_)
+        if (canvas->mode == Canvas::Mode::Overlay || !canvas->camera) drawCanvas(*canvas, Affine2{});
+}
+
+void SceneRenderer::render(RenderDevice& device, double time) {
+    build(time);
+    device.beginFrame(clearColor_);
+    device.execute(list_);
+}
+
+void SceneRenderer::drawWorld(Camera& camera, double time) {
+    Affine2 cam = cameraMatrix(camera);
+    float ppu = camera.pixelsPerUnit();
+    std::vector<SpriteRenderer*> visible;
+    for (SpriteRenderer* s : sprites_)
+        if (s->sprite && (camera.cullingMask & (1u << unsigned(s->node().layer() & 31)))) visible.push_back(s);
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    for (SpriteRenderer* s : visible) {
+        const Sprite& sp = *s->sprite;
+        Vec2 size = sp.boundsSize();
+        Vec2 pivot = sp.pivot();
+        Affine2 unit{size.x, 0, 0, size.y, -pivot.x * size.x, -pivot.y * size.y};
+        if (s->flipX) unit = Affine2{-1, 0, 0, 1, 0, 0} * unit;
+        if (s->flipY) unit = Affine2{1, 0, 0, -1, 0, 0} * unit;
+        Affine2 m = cam * s->node().worldMatrix() * unit;
+        auto& cmd = list_.addQuad(sp.texture(), m, s->color).withSource(sourceRect(sp));
+        if (s->material == SpriteRenderer::Material::WindSway)
+            cmd.withWindSway(float(time), s->swaySpeed, s->swayAmplitude * ppu * std::fabs(s->node().lossyScale().x));
+        else if (s->material == SpriteRenderer::Material::HighlightFlash)
+            cmd.withHighlightFlash(s->flashAmount);
+    }
+    for (ParticleBurst* b : worldBursts_)
+        if (camera.cullingMask & (1u << unsigned(b->node().layer() & 31))) {
+            Node* parent = b->node().parent();
+            drawParticles(*b, parent ? cam * parent->worldMatrix() : cam, 1.0f, std::nullopt);
+        }
+}
+
+void SceneRenderer::drawCanvas(Canvas& canvas, const Affine2& worldToScreen) {
+    canvas.layout();
+    drawUiNode(canvas.node(), worldToScreen, 1.0f, std::nullopt);
+}
+
+void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip) {
+    if (!node.activeInHierarchy()) return;
+    Affine2 m = worldToScreen * node.worldMatrix();
+    Rect r = node.rect();
+    for (auto& c : node.components()) {
+        if (!c->enabled()) continue;
+        Component* comp = c.get();
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) alpha *= g->alpha;
+        if (dynamic_cast<RectMask*>(comp)) {
+            Rect b = screenBounds(m, r);
+            clip = clip ? intersect(*clip, b) : b;
+        }
+    }
+    if (alpha > 0.0f) {
+        for (auto& c : node.components()) {
+            if (!c->enabled()) continue;
+            Component* comp = c.get();
+            if (auto* image = dynamic_cast<Image*>(comp)) {
+                Color color = image->color();
+                color.a *= alpha;
+                Rect area = r;
+                const auto& sprite = image->sprite();
+                if (image->preserveAspect() && sprite && sprite->rect().height > 0 && r.height > 0) {
+                    float aspect = sprite->rect().width / sprite->rect().height;
+                    if (r.width / r.height > aspect) {
+                        float w = r.height * aspect;
+                        area = {r.x + (r.width - w) / 2, r.y, w, r.height};
+                    } else {
+                        float h = r.width / aspect;
+                        area = {r.x, r.y + (r.height - h) / 2, r.width, h};
+                    }
+                }
+                auto& cmd = sprite ? list_.addQuad(sprite->texture(), m * unitRect(area), color).withSource(sourceRect(*sprite))
+                                   : list_.addSolid(m * unitRect(area), color);
+                switch (image->fillMethod()) {
+                case Image::FillMethod::None: break;
+                case Image::FillMethod::Horizontal:
+                    cmd.withHorizontalFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()));
+                    break;
+                case Image::FillMethod::Vertical:
+                    cmd.withVerticalFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()));
+                    break;
+                case Image::FillMethod::Radial360:
+                    cmd.withRadialFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()), image->fillClockwise());
+                    break;
+                }
+                applyClip(cmd, clip);
+            } else if (auto* raw = dynamic_cast<RawImage*>(comp)) {
+                Color color = raw->color();
+                color.a *= alpha;
+                auto& cmd = raw->texture() ? list_.addQuad(raw->texture(), m * unitRect(r), color)
+                                           : list_.addSolid(m * unitRect(r), color);
+                applyClip(cmd, clip);
+            } else if (auto* text = dynamic_cast<Text*>(comp)) {
+                if (text->text().empty()) continue;
+                float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+                if (sx < 1e-4f || sy < 1e-4f) continue;
+                TextStyle style;
+                style.pixelSize = std::max(1, int(std::lround(float(text->fontSize()) * sy)));
+                style.wrapWidthPixels = text->wrap() ? std::max(1, int(r.width * sx)) : 0;
+                style.align = horizontalOf(text->alignment());
+                style.bold = text->bold();
+                auto texture = text_.render(text->text(), style);
+                if (!texture || texture->isEmpty()) continue;
+                float tw = float(texture->width()) / sx, th = float(texture->height()) / sy;
+                float x = style.align == HorizontalAlign::Left    ? r.x
+                          : style.align == HorizontalAlign::Right ? r.xMax() - tw
+                                                                  : r.x + (r.width - tw) / 2;
+                int row = rowOf(text->alignment());
+                float y = row == 0 ? r.yMax() - th : row == 2 ? r.y : r.y + (r.height - th) / 2;
+                Affine2 q = m * unitRect({x, y, tw, th});
+                if (std::fabs(q.b) < 1e-6f && std::fabs(q.c) < 1e-6f) { // crisp: whole pixels when upright
+                    q.tx = std::round(q.tx);
+                    q.ty = std::round(q.ty);
+                    q.a = float(texture->width()) * (q.a > 0 ? 1.0f : -1.0f);
+                    q.d = float(texture->height()) * (q.d > 0 ? 1.0f : -1.0f);
+                }
+                Color color = text->color();
+                color.a *= alpha;
+                applyClip(list_.addText(texture, q, color), clip);
+            } else if (auto* overlay = dynamic_cast<HoleOverlay*>(comp)) {
+                Color color = overlay->color();
+                color.a *= alpha;
+                Rect outer = screenBounds(m, r);
+                Rect hole{outer.x, outer.y, 0, 0};
+                if (overlay->hasHole) {
+                    Rect holeWorld = Rect::fromCenter(overlay->holeCenter, overlay->holeSize);
+                    hole = screenBounds(worldToScreen, holeWorld);
+                }
+                applyClip(list_.addOverlay(outer, hole, color, overlay->sprite ? overlay->sprite->texture() : nullptr),
+                          clip);
+            } else if (auto* burst = dynamic_cast<ParticleBurst*>(comp)) {
+                Node* parent = node.parent();
+                drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha, clip);
+            }
+        }
+    }
+    for (size_t i = 0; i < node.childCount(); ++i) drawUiNode(*node.child(i), worldToScreen, alpha, clip);
+}
+
+void SceneRenderer::drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,
+                                  std::optional<Rect> clip) {
+    const auto& texture = burst.sprite ? burst.sprite->texture() : dotTexture();
+    for (const auto& p : burst.particles()) {
+        float f = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        float size = math::lerp(burst.startSize, burst.endSize, f);
+        Color color = math::lerp(burst.startColor, burst.endColor, f);
+        color.a *= alpha;
+        Affine2 local = Affine2::trs(p.position, p.rotation, {size, size}) * Affine2{1, 0, 0, 1, -0.5f, -0.5f};
+        auto& cmd = list_.addQuad(texture, parentToScreen * local, color);
+        if (burst.sprite) cmd.withSource(sourceRect(*burst.sprite));
+        applyClip(cmd, clip);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/TextRenderer.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class Node;
+class ParticleBurst;
+class RenderDevice;
+class SpriteRenderer;
+class Texture;
+
+// Turns the loaded scenes into one draw list per frame: for each camera in depth order its world
+// sprites (by sorting order, ties in hierarchy order) and then the canvases it renders; overlay
+// canvases last, by sorting order. Inside a canvas, graphics draw in hierarchy order.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+
+    // Builds the draw list for the current screen size.
+    void build(double timeSeconds);
+    // Builds and draws the frame on the device (beginFrame and execute; the caller ends the frame).
+    void render(RenderDevice& device, double timeSeconds);
+    const DrawList& drawList() const { return list_; }
+    TextRenderer& textRenderer() { return text_; }
+    Color clearColor() const { return clearColor_; }
+
+private:
+    void drawWorld(Camera& camera, double time);
+    void drawCanvas(Canvas& canvas, const Affine2& worldToScreen);
+    void drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip);
+    void drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,
+                       std::optional<Rect> clip);
+    void collect(Node& node);
+    const std::shared_ptr<Texture>& dotTexture();
+
+    DrawList list_;
+    TextRenderer text_;
+    Color clearColor_{0.1f, 0.1f, 0.12f, 1};
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<ParticleBurst*> worldBursts_;
+    std::vector<Canvas*> canvases_;
+    std::shared_ptr<Texture> dot_;
+};
+
+} // namespace engine

@@ -1,0 +1,371 @@
+#include "platform/render/RenderDevice.h"
+
+#include "RenderFixtures.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Texture.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace engine;
+using namespace rendertest;
+
+namespace {
+
+constexpr int screenSize = 100;
+
+// Unit square centred on its origin, so rotation and scale turn about the quad's middle.
+Affine2 centred(Vec2 centre, float degrees, Vec2 size) {
+    return Affine2::trs(centre, degrees, size) * Affine2{1, 0, 0, 1, -0.5f, -0.5f};
+}
+
+class RenderDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device = RenderDevice::createOffscreen(screenSize, screenSize);
+        ASSERT_NE(device, nullptr);
+    }
+
+    void draw(Color clear = Color{0, 0, 0, 1}) {
+        device->beginFrame(clear);
+        device->execute(list);
+        device->endFrame();
+    }
+
+    SDL_Color at(int x, int y) { return device->readPixel(x, y); }
+
+    std::unique_ptr<RenderDevice> device;
+    DrawList list;
+};
+
+TEST_F(RenderDeviceTest, OriginIsBottomLeftAndSizeIsReported) {
+    EXPECT_EQ(device->width(), screenSize);
+    EXPECT_EQ(device->height(), screenSize);
+    EXPECT_FALSE(device->isWindow());
+    list.addRect({0, 0, 10, 20}, Color(1, 0, 0));
+    draw();
+    EXPECT_TRUE(near(at(5, 5), red));
+    EXPECT_TRUE(near(at(5, 19), red));
+    EXPECT_TRUE(near(at(5, 20), black));
+    EXPECT_TRUE(near(at(5, 95), black));
+    EXPECT_TRUE(near(at(10, 5), black));
+}
+
+TEST_F(RenderDeviceTest, RotatedQuadCoversItsRotatedAreaOnly) {
+    list.addSolid(centred({50, 50}, 45, {50, 50}), Color::white());
+    draw();
+    // A 50 px square turned 45 degrees is a diamond reaching 35 px from the centre along the axes.
+    EXPECT_TRUE(near(at(50, 50), white));
+    for (auto [x, y] : {std::pair{50, 82}, {50, 18}, {18, 50}, {82, 50}}) {
+        EXPECT_TRUE(near(at(x, y), white)) << x << "," << y;
+    }
+    // The corners of the unturned square stay empty.
+    for (auto [x, y] : {std::pair{27, 27}, {72, 27}, {27, 72}, {72, 72}}) {
+        EXPECT_TRUE(near(at(x, y), black)) << x << "," << y;
+    }
+}
+
+struct MirrorCase {
+    const char* name;
+    Affine2 transform;
+    SDL_Color bottomLeft, bottomRight, topLeft, topRight;
+};
+
+TEST_F(RenderDeviceTest, NegativeScaleMirrorsTheTexture) {
+    // Top row red, blue; bottom row green, yellow.
+    auto texture = makeTexture(2, 2, {red, blue, green, yellow});
+    const MirrorCase cases[] = {
+        {"plain", {100, 0, 0, 100, 0, 0}, green, yellow, red, blue},
+        {"flip x", {-100, 0, 0, 100, 100, 0}, yellow, green, blue, red},
+        {"flip y", {100, 0, 0, -100, 0, 100}, red, blue, green, yellow},
+        {"turned 180", centred({50, 50}, 180, {100, 100}), blue, red, yellow, green},
+    };
+    for (const MirrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.clear();
+        list.addQuad(texture, c.transform);
+        draw();
+        EXPECT_TRUE(near(at(25, 25), c.bottomLeft));
+        EXPECT_TRUE(near(at(75, 25), c.bottomRight));
+        EXPECT_TRUE(near(at(25, 75), c.topLeft));
+        EXPECT_TRUE(near(at(75, 75), c.topRight));
+    }
+}
+
+TEST_F(RenderDeviceTest, SourceRectPicksOneCellOfASheet) {
+    auto sheet = makeTexture(2, 2, {red, blue, green, yellow});
+    list.addQuad(sheet, DrawList::rectTransform({0, 0, 100, 100})).withSource({4, 4, 4, 4});
+    draw();
+    EXPECT_TRUE(near(at(10, 10), yellow));
+    EXPECT_TRUE(near(at(90, 90), yellow));
+}
+
+struct BlendCase {
+    const char* name;
+    Color background;
+    SDL_Color texel;
+    Color tint;
+    BlendMode blend;
+    SDL_Color expected;
+};
+
+TEST_F(RenderDeviceTest, ColourMultipliesAndBlends) {
+    const BlendCase cases[] = {
+        {"multiply", {0, 0, 0, 1}, white, {1, 0.5f, 0.25f, 1}, BlendMode::Alpha, {255, 128, 64, 255}},
+        {"multiply texel",
+         {0, 0, 0, 1},
+         {200, 100, 50, 255},
+         {0.5f, 1, 1, 1},
+         BlendMode::Alpha,
+         {100, 100, 50, 255}},
+        {"half alpha", {0, 0, 1, 1}, red, {1, 1, 1, 0.5f}, BlendMode::Alpha, {128, 0, 127, 255}},
+        {"texel alpha", {0, 0, 1, 1}, {255, 0, 0, 64}, Color::white(), BlendMode::Alpha, {64, 0, 191, 255}},
+        {"additive",
+         {0.25f, 0, 0.5f, 1},
+         white,
+         {0.5f, 0.5f, 0, 1},
+         BlendMode::Additive,
+         {191, 128, 128, 255}},
+        {"additive alpha", {0, 0, 0, 1}, white, {1, 1, 1, 0.5f}, BlendMode::Additive, {128, 128, 128, 255}},
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same texture unturned (drawn as a copy) and turned (drawn as triangles), then a solid quad.
+        auto texture = makeTexture(1, 1, {c.texel});
+        Color texel = Color::rgba8(c.texel.r, c.texel.g, c.texel.b, c.texel.a);
+        list.clear();
+        list.addQuad(texture, DrawList::rectTransform({0, 0, 30, 100}), c.tint).withBlend(c.blend);
+        list.addQuad(texture, centred({50, 50}, 90, {30, 30}), c.tint).withBlend(c.blend);
+        list.addRect({70, 0, 30, 100}, texel * c.tint).withBlend(c.blend);
+        draw(c.background);
+        EXPECT_TRUE(near(at(15, 50), c.expected)) << "copied";
+        EXPECT_TRUE(near(at(50, 50), c.expected)) << "triangles";
+        EXPECT_TRUE(near(at(85, 50), c.expected)) << "solid";
+    }
+}
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    FillOrigin origin;
+    std::vector<std::pair<int, int>> covered, empty;
+};
+
+TEST_F(RenderDeviceTest, LinearFillKeepsTheFilledPartOfThePicture) {
+    // Left half red, right half blue: a cropped fill keeps the colours where they were.
+    auto texture = makeTexture(2, 1, {red, blue});
+    const FillCase cases[] = {
+        {"left", FillMethod::Horizontal, FillOrigin::Left, {{5, 50}, {45, 50}}, {{55, 50}, {95, 50}}},
+        {"right", FillMethod::Horizontal, FillOrigin::Right, {{55, 50}, {95, 50}}, {{5, 50}, {45, 50}}},
+        {"bottom", FillMethod::Vertical, FillOrigin::Bottom, {{25, 5}, {75, 45}}, {{25, 55}, {75, 95}}},
+        {"top", FillMethod::Vertical, FillOrigin::Top, {{25, 55}, {75, 95}}, {{25, 5}, {75, 45}}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.clear();
+        auto& quad = list.addQuad(texture, DrawList::rectTransform({0, 0, 100, 100}));
+        if (c.method == FillMethod::Horizontal)
+            quad.withHorizontalFill(0.5f, c.origin);
+        else
+            quad.withVerticalFill(0.5f, c.origin);
+        draw();
+        for (auto [x, y] : c.covered)
+            EXPECT_TRUE(near(at(x, y), x < 50 ? red : blue)) << x << "," << y;
+        for (auto [x, y] : c.empty)
+            EXPECT_TRUE(near(at(x, y), black)) << x << "," << y;
+    }
+}
+
+struct RadialCase {
+    FillOrigin origin;
+    bool clockwise;
+    float amount;
+    // Quadrants covered: bottom-left, bottom-right, top-left, top-right.
+    bool bl, br, tl, tr;
+};
+
+TEST_F(RenderDeviceTest, RadialFillKeepsOnlyTheSweptPart) {
+    const RadialCase cases[] = {
+        {FillOrigin::Bottom, true, 0.25f, true, false, false, false},
+        {FillOrigin::Bottom, false, 0.25f, false, true, false, false},
+        {FillOrigin::Top, true, 0.25f, false, false, false, true},
+        {FillOrigin::Left, true, 0.25f, false, false, true, false},
+        {FillOrigin::Right, true, 0.25f, false, true, false, false},
+        {FillOrigin::Bottom, true, 0.5f, true, false, true, false},
+        {FillOrigin::Bottom, true, 0.75f, true, false, true, true},
+        {FillOrigin::Bottom, true, 0.0f, false, false, false, false},
+        {FillOrigin::Bottom, true, 1.0f, true, true, true, true},
+    };
+    auto texture = makeTexture(1, 1, {white});
+    for (const RadialCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "origin " << int(c.origin) << " clockwise " << c.clockwise << " amount " << c.amount);
+        list.clear();
+        list.addQuad(texture, DrawList::rectTransform({0, 0, 100, 100}))
+            .withRadialFill(c.amount, c.origin, c.clockwise);
+        draw();
+        // Samples well inside each quadrant, off the diagonals and the axes.
+        auto covered = [&](int x, int y) { return at(x, y).r > 128; };
+        EXPECT_EQ(covered(30, 15) && covered(15, 30), c.bl);
+        EXPECT_EQ(covered(70, 15) && covered(85, 30), c.br);
+        EXPECT_EQ(covered(15, 70) && covered(30, 85), c.tl);
+        EXPECT_EQ(covered(85, 70) && covered(70, 85), c.tr);
+    }
+}
+
+TEST_F(RenderDeviceTest, OverlayLeavesTheHoleExactlyUntouched) {
+    list.addOverlay({0, 0, 100, 100}, {30, 40, 20, 30}, Color(0, 0, 0, 0.5f));
+    draw(Color(1, 1, 1));
+    const SDL_Color dimmed{128, 128, 128, 255};
+    for (auto [x, y] : {std::pair{30, 40}, {49, 40}, {30, 69}, {49, 69}, {40, 55}}) {
+        EXPECT_TRUE(near(at(x, y), white, 0)) << "hole " << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{29, 55}, {50, 55}, {40, 39}, {40, 70}, {5, 5}, {95, 95}}) {
+        EXPECT_TRUE(near(at(x, y), dimmed)) << "cover " << x << "," << y;
+    }
+}
+
+TEST_F(RenderDeviceTest, OverlayHoleOutsideTheCoverCoversItAll) {
+    list.addOverlay({0, 0, 50, 50}, {60, 60, 10, 10}, Color(1, 0, 0));
+    draw();
+    EXPECT_TRUE(near(at(25, 25), red));
+    EXPECT_TRUE(near(at(65, 65), black));
+}
+
+TEST_F(RenderDeviceTest, WindSwayMovesTheTopEdgeOnly) {
+    // sin(time * speed) = 1: the top edge is 30 px to the right.
+    list.addRect({40, 0, 20, 100}, Color::white()).withWindSway(0.5f, math::pi, 30);
+    draw();
+    EXPECT_TRUE(near(at(50, 1), white));
+    EXPECT_TRUE(near(at(75, 1), black));
+    EXPECT_TRUE(near(at(80, 98), white));
+    EXPECT_TRUE(near(at(50, 98), black));
+    EXPECT_TRUE(near(at(65, 50), white)); // half way up, half the offset
+}
+
+TEST_F(RenderDeviceTest, HighlightFlashPullsTheColourTowardWhite) {
+    // Left texel coloured, right texel transparent: the flash must not light the transparent part.
+    auto texture = makeTexture(2, 1, {{51, 102, 153, 255}, {0, 0, 0, 0}});
+    const std::pair<float, SDL_Color> cases[] = {
+        {0.0f, {51, 102, 153, 255}},
+        {0.5f, {153, 179, 204, 255}},
+        {1.0f, white},
+    };
+    for (auto [amount, expected] : cases) {
+        SCOPED_TRACE(amount);
+        list.clear();
+        list.addQuad(texture, DrawList::rectTransform({0, 0, 100, 100})).withHighlightFlash(amount);
+        draw();
+        EXPECT_TRUE(near(at(25, 50), expected));
+        EXPECT_TRUE(near(at(75, 50), black));
+    }
+}
+
+TEST_F(RenderDeviceTest, ClipRectLimitsTheDrawing) {
+    list.addRect({0, 0, 100, 100}, Color::white()).withClip({10, 20, 30, 40});
+    list.addRect({0, 0, 100, 100}, Color(0, 1, 0)).withClip({60, 60, 10, 10});
+    list.addRect({0, 0, 100, 100}, Color(0, 0, 1)).withClip({80, 80, 0.2f, 10}); // nothing left to draw
+    list.addRect({0, 0, 5, 5}, Color(1, 0, 0));                                  // unclipped again
+    draw();
+    EXPECT_TRUE(near(at(65, 65), green));
+    EXPECT_TRUE(near(at(75, 65), black));
+    EXPECT_TRUE(near(at(10, 20), white));
+    EXPECT_TRUE(near(at(39, 59), white));
+    EXPECT_TRUE(near(at(40, 30), black));
+    EXPECT_TRUE(near(at(20, 60), black));
+    EXPECT_TRUE(near(at(20, 19), black));
+    EXPECT_TRUE(near(at(2, 2), red));
+}
+
+TEST_F(RenderDeviceTest, EmptyTexturesAndInvisibleQuadsDrawNothing) {
+    list.addQuad(Texture::empty(), DrawList::rectTransform({0, 0, 100, 100}));
+    list.addQuad(Texture::loadFile("/nonexistent/picture.png"), DrawList::rectTransform({0, 0, 100, 100}));
+    list.addRect({0, 0, 100, 100}, Color(1, 1, 1, 0));
+    list.addRect({0, 0, 100, 100}, Color::white()).withHorizontalFill(0);
+    draw();
+    EXPECT_TRUE(near(at(50, 50), black));
+}
+
+TEST_F(RenderDeviceTest, ScreenshotIsADecodablePngOfTheFrame) {
+    list.addRect({0, 0, 10, 10}, Color(1, 0, 0));
+    device->beginFrame(Color(0, 0, 1));
+    device->execute(list);
+    std::string path = (tempDir() / "offscreen.png").string();
+    ASSERT_TRUE(device->saveScreenshot(path));
+    device->endFrame();
+
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, screenSize);
+    EXPECT_EQ(png->h, screenSize);
+    auto pixel = [&](int x, int row) {
+        SDL_Color c{};
+        Uint32 value = 0;
+        SDL_LockSurface(png);
+        std::memcpy(&value,
+                    static_cast<Uint8*>(png->pixels) + row * png->pitch + x * png->format->BytesPerPixel,
+                    png->format->BytesPerPixel);
+        SDL_UnlockSurface(png);
+        SDL_GetRGBA(value, png->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    };
+    // PNG rows run from the top: the red corner is at the bottom.
+    EXPECT_TRUE(near(pixel(5, screenSize - 5), red));
+    EXPECT_TRUE(near(pixel(5, 5), blue));
+    SDL_FreeSurface(png);
+    EXPECT_FALSE(device->saveScreenshot((tempDir() / "no-such-folder" / "x.png").string()));
+}
+
+TEST(RenderDeviceCreateTest, RefusesBadSizes) {
+    EXPECT_EQ(RenderDevice::createOffscreen(0, 10), nullptr);
+    EXPECT_EQ(RenderDevice::createOffscreen(10, -1), nullptr);
+    EXPECT_EQ(RenderDevice::createWindow("x", 0, 10, false), nullptr);
+}
+
+// Runs for real only with a display; CTest starts it under xvfb-run.
+TEST(RenderWindowTest, DrawsAndScreenshotsAWindow) {
+    if (!std::getenv("DISPLAY")) {
+        if (std::getenv("MIRA_REQUIRE_DISPLAY")) FAIL() << "DISPLAY is not set under xvfb-run";
+        GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+    }
+    // Held to the end of the process: unloading the X11 libraries would orphan their own allocations,
+    // which the leak checker then reports against an unknown module.
+    static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    ASSERT_TRUE(videoHeld) << SDL_GetError();
+    auto window = RenderDevice::createWindow("render test", 180, 320, true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->width(), 180);
+    EXPECT_EQ(window->height(), 320);
+    DrawList list;
+    list.addRect({0, 0, 90, 160}, Color(1, 0, 0));
+    list.addSolid(centred({120, 240}, 30, {40, 40}), Color(0, 1, 0));
+    window->beginFrame(Color(0, 0, 0));
+    window->execute(list);
+    EXPECT_TRUE(near(window->readPixel(10, 10), red)) << window->rendererName();
+    std::string path = (tempDir() / "window.png").string();
+    ASSERT_TRUE(window->saveScreenshot(path));
+    window->endFrame();
+
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    EXPECT_EQ(png->w, 180);
+    EXPECT_EQ(png->h, 320);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    int lit = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+    }
+    EXPECT_GT(lit, 90 * 160); // the red quarter and the green square
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}
+
+} // namespace

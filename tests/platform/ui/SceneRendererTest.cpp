@@ -1,0 +1,124 @@
+#include "support/EngineTest.h"
+
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HoleOverlay.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/SceneRenderer.h"
+#include "platform/ui/Text.h"
+
+#include <SDL.h>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Texture> solidTexture(int w, int h, Uint32 argb) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    return Texture::adoptSurface(s);
+}
+
+class SceneRendererTest : public mira::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::setSize(144, 256);
+        device_ = RenderDevice::createOffscreen(144, 256);
+        ASSERT_TRUE(device_);
+    }
+    void TearDown() override {
+        device_.reset();
+        Screen::setSize(720, 1280);
+        EngineTest::TearDown();
+    }
+    SDL_Color draw() {
+        renderer_.render(*device_, 0);
+        return device_->readPixel(0, 0);
+    }
+    SDL_Color at(int x, int y) { return device_->readPixel(x, y); }
+    Camera* camera(float size) {
+        auto* cam = Node::create("Camera")->addComponent<Camera>();
+        cam->orthographicSize = size;
+        cam->backgroundColor = Color(0, 0, 0, 1);
+        return cam;
+    }
+    std::unique_ptr<RenderDevice> device_;
+    SceneRenderer renderer_;
+};
+
+TEST_F(SceneRendererTest, WorldSpritesDrawInSortingOrderAtTheirWorldPlace) {
+    camera(1.28f); // 100 pixels per unit on a 256-pixel-high screen
+    auto red = Sprite::whole(solidTexture(50, 50, 0xFFFF0000));
+    auto blue = Sprite::whole(solidTexture(50, 50, 0xFF0000FF));
+    Node* a = Node::create("a");
+    auto* ra = a->addComponent<SpriteRenderer>();
+    ra->sprite = red;
+    ra->sortingOrder = 5;
+    Node* b = Node::create("b");
+    b->setPosition({0.2f, 0, 0});
+    auto* rb = b->addComponent<SpriteRenderer>();
+    rb->sprite = blue;
+    rb->sortingOrder = 1; // drawn first, under red
+    draw();
+    SDL_Color centre = at(72, 128);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 50);
+    SDL_Color right = at(72 + 40, 128); // only blue reaches here
+    EXPECT_GT(right.b, 200);
+    EXPECT_EQ(at(5, 5).r, 0) << "background";
+}
+
+TEST_F(SceneRendererTest, CanvasImagesFillAndFadeWithTheirGroup) {
+    Node* canvasNode = Node::createUi("Canvas");
+    canvasNode->addComponent<Canvas>(); // 144 px wide: 0.1 px per unit
+    Node* bar = Node::createUi("bar", canvasNode, {1000, 500});
+    auto* image = bar->addComponent<Image>();
+    image->setColor(Color(0, 1, 0, 1));
+    image->setFillMethod(Image::FillMethod::Horizontal);
+    image->setFillAmount(0.5f);
+    draw();
+    // The bar is 100 x 50 pixels centred: x 22..122. Half filled from the left.
+    EXPECT_GT(at(40, 128).g, 200);
+    EXPECT_LT(at(100, 128).g, 30);
+    auto* group = canvasNode->addComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    image->setFillAmount(1);
+    draw();
+    // Half of full green over the default background (26).
+    EXPECT_NEAR(at(100, 128).g, 140, 6);
+}
+
+TEST_F(SceneRendererTest, OverlayLeavesItsHoleAndTextShows) {
+    Node* canvasNode = Node::createUi("Canvas");
+    canvasNode->addComponent<Canvas>();
+    Node* overlay = Node::createUi("overlay", canvasNode);
+    overlay->stretchToParent();
+    auto* hole = overlay->addComponent<HoleOverlay>();
+    hole->setColor(Color(1, 1, 1, 1));
+    hole->setHole({72, 128}, {40, 40}); // overlay canvas: world units are screen pixels
+    Node* label = Node::createUi("label", canvasNode, {1200, 300});
+    label->setAnchoredPosition({0, -900});
+    auto* text = label->addComponent<Text>();
+    text->setText("Mira");
+    text->setFontSize(200);
+    text->setColor(Color(1, 0, 0, 1));
+    draw();
+    EXPECT_LT(at(72, 128).r, 40) << "inside the hole: the background shows";
+    EXPECT_EQ(at(10, 240).r, 255) << "covered";
+    // The label sits at y 128 - 90 = 38 pixels: some red there, with the overlay white around it.
+    int red = 0;
+    for (int x = 20; x < 124; ++x)
+        for (int y = 28; y < 48; ++y)
+            if (at(x, y).r > 200 && at(x, y).g < 100) ++red;
+    EXPECT_GT(red, 10);
+}
+
+} // namespace
