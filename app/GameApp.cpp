@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/ScriptRunner.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // Longest frame the game clock takes from the wall clock (a stalled window must not jump the game).
 constexpr double kMaxFrameSeconds = 0.1;
+// A script that has not ended after this much game time has hung.
+constexpr double kScriptLimitSeconds = 1800;
 } // namespace
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
@@ -69,8 +73,27 @@ bool GameApp::pumpWindowEvents() {
     return true;
 }
 
+bool GameApp::setUpScript() {
+    ScriptRunner::Driver driver;
+    driver.screenshot = [this](const std::string& path) { return screenshot(path); };
+    script_ = std::make_unique<ScriptRunner>(std::move(driver));
+    return script_->load(options_.script);
+}
+
 void GameApp::frame(double deltaSeconds) {
     engine_->step(deltaSeconds);
+    if (script_ && !script_->finished()) {
+        script_->update(engine_->time());
+        if (!script_->finished() && engine_->time() > kScriptLimitSeconds) {
+            engine::Log::line("script: timed out after " + std::to_string(int(kScriptLimitSeconds)) + " s");
+            exitCode_ = 1;
+            quit_ = true;
+        }
+        if (script_->finished()) {
+            exitCode_ = script_->exitCode();
+            quit_ = true;
+        }
+    }
     // Headless runs draw only what a screenshot needs.
     if (device_ && device_->isWindow()) {
         renderer_->render(*device_, engine_->time());
@@ -89,9 +112,13 @@ bool GameApp::screenshot(const std::string& path) {
 
 int GameApp::run() {
     setUp();
+    if (!options_.script.empty() && !setUpScript()) {
+        shutDown();
+        return 1;
+    }
     if (options_.headless) {
         // Fixed frame time: a run is reproducible and faster than real time.
-        double limit = options_.seconds.value_or(10.0);
+        double limit = options_.seconds.value_or(script_ ? kScriptLimitSeconds + 1 : 10.0);
         while (!quit_ && engine_->time() + 1e-9 < limit) frame(kHeadlessFrameSeconds);
     } else {
         auto last = std::chrono::steady_clock::now();
@@ -107,7 +134,7 @@ int GameApp::run() {
     }
     if (!options_.screenshot.empty()) screenshot(options_.screenshot);
     shutDown();
-    return 0;
+    return exitCode_;
 }
 
 void GameApp::shutDown() {

@@ -9,6 +9,7 @@ class Engine;
 class RenderDevice;
 class SceneRenderer;
 } // namespace engine
+class ScriptRunner;
 
 // The game process: data folder, stored settings, log, the engine and its frame loop, in a window
 // or headless with a fixed frame time.
@@ -25,11 +26,14 @@ private:
     // Draws the current frame and writes it as a PNG.
     bool screenshot(const std::string& path);
     bool pumpWindowEvents();
+    bool setUpScript();
     void shutDown();
 
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::RenderDevice> device_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
+    std::unique_ptr<ScriptRunner> script_;
+    int exitCode_ = 0;
     bool quit_ = false;
 };

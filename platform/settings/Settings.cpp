@@ -140,6 +140,14 @@ bool Settings::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+Settings::ValueType Settings::typeOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return ValueType::None;
+    if (std::holds_alternative<int>(it->second)) return ValueType::Int;
+    if (std::holds_alternative<float>(it->second)) return ValueType::Float;
+    return ValueType::String;
+}
+
 void Settings::deleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
     // Marked even when absent in memory: the file may hold a row for it that could not be read.

@@ -35,6 +35,9 @@ public:
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
     bool hasKey(std::string_view key) const;
+    enum class ValueType { None, Int, Float, String };
+    // The type of the value stored under key; None when absent.
+    ValueType typeOf(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
 

@@ -1,0 +1,329 @@
+#include "app/ScriptRunner.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+std::optional<double> number(const std::string& s) {
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// Words of a line; a double-quoted word may hold spaces.
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (any) words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+            any = true;
+        }
+    }
+    if (any) words.push_back(cur);
+    return words;
+}
+
+struct Arity {
+    const char* verb;
+    size_t min, max;
+};
+constexpr Arity kArity[] = {{"wait", 1, 1},           {"wait-until", 1, 2},   {"tap", 1, 1},
+                            {"tap-at", 2, 2},         {"long-press", 2, 2},   {"drag", 5, 5},
+                            {"pinch", 2, 2},          {"key", 1, 1},          {"screenshot", 1, 1},
+                            {"expect-active", 1, 1},  {"expect-setting", 2, 2}, {"set-setting", 3, 3},
+                            {"quit", 0, 0}};
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Driver driver) : driver_(std::move(driver)) {}
+
+void ScriptRunner::addVerb(const std::string& name, Verb verb) { verbs_[name] = std::move(verb); }
+
+bool ScriptRunner::load(const std::string& path) {
+    auto text = Resources::readFile(path);
+    if (!text) {
+        fail("cannot read script " + path);
+        return false;
+    }
+    return loadText(*text);
+}
+
+bool ScriptRunner::loadText(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        auto words = split(line);
+        if (words.empty()) continue;
+        const std::string& verb = words[0];
+        bool known = verbs_.count(verb) > 0;
+        for (auto& a : kArity) {
+            if (verb != a.verb) continue;
+            known = true;
+            size_t args = words.size() - 1;
+            if (args < a.min || args > a.max) {
+                fail("line " + std::to_string(number) + ": " + verb + " takes " + std::to_string(a.min) +
+                     (a.max != a.min ? " to " + std::to_string(a.max) : "") + " arguments");
+                return false;
+            }
+        }
+        if (!known) {
+            fail("line " + std::to_string(number) + ": unknown step \"" + verb + "\"");
+            return false;
+        }
+        steps_.push_back({number, std::move(words)});
+    }
+    return true;
+}
+
+void ScriptRunner::fail(const std::string& message) {
+    failed_ = true;
+    finished_ = true;
+    error_ = message;
+    Log::line("script: " + message);
+}
+
+std::optional<Vec2> ScriptRunner::screenCentre(const Node& node) {
+    if (node.hasRect()) {
+        Canvas* canvas = Canvas::of(node);
+        if (!canvas) return std::nullopt;
+        Rect r = node.rect();
+        return canvas->worldToScreen(node.transformPoint(r.center()));
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    return cam->worldToScreenPoint(node.position()).xy();
+}
+
+void ScriptRunner::update(double now) {
+    while (!finished_) {
+        if (current_ >= steps_.size()) {
+            finished_ = true;
+            Log::line("script ok: " + std::to_string(stepsRun_) + " steps");
+            return;
+        }
+        Step& step = steps_[current_];
+        if (stepStart_ < 0) {
+            stepStart_ = now;
+            stepPhase_ = 0;
+        }
+        if (!runStep(step, now)) return; // continues next frame
+        if (failed_) return;
+        ++stepsRun_;
+        ++current_;
+        stepStart_ = -1;
+    }
+}
+
+bool ScriptRunner::runStep(Step& step, double now) {
+    const auto& w = step.words;
+    const std::string& verb = w[0];
+    auto where = [&] { return "line " + std::to_string(step.line) + ": "; };
+    auto node = [&](const std::string& path) -> Node* { return Engine::current().findNode(path); };
+    auto num = [&](size_t i) -> std::optional<double> {
+        auto v = number(w[i]);
+        if (!v) fail(where() + "not a number: " + w[i]);
+        return v;
+    };
+    double elapsed = now - stepStart_;
+
+    if (verb == "wait") {
+        auto s = num(1);
+        return !s || elapsed + 1e-9 >= *s;
+    }
+    if (verb == "wait-until") {
+        double limit = 30;
+        if (w.size() > 2) {
+            auto s = num(2);
+            if (!s) return true;
+            limit = *s;
+        }
+        Node* n = node(w[1]);
+        if (n && n->activeInHierarchy()) return true;
+        if (elapsed > limit) fail(where() + w[1] + " did not appear within " + w[w.size() > 2 ? 2 : 1]);
+        return elapsed > limit;
+    }
+    if (verb == "tap" || verb == "long-press") {
+        Node* n = node(w[1]);
+        if (!n || !n->activeInHierarchy()) {
+            fail(where() + "no active node " + w[1]);
+            return true;
+        }
+        auto centre = screenCentre(*n);
+        if (!centre) {
+            fail(where() + w[1] + " is not on any screen");
+            return true;
+        }
+        double hold = 0;
+        if (verb == "long-press") {
+            auto s = num(2);
+            if (!s) return true;
+            hold = *s;
+        }
+        if (stepPhase_ == 0) {
+            if (driver_.pointerDown) driver_.pointerDown(0, *centre);
+            stepPhase_ = 1;
+            return false;
+        }
+        if (elapsed + 1e-9 < hold) return false;
+        if (driver_.pointerUp) driver_.pointerUp(0, *centre);
+        return true;
+    }
+    if (verb == "tap-at") {
+        auto x = num(1), y = num(2);
+        if (!x || !y) return true;
+        Vec2 p{float(*x), float(*y)};
+        if (stepPhase_ == 0) {
+            if (driver_.pointerDown) driver_.pointerDown(0, p);
+            stepPhase_ = 1;
+            return false;
+        }
+        if (driver_.pointerUp) driver_.pointerUp(0, p);
+        return true;
+    }
+    if (verb == "drag") {
+        auto x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4), s = num(5);
+        if (!x1 || !y1 || !x2 || !y2 || !s) return true;
+        Vec2 a{float(*x1), float(*y1)}, b{float(*x2), float(*y2)};
+        if (stepPhase_ == 0) {
+            if (driver_.pointerDown) driver_.pointerDown(0, a);
+            stepPhase_ = 1;
+            return false;
+        }
+        float f = *s > 0 ? float(std::min(1.0, elapsed / *s)) : 1.0f;
+        if (driver_.pointerMove) driver_.pointerMove(0, math::lerp(a, b, f));
+        if (f < 1.0f) return false;
+        if (driver_.pointerUp) driver_.pointerUp(0, b);
+        return true;
+    }
+    if (verb == "pinch") {
+        // Two fingers around the screen centre, spreading (or closing) by FACTOR over S seconds.
+        auto factor = num(1), s = num(2);
+        if (!factor || !s) return true;
+        Vec2 centre{float(Screen::width()) / 2, float(Screen::height()) / 2};
+        float r0 = 100, r1 = 100 * float(*factor);
+        float f = *s > 0 ? float(std::min(1.0, elapsed / *s)) : 1.0f;
+        float r = math::lerp(r0, r1, f);
+        if (stepPhase_ == 0) {
+            if (driver_.pointerDown) {
+                driver_.pointerDown(1, centre + Vec2{-r0, 0});
+                driver_.pointerDown(2, centre + Vec2{r0, 0});
+            }
+            stepPhase_ = 1;
+            return false;
+        }
+        if (driver_.pointerMove) {
+            driver_.pointerMove(1, centre + Vec2{-r, 0});
+            driver_.pointerMove(2, centre + Vec2{r, 0});
+        }
+        if (f < 1.0f) return false;
+        if (driver_.pointerUp) {
+            driver_.pointerUp(1, centre + Vec2{-r1, 0});
+            driver_.pointerUp(2, centre + Vec2{r1, 0});
+        }
+        return true;
+    }
+    if (verb == "key") {
+        if (driver_.keyDown) driver_.keyDown(w[1]);
+        return true;
+    }
+    if (verb == "screenshot") {
+        if (!driver_.screenshot || !driver_.screenshot(w[1])) fail(where() + "screenshot failed: " + w[1]);
+        return true;
+    }
+    if (verb == "expect-active") {
+        Node* n = node(w[1]);
+        if (!n || !n->activeInHierarchy()) fail(where() + "expected " + w[1] + " to be active");
+        return true;
+    }
+    if (verb == "expect-setting") {
+        auto& s = Settings::current();
+        if (!s.hasKey(w[1])) {
+            fail(where() + "setting " + w[1] + " is not stored");
+            return true;
+        }
+        // The stored type decides how VALUE compares.
+        const std::string& expected = w[2];
+        std::string actual;
+        bool ok = false;
+        switch (s.typeOf(w[1])) {
+        case Settings::ValueType::String:
+            actual = s.getString(w[1]);
+            ok = actual == expected;
+            break;
+        case Settings::ValueType::Int: {
+            int v = s.getInt(w[1]);
+            actual = std::to_string(v);
+            auto e = number(expected);
+            ok = e && double(v) == *e;
+            break;
+        }
+        case Settings::ValueType::Float: {
+            float v = s.getFloat(w[1]);
+            actual = std::to_string(v);
+            auto e = number(expected);
+            ok = e && std::fabs(double(v) - *e) < 1e-4;
+            break;
+        }
+        case Settings::ValueType::None: break;
+        }
+        if (!ok) fail(where() + "setting " + w[1] + " is " + actual + ", expected " + expected);
+        return true;
+    }
+    if (verb == "set-setting") {
+        auto& s = Settings::current();
+        const std::string& type = w[2];
+        if (type == "string") {
+            s.setString(w[1], w[3]);
+        } else if (type == "int" || type == "float") {
+            auto v = num(3);
+            if (!v) return true;
+            if (type == "int") s.setInt(w[1], int(*v));
+            else s.setFloat(w[1], float(*v));
+        } else {
+            fail(where() + "type must be int, float or string");
+        }
+        return true;
+    }
+    if (verb == "quit") {
+        finished_ = true;
+        Log::line("script ok: " + std::to_string(stepsRun_ + 1) + " steps");
+        return true;
+    }
+    auto it = verbs_.find(verb);
+    if (it != verbs_.end()) {
+        bool done = true;
+        if (auto err = it->second(std::vector<std::string>(w.begin() + 1, w.end()), done)) {
+            fail(where() + *err);
+            return true;
+        }
+        return done;
+    }
+    fail(where() + "unknown step \"" + verb + "\"");
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/core/Math.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+
+// Runs an automation script, one step a line ("#" starts a comment), a little every frame:
+//   wait S | wait-until PATH [S] | tap PATH | tap-at X Y | long-press PATH S | drag X1 Y1 X2 Y2 S
+//   pinch FACTOR S | key NAME | screenshot FILE | expect-active PATH | expect-setting KEY VALUE
+//   set-setting KEY TYPE VALUE | quit
+// A PATH is node names joined by "/" from a scene root or from "Canvas". Screen points are pixels,
+// origin bottom left. A failed step ends the run with "script: line N: ..." and exit code 1.
+class ScriptRunner {
+public:
+    // What the runner needs from the game: pointer and key injection and screenshots.
+    struct Driver {
+        std::function<void(int pointer, engine::Vec2 screen)> pointerDown, pointerMove, pointerUp;
+        std::function<void(const std::string& key)> keyDown;
+        std::function<bool(const std::string& path)> screenshot;
+    };
+    // A verb added by a game part: returns an error text, or nothing when the step is done. Called
+    // every frame until it reports done (set *done), so a verb may take time.
+    using Verb = std::function<std::optional<std::string>(const std::vector<std::string>& args, bool& done)>;
+
+    explicit ScriptRunner(Driver driver);
+    // Reads the script; false with error() set when the file cannot be read or a line does not parse.
+    bool load(const std::string& path);
+    bool loadText(const std::string& text);
+    void addVerb(const std::string& name, Verb verb);
+
+    // Advances the script by one frame of game time.
+    void update(double now);
+    bool finished() const { return finished_; }
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+    int stepsRun() const { return stepsRun_; }
+    // The exit code of the run: 0 ok, 1 failed.
+    int exitCode() const { return failed_ ? 1 : 0; }
+
+    // Centre of a node on screen (UI nodes through their canvas, world nodes through the main camera).
+    static std::optional<engine::Vec2> screenCentre(const engine::Node& node);
+
+private:
+    struct Step {
+        int line = 0;
+        std::vector<std::string> words;
+    };
+    void fail(const std::string& message);
+    // Runs the current step for this frame; true when it is done.
+    bool runStep(Step& step, double now);
+
+    Driver driver_;
+    std::map<std::string, Verb> verbs_;
+    std::vector<Step> steps_;
+    size_t current_ = 0;
+    double stepStart_ = -1;
+    int stepPhase_ = 0;
+    int stepsRun_ = 0;
+    bool finished_ = false, failed_ = false;
+    std::string error_;
+};

@@ -1,0 +1,142 @@
+#include "support/EngineTest.h"
+
+#include "app/AppOptions.h"
+#include "app/ScriptRunner.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Canvas.h"
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+struct Recorded {
+    std::string what;
+    int pointer;
+    Vec2 at;
+    double time;
+};
+
+class ScriptRunnerTest : public mira::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Settings::setCurrent(nullptr);
+        Node* canvas = Node::createUi("Canvas");
+        canvas->addComponent<Canvas>();
+        button_ = Node::createUi("Play", canvas, {200, 100});
+        button_->setAnchoredPosition({100, 0});
+    }
+    ScriptRunner::Driver driver() {
+        ScriptRunner::Driver d;
+        d.pointerDown = [this](int p, Vec2 v) { log.push_back({"down", p, v, Time::time()}); };
+        d.pointerMove = [this](int p, Vec2 v) { log.push_back({"move", p, v, Time::time()}); };
+        d.pointerUp = [this](int p, Vec2 v) { log.push_back({"up", p, v, Time::time()}); };
+        d.screenshot = [this](const std::string& path) {
+            log.push_back({"shot " + path, 0, {}, Time::time()});
+            return true;
+        };
+        return d;
+    }
+    // Runs the script to its end, at most limit seconds of game time.
+    void run(ScriptRunner& r, double limit = 60) {
+        while (!r.finished() && Time::time() < limit) {
+            frames(1);
+            r.update(Time::time());
+        }
+    }
+    Node* button_ = nullptr;
+    std::vector<Recorded> log;
+};
+
+TEST_F(ScriptRunnerTest, StepsRunInOrderInGameTime) {
+    ScriptRunner r(driver());
+    ASSERT_TRUE(r.loadText("wait 0.5   # half a second\n\ntap Canvas/Play\nscreenshot a.png\nset-setting allStar int 3\n"
+                           "expect-setting allStar 3\nlong-press Canvas/Play 0.65\n"));
+    double start = Time::time();
+    run(r);
+    EXPECT_FALSE(r.failed()) << r.error();
+    EXPECT_EQ(r.stepsRun(), 6);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0].what, "down");
+    EXPECT_NEAR(log[0].time - start, 0.5, 1.0 / 60 + 1e-6);
+    // The button's centre: screen centre plus 100 canvas units at 0.5 px per unit.
+    EXPECT_NEAR(log[0].at.x, 360 + 50, 0.01);
+    EXPECT_NEAR(log[0].at.y, 640, 0.01);
+    EXPECT_EQ(log[1].what, "up");
+    EXPECT_EQ(log[2].what, "shot a.png");
+    EXPECT_EQ(log[3].what, "down");
+    EXPECT_NEAR(log[4].time - log[3].time, 0.65, 1.0 / 60 + 1e-6) << "held for the long press";
+}
+
+TEST_F(ScriptRunnerTest, FailuresNameTheirLine) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"wait 0.1\nexpect-active Canvas/Missing\n", "line 2: expected Canvas/Missing to be active"},
+        {"set-setting k float 2.5\nexpect-setting k 3\n", "line 2: setting k is 2.500000, expected 3"},
+        {"expect-setting nothing 1\n", "line 1: setting nothing is not stored"},
+        {"wait-until Canvas/Later 0.5\n", "line 1: Canvas/Later did not appear within 0.5"},
+        {"tap Canvas/Nowhere\n", "line 1: no active node Canvas/Nowhere"},
+        {"wait soon\n", "line 1: not a number: soon"},
+    };
+    for (auto& c : cases) {
+        ScriptRunner r(driver());
+        ASSERT_TRUE(r.loadText(c.script)) << c.script;
+        run(r);
+        EXPECT_TRUE(r.failed()) << c.script;
+        EXPECT_EQ(r.error(), c.error);
+        EXPECT_EQ(r.exitCode(), 1);
+    }
+}
+
+TEST_F(ScriptRunnerTest, BadLinesAreRefusedWhenLoading) {
+    for (const char* bad : {"fly away\n", "wait\n", "drag 1 2 3\n", "tap a b\n"}) {
+        ScriptRunner r(driver());
+        EXPECT_FALSE(r.loadText(bad)) << bad;
+        EXPECT_TRUE(r.failed());
+    }
+}
+
+TEST_F(ScriptRunnerTest, VerbsAddedByTheGameMayTakeFrames) {
+    ScriptRunner r(driver());
+    int calls = 0;
+    r.addVerb("tap-item", [&](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+        done = ++calls == 3;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(r.loadText("tap-item\nquit\nwait 100\n"));
+    run(r);
+    EXPECT_FALSE(r.failed());
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(r.stepsRun(), 2) << "quit ends the script, the wait after it never runs";
+}
+
+TEST(AppOptionsTest, CommandLines) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+    } cases[] = {
+        {{"mira", "--headless", "--seconds", "5"}, true}, {{"mira", "--size", "1080x2340"}, true},
+        {{"mira", "--size", "10x10"}, false},            {{"mira", "--seconds"}, false},
+        {{"mira", "--seconds", "-1"}, false},            {{"mira", "--what"}, false},
+    };
+    for (auto& c : cases) {
+        AppOptions o;
+        auto err = AppOptions::parse(int(c.args.size()), const_cast<char**>(c.args.data()), o);
+        EXPECT_EQ(!err.has_value(), c.ok) << c.args[1];
+    }
+    AppOptions o;
+    const char* args[] = {"mira", "--size", "1080x2340", "--headless", "--seconds", "2.5"};
+    ASSERT_FALSE(AppOptions::parse(6, const_cast<char**>(args), o));
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 2340);
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+}
+
+} // namespace
