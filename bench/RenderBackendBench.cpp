@@ -1,10 +1,20 @@
 // One portrait frame (720 x 1280, software renderer, off-screen) of 1,000 sprites, a quarter of them
 // rotated, and 50 text labels: once through DrawList + RenderDevice, once as a bare loop of SDL calls.
 // The draw list must stay within 1.2x of the bare loop; BM_RatioDrawListToRawSdl reports the ratio.
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/TextRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/SceneRenderer.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -157,6 +167,59 @@ Scene& scene() {
     return s;
 }
 
+// The same frame as nodes of the engine: sprite renderers seen by a camera at 100 pixels per unit and
+// labels on an overlay canvas, drawn by the scene renderer.
+struct EngineScene {
+    Scene& raw = scene();
+    std::unique_ptr<engine::Engine> engine;
+    SceneRenderer renderer;
+
+    EngineScene() {
+        Log::setEchoToStderr(false);
+        Screen::setSize(screenWidth, screenHeight);
+        engine = std::make_unique<engine::Engine>();
+        auto* cam = engine::Node::create("camera")->addComponent<Camera>();
+        cam->orthographicSize = screenHeight / 200.0f;
+        cam->backgroundColor = Color(0.1f, 0.1f, 0.12f);
+        std::vector<std::shared_ptr<engine::Sprite>> sprites;
+        for (auto& t : raw.textures) sprites.push_back(engine::Sprite::whole(t));
+        for (const auto& s : raw.sprites) {
+            auto* n = engine::Node::create("sprite");
+            n->setPosition({(s.x - screenWidth / 2.0f) / 100, (s.y - screenHeight / 2.0f) / 100, 0});
+            n->setLocalScale({s.w / 64, s.h / 64, 1});
+            n->setLocalEulerAngles({0, 0, s.degrees});
+            auto* r = n->addComponent<SpriteRenderer>();
+            r->sprite = sprites[std::size_t(s.texture)];
+            r->color = s.color;
+        }
+        auto* canvasNode = engine::Node::createUi("Canvas");
+        canvasNode->addComponent<Canvas>();
+        float unitsPerPixel = Canvas::referenceWidth / screenWidth;
+        for (const auto& l : raw.labels) {
+            auto* n = engine::Node::createUi("label", canvasNode, {600 * unitsPerPixel, 40 * unitsPerPixel});
+            n->setPivot({0, 0});
+            n->setAnchoredPosition({(l.x - screenWidth / 2.0f) * unitsPerPixel, (l.y - screenHeight / 2.0f) * unitsPerPixel});
+            auto* t = n->addComponent<Text>();
+            t->setText(l.text);
+            t->setFontSize(int(28 * unitsPerPixel));
+            t->setColor(l.color);
+            t->setAlignment(Text::Align::LowerLeft);
+            t->setWrap(false);
+        }
+        engine->step(1.0 / 60);
+    }
+
+    void draw() {
+        renderer.render(*raw.device, 0);
+        raw.device->endFrame();
+    }
+};
+
+EngineScene& engineScene() {
+    static EngineScene s;
+    return s;
+}
+
 void BM_DrawListFrame(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state)
@@ -194,6 +257,35 @@ void BM_RatioDrawListToRawSdl(benchmark::State& state) {
     state.counters["within1.2x"] = raw > 0 && drawList / raw <= 1.2 ? 1 : 0;
 }
 BENCHMARK(BM_RatioDrawListToRawSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_SceneFrame(benchmark::State& state) {
+    EngineScene& s = engineScene();
+    for (auto _ : state) s.draw();
+    state.SetItemsProcessed(state.iterations() * (spriteCount + labelCount));
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
+
+// The whole engine path (scene graph walk, sorting, draw list, device) against the bare loop.
+void BM_RatioSceneToRawSdl(benchmark::State& state) {
+    EngineScene& s = engineScene();
+    using Clock = std::chrono::steady_clock;
+    double sceneMs = 0, raw = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        s.draw();
+        auto t1 = Clock::now();
+        s.raw.drawRaw();
+        auto t2 = Clock::now();
+        sceneMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        raw += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    double n = double(state.iterations());
+    state.counters["sceneMs"] = sceneMs / n;
+    state.counters["rawSdlMs"] = raw / n;
+    state.counters["ratio"] = raw > 0 ? sceneMs / raw : 0;
+    state.counters["within1.2x"] = raw > 0 && sceneMs / raw <= 1.2 ? 1 : 0;
+}
+BENCHMARK(BM_RatioSceneToRawSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
