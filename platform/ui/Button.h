@@ -1,23 +1,24 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/input/PointerHandler.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace engine {
 
 // A pressable control. Input delivers press, release, exit and click; a click is a release over the
 // button that was pressed while interactable.
-class Button : public Component {
+class Button : public Component, public PointerHandler {
 public:
     Event<> onClick;
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }
     bool isPressed() const { return pressed_; }
 
-    virtual void onPointerDown(const PointerEvent& e);
-    virtual void onPointerUp(const PointerEvent& e);
-    virtual void onPointerExit(const PointerEvent& e);
-    virtual void onPointerClick(const PointerEvent& e);
+    void onPointerDown(const PointerEvent& e) override;
+    void onPointerUp(const PointerEvent& e) override;
+    void onPointerExit(const PointerEvent& e) override;
+    void onPointerClick(const PointerEvent& e) override;
 
 private:
     bool interactable_ = true;

@@ -11,6 +11,8 @@ public:
     void setColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
+    // Refines pointer hits inside the rect: false lets a ray at this screen point pass through.
+    virtual bool hitTest(Vec2 /*screenPoint*/) const { return true; }
 
 protected:
     Color color_ = Color::white();

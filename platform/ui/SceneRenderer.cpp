@@ -9,6 +9,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Drawable.h"
 #include "platform/ui/HoleOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleBurst.h"
@@ -124,6 +125,7 @@ void SceneRenderer::collect(Node& node) {
         if (!c->enabled()) continue;
         if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites_.push_back(s);
         else if (auto* b = dynamic_cast<ParticleBurst*>(c.get())) worldBursts_.push_back(b);
+        else if (auto* d = dynamic_cast<Drawable*>(c.get())) drawables_.push_back({d, c.get()});
     }
     for (auto& child : node.children()) collect(*child);
 }
@@ -131,6 +133,7 @@ void SceneRenderer::collect(Node& node) {
 void SceneRenderer::build(double time) {
     list_.clear();
     sprites_.clear();
+    drawables_.clear();
     worldBursts_.clear();
     canvases_.clear();
     for (Scene* scene : Engine::current().scenes()) collect(scene->root());
@@ -143,10 +146,10 @@ void SceneRenderer::build(double time) {
         drawWorld(*camera, time);
         Affine2 m = cameraMatrix(*camera);
         for (Canvas* canvas : canvases_)
-            if (canvas->mode == Canvas::Mode::Camera && canvas->camera == camera) drawCanvas(*canvas, m);
+            if (canvas->mode == Canvas::Mode::Camera && canvas->camera == camera) drawCanvas(*canvas, m, time);
     }
     for (Canvas* canvas : canvases_)
-        if (canvas->mode == Canvas::Mode::Overlay || !canvas->camera) drawCanvas(*canvas, Affine2{});
+        if (canvas->mode == Canvas::Mode::Overlay || !canvas->camera) drawCanvas(*canvas, Affine2{}, time);
 }
 
 void SceneRenderer::render(RenderDevice& device, double time) {
@@ -158,12 +161,27 @@ void SceneRenderer::render(RenderDevice& device, double time) {
 void SceneRenderer::drawWorld(Camera& camera, double time) {
     Affine2 cam = cameraMatrix(camera);
     float ppu = camera.pixelsPerUnit();
-    std::vector<SpriteRenderer*> visible;
+    auto seen = [&camera](const Node& n) { return (camera.cullingMask & (1u << unsigned(n.layer() & 31))) != 0; };
+    // Sprites and drawables share one order: by sorting order, ties in hierarchy order.
+    struct Item {
+        int order;
+        SpriteRenderer* sprite;
+        const WorldDrawable* drawable;
+    };
+    std::vector<Item> items;
+    items.reserve(sprites_.size() + drawables_.size());
     for (SpriteRenderer* s : sprites_)
-        if (s->sprite && (camera.cullingMask & (1u << unsigned(s->node().layer() & 31)))) visible.push_back(s);
-    std::stable_sort(visible.begin(), visible.end(),
-                     [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
-    for (SpriteRenderer* s : visible) {
+        if (s->sprite && seen(s->node())) items.push_back({s->sortingOrder, s, nullptr});
+    for (const auto& d : drawables_)
+        if (seen(d.component->node())) items.push_back({d.drawable->drawOrder(), nullptr, &d});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    for (const Item& item : items) {
+        if (item.drawable) {
+            item.drawable->drawable->draw(list_, cam * item.drawable->component->node().worldMatrix(), 1.0f,
+                                          std::nullopt, time);
+            continue;
+        }
+        SpriteRenderer* s = item.sprite;
         const Sprite& sp = *s->sprite;
         Vec2 size = sp.boundsSize();
         Vec2 pivot = sp.pivot();
@@ -184,12 +202,13 @@ void SceneRenderer::drawWorld(Camera& camera, double time) {
         }
 }
 
-void SceneRenderer::drawCanvas(Canvas& canvas, const Affine2& worldToScreen) {
+void SceneRenderer::drawCanvas(Canvas& canvas, const Affine2& worldToScreen, double time) {
     canvas.layout();
-    drawUiNode(canvas.node(), worldToScreen, 1.0f, std::nullopt);
+    drawUiNode(canvas.node(), worldToScreen, 1.0f, std::nullopt, time);
 }
 
-void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip) {
+void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip,
+                               double time) {
     if (!node.activeInHierarchy()) return;
     Affine2 m = worldToScreen * node.worldMatrix();
     Rect r = node.rect();
@@ -283,10 +302,12 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
             } else if (auto* burst = dynamic_cast<ParticleBurst*>(comp)) {
                 Node* parent = node.parent();
                 drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha, clip);
+            } else if (auto* drawable = dynamic_cast<Drawable*>(comp)) {
+                drawable->draw(list_, m, alpha, clip, time);
             }
         }
     }
-    for (size_t i = 0; i < node.childCount(); ++i) drawUiNode(*node.child(i), worldToScreen, alpha, clip);
+    for (size_t i = 0; i < node.childCount(); ++i) drawUiNode(*node.child(i), worldToScreen, alpha, clip, time);
 }
 
 void SceneRenderer::drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,

@@ -11,6 +11,8 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Component;
+class Drawable;
 class Node;
 class ParticleBurst;
 class RenderDevice;
@@ -35,8 +37,8 @@ public:
 
 private:
     void drawWorld(Camera& camera, double time);
-    void drawCanvas(Canvas& canvas, const Affine2& worldToScreen);
-    void drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip);
+    void drawCanvas(Canvas& canvas, const Affine2& worldToScreen, double time);
+    void drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip, double time);
     void drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,
                        std::optional<Rect> clip);
     void collect(Node& node);
@@ -46,6 +48,11 @@ private:
     TextRenderer text_;
     Color clearColor_{0.1f, 0.1f, 0.12f, 1};
     std::vector<SpriteRenderer*> sprites_;
+    struct WorldDrawable {
+        Drawable* drawable;
+        Component* component;
+    };
+    std::vector<WorldDrawable> drawables_;
     std::vector<ParticleBurst*> worldBursts_;
     std::vector<Canvas*> canvases_;
     std::shared_ptr<Texture> dot_;
