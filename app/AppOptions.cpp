@@ -22,7 +22,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 const char* AppOptions::usage() {
     return "usage: mira [--headless] [--demo] [--seconds N] [--size WxH] [--seed N] [--data-dir DIR]\n"
-           "            [--screenshot FILE.png] [--language NAME] [--server URL] [--script FILE]\n";
+           "            [--screenshot FILE.png] [--language NAME] [--server URL] [--script FILE]\n"
+           "            [--settings build.json]\n";
 }
 
 std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& o) {
@@ -40,7 +41,7 @@ std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& 
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds" || a == "--size" || a == "--seed" || a == "--data-dir" || a == "--screenshot" ||
-                   a == "--language" || a == "--server" || a == "--script") {
+                   a == "--language" || a == "--server" || a == "--script" || a == "--settings") {
             auto v = value(a.c_str());
             if (!v) return "missing value after " + a;
             if (a == "--seconds") {
@@ -65,6 +66,8 @@ std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& 
                 o.server = *v;
             } else if (a == "--script") {
                 o.script = *v;
+            } else if (a == "--settings") {
+                o.settingsFile = *v;
             }
         } else {
             return "unknown option " + a;

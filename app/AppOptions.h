@@ -14,6 +14,7 @@ struct AppOptions {
     std::string screenshot; // written at the end of the run
     std::string language;   // device language name override
     std::string server;     // one base URL for every server
+    std::string settingsFile; // build settings (default: the packaged Settings/build.json)
     std::string script;     // automation script
     bool demo = false;    // open the engine demo scene
     bool help = false;

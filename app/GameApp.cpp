@@ -2,6 +2,7 @@
 
 #include "app/ScriptRunner.h"
 
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -37,6 +38,15 @@ void GameApp::setUp() {
     Log::info("MIRA", "data folder " + Paths::persistentDataPath());
     Settings::setCurrent(
         std::make_unique<Settings>((std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string()));
+
+    auto& build = BuildSettings::instance();
+    if (options_.settingsFile.empty()) {
+        build.loadDefault();
+    } else if (!build.loadFile(options_.settingsFile)) {
+        Log::warning("MIRA", "using the packaged build settings instead");
+        build.loadDefault();
+    }
+    if (!options_.server.empty()) build.setAllServers(options_.server);
 
     Engine::Options engineOptions;
     engineOptions.seed = options_.seed;
