@@ -363,7 +363,7 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
 }
 
 TEST(ContentDataTest, SmallTablesAreWellFormed) {
-    const json panels = load(kResources / "Config/UIPanelType.json");
+    const json panels = load(kResources / "UIPanelType.json");
     const std::set<std::string> enumerators = {"Splash",      "MainMenu",     "Play",        "Task",
                                                "ReplaceItem", "GetMoreStars", "ActionPanel", "None"};
     std::set<std::string> seen;

@@ -52,7 +52,9 @@ TEST_F(GameDataMgrTest, CostStarSpendsOnlyWhatTheBalanceCovers) {
         EXPECT_EQ(mgr().allStar, c.left);
         // A successful cost stores the balance (cost 0 too); a refused one writes nothing.
         EXPECT_EQ(store().hasKey("allStar"), c.ok);
-        if (c.ok) EXPECT_EQ(store().getInt("allStar"), c.left);
+        if (c.ok) {
+            EXPECT_EQ(store().getInt("allStar"), c.left);
+        }
     }
 }
 
