@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/Settings.h"
@@ -51,6 +52,7 @@ void GameApp::setUp() {
     Engine::Options engineOptions;
     engineOptions.seed = options_.seed;
     engine_ = std::make_unique<Engine>(engineOptions);
+    Input::install(*engine_);
     engine_->addSystem(Engine::Phase::Network, [] { HttpClient::instance().poll(); });
     engine_->addSystem(Engine::Phase::PreRender, [this] { Settings::current().flushIfDue(engine_->time()); });
 
@@ -77,6 +79,7 @@ bool GameApp::pumpWindowEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
+        Input::handleSdlEvent(event);
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && device_)
             Screen::setSize(device_->width(), device_->height());
     }
@@ -85,6 +88,13 @@ bool GameApp::pumpWindowEvents() {
 
 bool GameApp::setUpScript() {
     ScriptRunner::Driver driver;
+    driver.pointerDown = [](int id, Vec2 p) { Input::pointerDown(id, p); };
+    driver.pointerMove = [](int id, Vec2 p) { Input::pointerMove(id, p); };
+    driver.pointerUp = [](int id, Vec2 p) { Input::pointerUp(id, p); };
+    driver.keyDown = [](const std::string& key) {
+        Input::keyDown(key);
+        Input::keyUp(key);
+    };
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
     return script_->load(options_.script);

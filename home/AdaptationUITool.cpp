@@ -1,0 +1,9 @@
+#include "home/AdaptationUITool.h"
+
+#include "home/BaseTools.h"
+#include "platform/core/Node.h"
+
+void AdaptationUITool::start() {
+    float s = BaseTools::GetAdaptationScale();
+    node().setLocalScale({s, s, 1});
+}

@@ -1,0 +1,144 @@
+#include "home/BaseTools.h"
+
+#include "home/CreateHomeScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/PanController.h"
+#include "platform/input/PhysicsRaycaster.h"
+#include "platform/input/PinchZoomController.h"
+#include "platform/net/HttpClient.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/settings/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+Handle<BaseTools> instance;
+} // namespace
+
+BaseTools* BaseTools::Instance() { return instance.get(); }
+
+void BaseTools::start() {
+    if (!instance) instance = this;
+}
+
+void BaseTools::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+bool BaseTools::cameraOnMainLayer() const {
+    Camera* cam = MainSceneCamera.get();
+    return cam && cam->node().layer() == LayerMask::nameToLayer("mainscene");
+}
+
+void BaseTools::setUserPanAndZoom(bool state) {
+    Camera* cam = MainSceneCamera.get();
+    if (!cam) return;
+    if (auto* pan = cam->node().getComponent<PanController>()) pan->allowUserPan = state;
+    if (auto* zoom = cam->node().getComponent<PinchZoomController>()) zoom->allowUserMove = state;
+}
+
+void BaseTools::setRaycaster(bool state) {
+    Camera* cam = MainSceneCamera.get();
+    if (!cam) return;
+    if (auto* ray = cam->node().getComponent<PhysicsRaycaster>()) ray->setEnabled(state);
+}
+
+void BaseTools::MainSceneActivite(bool state) {
+    if (!cameraOnMainLayer()) return;
+    setUserPanAndZoom(state);
+    setRaycaster(state);
+    if (Node* events = EventSystemMain.get()) events->setActive(state);
+}
+
+void BaseTools::SetMainCameraMoveAndPan(bool state) {
+    if (!cameraOnMainLayer()) return;
+    setUserPanAndZoom(state);
+    setRaycaster(state);
+}
+
+void BaseTools::SetCameraState(bool state) { setUserPanAndZoom(state); }
+
+void BaseTools::MoveZoomActivite(bool state) {
+    if (!cameraOnMainLayer()) return;
+    setUserPanAndZoom(state);
+    if (auto* zoom = MainSceneCamera->node().getComponent<PinchZoomController>())
+        zoom->idealZoom = AdaptationCamreaSize() - Settings::current().getFloat("cameraDefaultSize", 8.0f);
+}
+
+void BaseTools::SetCameraShowByType(int type) {
+    if (Camera* cam = MainSceneCamera.get()) cam->node().setActive(type == 0);
+    if (Camera* cam = TutorCamera.get()) cam->node().setActive(type == 1);
+}
+
+float BaseTools::GetAdaptationScale() {
+    float aspect = float(Screen::height()) / float(Screen::width());
+    return std::min(1.7777778f / aspect, 1.0f);
+}
+
+float BaseTools::AdaptationCamreaSize() {
+    Log::line("device Screen height:   " + std::to_string(Screen::height()));
+    return float(Screen::height()) * 0.5f / 100.0f;
+}
+
+bool BaseTools::GetRoom2State() { return Settings::current().getInt("room2_unlockState", 0) == 1; }
+bool BaseTools::GetRoom3State() { return Settings::current().getInt("room3_unlockState", 0) == 1; }
+
+bool BaseTools::FurnitureUnlockState(const std::string& furnitureName) {
+    CreateHomeScene* home = CreateHomeScene::Instance();
+    if (!home) return true;
+    return home->homeObjectDic.find(furnitureName) == home->homeObjectDic.end();
+}
+
+void BaseTools::GeneralTips(const std::string& tipsContent) {
+    Node* tip = tipsObject.get();
+    if (!tip) return;
+    Vec2 pointer = Input::primaryPointerPosition();
+    tip->setActive(true);
+    tip->setLocalPosition({pointer.x - float(Screen::width()) / 2, pointer.y - float(Screen::height()) / 2, 0});
+    Node* labelNode = tip->find("TipText");
+    Text* label = labelNode ? labelNode->getComponent<Text>() : nullptr;
+    if (label) label->setText(tipsContent);
+    auto sequence = Tweens::sequence();
+    sequence->append(Tweens::anchorPosY(*tip, tip->anchoredPosition().y + 235, 2.5f));
+    if (label) {
+        Handle<Text> h(label);
+        sequence->join(Tweens::color(
+            *label, [h] { return h ? h->color() : Color{}; },
+            [h](Color c) {
+                if (h) h->setColor(c);
+            },
+            Color::rgba8(255, 255, 255, 0), 2.5f));
+    }
+    sequence->onComplete([ht = Handle<Node>(tip), hl = Handle<Text>(label)] {
+        if (ht) ht->setActive(false);
+        if (hl) hl->setColor(Color::white());
+    });
+}
+
+bool BaseTools::IsCanConnect(const std::string& url) { return HttpClient::probe(url); }
+
+void BaseTools::SetFurnitureSize(const Sprite* pendingSprite, Node* tagreatTrans) {
+    if (!pendingSprite || !tagreatTrans) return;
+    Vec2 bounds = pendingSprite->boundsSize();
+    float a = bounds.x, b = bounds.y;
+    Vec2 size = tagreatTrans->size();
+    if (a > b) {
+        tagreatTrans->setSize({size.x, b / a * size.y});
+    } else {
+        tagreatTrans->setSize({a / b * size.x, size.y});
+    }
+}
+
+void BaseTools::update() {
+    // Development shortcuts.
+    if (Input::getKeyDown("C")) Settings::current().setInt("room2_unlockState", 1);
+    if (Input::getKeyDown("V")) Settings::current().setInt("room3_unlockState", 1);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "core/UIPanelType.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Camera;
+class Node;
+class Sprite;
+} // namespace engine
+
+// The home's toolbox: the home and tutorial cameras, the input switches, the adaptation factor,
+// the floor unlock states and the floating tip. The first instance to start is the instance.
+class BaseTools : public engine::Component {
+public:
+    static BaseTools* Instance();
+
+    engine::Handle<engine::Camera> MainSceneCamera;
+    engine::Handle<engine::Camera> TutorCamera;
+    engine::Handle<engine::Node> EventSystemMain;
+    engine::Handle<engine::Node> tipsObject; // its child "TipText" carries the text
+    engine::Handle<engine::Node> starObject;
+    UIPanelType topPanel = UIPanelType::None;
+    bool showUpgradeState = false;
+
+    engine::Node* StarObject() const { return starObject.get(); }
+
+    void MainSceneActivite(bool state);
+    void SetMainCameraMoveAndPan(bool state);
+    void SetCameraState(bool state);
+    void MoveZoomActivite(bool state);
+    void SetCameraShowByType(int type);
+    static float GetAdaptationScale();
+    static float AdaptationCamreaSize();
+    static bool GetRoom2State();
+    static bool GetRoom3State();
+    static bool FurnitureUnlockState(const std::string& furnitureName);
+    void GeneralTips(const std::string& tipsContent);
+    static bool IsCanConnect(const std::string& url);
+    static void SetFurnitureSize(const engine::Sprite* pendingSprite, engine::Node* tagreatTrans);
+
+protected:
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    bool cameraOnMainLayer() const;
+    void setUserPanAndZoom(bool state);
+    void setRaycaster(bool state);
+};
