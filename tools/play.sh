@@ -6,15 +6,24 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh release
 bin=build/release/bin
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 18080)
+args=()
 server_pid=
 if [[ -x $bin/mira-server ]]; then
-  "$bin/mira-server" --port "$port" --root build/release/content/server &
+  log=$(mktemp)
+  "$bin/mira-server" --port 0 --root build/release/content/server >"$log" 2>&1 &
   server_pid=$!
-  trap '[[ -n $server_pid ]] && kill $server_pid 2>/dev/null' EXIT
-  args=(--server "http://127.0.0.1:$port")
-else
-  args=()
+  trap 'kill $server_pid 2>/dev/null; rm -f "$log"' EXIT
+  # The server prints its address as its first line.
+  for _ in $(seq 50); do
+    address=$(sed -n 's/^mira-server listening on \(.*\)$/\1/p' "$log" | head -n 1)
+    [[ -n $address ]] && break
+    sleep 0.1
+  done
+  if [[ -n ${address:-} ]]; then
+    args+=(--server "http://$address")
+  else
+    echo "mira-server did not start; playing with the packaged content only" >&2
+  fi
 fi
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   "$bin/mira" "${args[@]}" "$@"
