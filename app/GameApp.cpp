@@ -13,6 +13,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/SceneRenderer.h"
 #include "scenes/DemoScene.h"
+#include "scenes/HomeScene.h"
 
 #include <SDL.h>
 
@@ -72,7 +73,8 @@ void GameApp::setUp() {
     renderer_ = std::make_unique<SceneRenderer>();
 
     DemoScene::registerWith(*engine_);
-    if (options_.demo) engine_->loadScene(DemoScene::name);
+    HomeScene::registerWith(*engine_);
+    engine_->loadScene(options_.demo ? DemoScene::name : HomeScene::name);
 }
 
 bool GameApp::pumpWindowEvents() {
