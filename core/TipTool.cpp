@@ -4,6 +4,7 @@
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -22,14 +23,9 @@ void TipTool::ShowTips(const std::string& content, Color endColor, float time, N
     Color start = endColor.withAlpha(0);
     label->setText(content);
     label->setColor(start);
-    Handle<Text> h(label);
-    auto get = [h] { return h ? h->color() : Color{}; };
-    auto set = [h](Color c) {
-        if (h) h->setColor(c);
-    };
     auto sequence = Tweens::sequence();
-    sequence->append(Tweens::color(*label, get, set, endColor, time));
-    sequence->append(Tweens::color(*label, get, set, start, time));
+    sequence->append(GraphicTweens::color(*label, endColor, time));
+    sequence->append(GraphicTweens::color(*label, start, time));
     sequence->onComplete([hl = Handle<Node>(labelNode), ht = Handle<Node>(tip)] {
         if (hl) hl->setActive(false);
         if (ht) ht->destroy();

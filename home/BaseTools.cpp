@@ -13,6 +13,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -108,15 +109,7 @@ void BaseTools::GeneralTips(const std::string& tipsContent) {
     if (label) label->setText(tipsContent);
     auto sequence = Tweens::sequence();
     sequence->append(Tweens::anchorPosY(*tip, tip->anchoredPosition().y + 235, 2.5f));
-    if (label) {
-        Handle<Text> h(label);
-        sequence->join(Tweens::color(
-            *label, [h] { return h ? h->color() : Color{}; },
-            [h](Color c) {
-                if (h) h->setColor(c);
-            },
-            Color::rgba8(255, 255, 255, 0), 2.5f));
-    }
+    if (label) sequence->join(GraphicTweens::color(*label, Color::rgba8(255, 255, 255, 0), 2.5f));
     sequence->onComplete([ht = Handle<Node>(tip), hl = Handle<Text>(label)] {
         if (ht) ht->setActive(false);
         if (hl) hl->setColor(Color::white());
