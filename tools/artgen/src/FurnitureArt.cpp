@@ -1,0 +1,1204 @@
+#include "FurnitureArt.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace artgen {
+
+namespace {
+
+using P = Painter;
+
+struct Scheme {
+    uint32_t main, accent, wood, trim;
+};
+// Cheerful schemes for new looks; the worn look dulls the first.
+const Scheme schemes[] = {
+    {0xE8707A, 0xFFD166, 0xB07A4F, 0xFFF4E0}, {0x5DA9E9, 0xFFF1C9, 0x8A5A3C, 0xFFFFFF},
+    {0x7BC47F, 0xF7E07A, 0xC08A5A, 0xFDF6E3}, {0xF4A259, 0x6C8EAD, 0x9C6B43, 0xFFF8EE},
+    {0xA58BD8, 0xFFC4D6, 0x7E5A44, 0xFFFFFF}, {0x4FB3A9, 0xF9D976, 0xA87048, 0xF2FFF9},
+    {0xF78FB3, 0x9AD1F5, 0xC99B6D, 0xFFF7FB}, {0xE2B84A, 0xD9534F, 0x8C5E3C, 0xFFFBEA},
+    {0x6F86D6, 0xF7B267, 0x6E4B36, 0xF4F6FF}, {0xD96C4F, 0x87C38F, 0xB5835A, 0xFFF3EA},
+};
+constexpr int schemeCount = sizeof(schemes) / sizeof(schemes[0]);
+
+uint64_t hashName(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+struct Box {
+    double x, y, w, h;
+    double cx() const { return x + w / 2; }
+    double r() const { return x + w; }
+    double b() const { return y + h; }
+};
+
+double lw(const Box& b) {
+    return std::max(1.5, std::min(b.w, b.h) * 0.025);
+}
+
+void rect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c, double line, double rad = 0) {
+    if (rad > 0)
+        P::roundedRect(cr, x, y, w, h, rad);
+    else
+        cairo_rectangle(cr, x, y, w, h);
+    P::fillStroke(cr, c, line);
+}
+
+void gradRect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c, double line,
+              double rad = 0) {
+    if (rad > 0)
+        P::roundedRect(cr, x, y, w, h, rad);
+    else
+        cairo_rectangle(cr, x, y, w, h);
+    P::gradientV(cr, y, y + h, c.lighter(0.18), c.darker(0.08));
+    cairo_fill_preserve(cr);
+    P::set(cr, c.darker(0.4));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
+void highlight(cairo_t* cr, double x, double y, double w, double h, double rad) {
+    P::roundedRect(cr, x, y, w, h, rad);
+    P::set(cr, Rgba{1, 1, 1, 0.22});
+    cairo_fill(cr);
+}
+
+void legs(cairo_t* cr, const Box& b, double top, const Rgba& c, double inset, double thick) {
+    const double line = lw(b);
+    rect(cr, b.x + inset, top, thick, b.b() - top, c, line, thick * 0.3);
+    rect(cr, b.r() - inset - thick, top, thick, b.b() - top, c, line, thick * 0.3);
+}
+
+void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    const double legH = b.h * 0.1;
+    legs(cr, b, b.b() - legH - 2, L.wood, b.w * 0.08, b.w * 0.05);
+    // back rest, seat, arms
+    gradRect(cr, b.x + b.w * 0.08, b.y + b.h * 0.02, b.w * 0.84, b.h * 0.55, L.main, line, b.h * 0.16);
+    gradRect(cr, b.x + b.w * 0.06, b.y + b.h * 0.48, b.w * 0.88, b.h * 0.38, L.main.darker(0.06), line,
+             b.h * 0.1);
+    for (int i = 0; i < 2; ++i) {
+        double ax = i == 0 ? b.x : b.r() - b.w * 0.14;
+        gradRect(cr, ax, b.y + b.h * 0.32, b.w * 0.14, b.h * 0.56, L.main.darker(0.1), line, b.w * 0.06);
+    }
+    // cushions
+    const int n = 2 + L.style % 2;
+    const double cw = b.w * 0.72 / n;
+    for (int i = 0; i < n; ++i) {
+        double cx = b.x + b.w * 0.14 + i * cw;
+        gradRect(cr, cx + 2, b.y + b.h * 0.46, cw - 4, b.h * 0.16, L.main.lighter(0.1), line * 0.8,
+                 b.h * 0.06);
+    }
+    if (L.style % 3 != 0) {
+        P::roundedRect(cr, b.x + b.w * 0.2, b.y + b.h * 0.18, b.w * 0.16, b.h * 0.24, b.h * 0.06);
+        P::fillStroke(cr, L.accent, line * 0.8);
+        P::roundedRect(cr, b.r() - b.w * 0.36, b.y + b.h * 0.18, b.w * 0.16, b.h * 0.24, b.h * 0.06);
+        P::fillStroke(cr, L.trim.mix(L.accent, 0.4), line * 0.8);
+    }
+    highlight(cr, b.x + b.w * 0.12, b.y + b.h * 0.06, b.w * 0.76, b.h * 0.08, b.h * 0.04);
+}
+
+void floorLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    P::ellipse(cr, b.cx(), b.b() - b.h * 0.03, b.w * 0.35, b.h * 0.03);
+    P::fillStroke(cr, L.wood, line);
+    rect(cr, b.cx() - b.w * 0.05, b.y + b.h * 0.3, b.w * 0.1, b.h * 0.66, L.wood, line);
+    cairo_move_to(cr, b.x + b.w * 0.2, b.y);
+    cairo_line_to(cr, b.r() - b.w * 0.2, b.y);
+    cairo_line_to(cr, b.r(), b.y + b.h * 0.32);
+    cairo_line_to(cr, b.x, b.y + b.h * 0.32);
+    cairo_close_path(cr);
+    P::gradientV(cr, b.y, b.y + b.h * 0.32, L.accent.lighter(0.3), L.accent);
+    cairo_fill_preserve(cr);
+    P::set(cr, L.accent.darker(0.4));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+    if (!L.worn) {
+        P::shadow(cr, b.cx(), b.y + b.h * 0.36, b.w * 0.5, b.h * 0.05, 0.0);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(b.cx(), b.y + b.h * 0.34, 0, b.cx(), b.y + b.h * 0.34, b.w * 0.6);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.5);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    }
+}
+
+void windowArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
+    const double line = lw(b);
+    if (round) {
+        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w / 2, b.h / 2);
+        P::fillStroke(cr, L.wood, line);
+        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w * 0.4, b.h * 0.4);
+    } else {
+        rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.08, b.w * 0.8, b.h * 0.78, L.wood, line, b.w * 0.04);
+        cairo_rectangle(cr, b.x + b.w * 0.16, b.y + b.h * 0.14, b.w * 0.68, b.h * 0.66);
+    }
+    P::gradientV(cr, b.y, b.b(), L.worn ? Rgba::hex(0x9fb0b8) : Rgba::hex(0x8fd3ff),
+                 L.worn ? Rgba::hex(0xc8c8bc) : Rgba::hex(0xe4f6ff));
+    cairo_fill(cr);
+    // a cloud and the panes
+    if (!L.worn) {
+        P::set(cr, Rgba{1, 1, 1, 0.85});
+        P::ellipse(cr, b.cx() - b.w * 0.1, b.y + b.h * 0.36, b.w * 0.12, b.h * 0.06);
+        P::ellipse(cr, b.cx() + b.w * 0.02, b.y + b.h * 0.33, b.w * 0.12, b.h * 0.08);
+        cairo_fill(cr);
+    }
+    P::set(cr, L.wood.darker(0.1));
+    cairo_set_line_width(cr, line * 1.6);
+    cairo_move_to(cr, b.cx(), b.y + b.h * 0.12);
+    cairo_line_to(cr, b.cx(), b.y + b.h * (round ? 0.88 : 0.8));
+    cairo_move_to(cr, b.x + b.w * (round ? 0.12 : 0.16), b.y + b.h * 0.47);
+    cairo_line_to(cr, b.r() - b.w * (round ? 0.12 : 0.16), b.y + b.h * 0.47);
+    cairo_stroke(cr);
+    P::set(cr, Rgba{1, 1, 1, 0.35});
+    cairo_move_to(cr, b.x + b.w * 0.26, b.y + b.h * 0.2);
+    cairo_line_to(cr, b.x + b.w * 0.2, b.y + b.h * 0.32);
+    cairo_set_line_width(cr, line * 1.4);
+    cairo_stroke(cr);
+    if (!round) {
+        rect(cr, b.x + b.w * 0.04, b.y + b.h * 0.84, b.w * 0.92, b.h * 0.07, L.trim.darker(0.05), line, 2);
+        // curtains
+        for (int i = 0; i < 2; ++i) {
+            double cx0 = i == 0 ? b.x : b.r() - b.w * 0.22;
+            cairo_move_to(cr, cx0, b.y);
+            cairo_line_to(cr, cx0 + b.w * 0.22, b.y);
+            cairo_curve_to(cr, cx0 + b.w * (i == 0 ? 0.14 : 0.08), b.y + b.h * 0.4,
+                           cx0 + b.w * (i == 0 ? 0.2 : 0.02), b.y + b.h * 0.7,
+                           cx0 + b.w * (i == 0 ? 0.16 : 0.06), b.y + b.h * 0.98);
+            cairo_line_to(cr, cx0 + (i == 0 ? 0 : b.w * 0.22), b.y + b.h * 0.98);
+            cairo_close_path(cr);
+            P::fillStroke(cr, L.main, line);
+        }
+        rect(cr, b.x - 1, b.y, b.w + 2, b.h * 0.05, L.wood.darker(0.2), line, 3);
+    }
+}
+
+void painting(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    rect(cr, b.x, b.y, b.w, b.h, L.wood.lighter(0.1), line, b.w * 0.03);
+    const double m = std::min(b.w, b.h) * 0.12;
+    cairo_rectangle(cr, b.x + m, b.y + m, b.w - 2 * m, b.h - 2 * m);
+    P::gradientV(cr, b.y, b.b(), L.worn ? Rgba::hex(0xb8b0a0) : Rgba::hex(0xbfe6ff),
+                 L.worn ? Rgba::hex(0x8c8474) : L.trim);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x + m, b.y + m, b.w - 2 * m, b.h - 2 * m);
+    cairo_clip(cr);
+    const int motif = L.style % 3;
+    if (motif == 0 || L.worn) {
+        P::set(cr, L.main.mix(Rgba::hex(0x5aa05a), 0.5));
+        cairo_move_to(cr, b.x, b.b() - m);
+        cairo_line_to(cr, b.x + b.w * 0.4, b.y + b.h * 0.45);
+        cairo_line_to(cr, b.x + b.w * 0.65, b.y + b.h * 0.65);
+        cairo_line_to(cr, b.x + b.w * 0.85, b.y + b.h * 0.5);
+        cairo_line_to(cr, b.r(), b.b() - m);
+        cairo_fill(cr);
+        P::set(cr, L.accent);
+        P::ellipse(cr, b.x + b.w * 0.7, b.y + b.h * 0.32, b.w * 0.09, b.w * 0.09);
+        cairo_fill(cr);
+    } else if (motif == 1) {
+        for (int i = 0; i < 3; ++i) {
+            P::set(cr, (i == 0 ? L.main : i == 1 ? L.accent : L.main.mix(L.trim, 0.5)));
+            P::ellipse(cr, b.x + b.w * (0.3 + i * 0.2), b.y + b.h * (0.6 - i * 0.1), b.w * 0.16, b.w * 0.16);
+            cairo_fill(cr);
+        }
+    } else {
+        P::set(cr, L.main);
+        P::heartPath(cr, b.cx(), b.y + b.h * 0.52, std::min(b.w, b.h) * 0.5);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void bookshelf(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    gradRect(cr, b.x, b.y, b.w, b.h, L.wood, line, b.w * 0.03);
+    const int shelves = 4;
+    const double inner = b.w * 0.08;
+    const double sh = (b.h - inner * 2) / shelves;
+    Rng rng(L.seed);
+    const Rgba bookColors[] = {
+        L.main, L.accent, L.trim.darker(0.1), L.main.darker(0.2), Rgba::hex(0x6fa8dc), Rgba::hex(0x93c47d)};
+    for (int s = 0; s < shelves; ++s) {
+        const double top = b.y + inner + s * sh;
+        cairo_rectangle(cr, b.x + inner, top, b.w - 2 * inner, sh - inner * 0.6);
+        P::set(cr, L.wood.darker(0.35));
+        cairo_fill(cr);
+        double x = b.x + inner * 1.3;
+        while (x < b.r() - inner * 2.2) {
+            const double bw = b.w * rng.range(0.06, 0.11);
+            const double bh = (sh - inner) * rng.range(0.62, 0.92);
+            if (x + bw > b.r() - inner * 1.2) break;
+            Rgba c = bookColors[rng.between(0, 5)];
+            if (L.worn) c = c.worn();
+            if (rng.chance(0.15)) {
+                x += bw * 0.6;
+                continue;
+            }
+            rect(cr, x, top + sh - inner * 0.6 - bh, bw, bh, c, line * 0.6, 1.5);
+            cairo_rectangle(cr, x + bw * 0.2, top + sh - inner * 0.6 - bh * 0.75, bw * 0.6, bh * 0.08);
+            P::set(cr, Rgba{1, 1, 1, 0.5});
+            cairo_fill(cr);
+            x += bw + 1;
+        }
+    }
+}
+
+void clock(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    const double r = std::min(b.w, b.h) / 2;
+    P::ellipse(cr, b.cx(), b.y + b.h / 2, r * 0.98, r * 0.98);
+    P::fillStroke(cr, L.main, line * 1.5);
+    P::ellipse(cr, b.cx(), b.y + b.h / 2, r * 0.78, r * 0.78);
+    P::fillStroke(cr, L.trim, line);
+    P::set(cr, L.main.darker(0.5));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        P::ellipse(cr, b.cx() + std::cos(a) * r * 0.64, b.y + b.h / 2 + std::sin(a) * r * 0.64, r * 0.05,
+                   r * 0.05);
+        cairo_fill(cr);
+    }
+    cairo_set_line_width(cr, line * 1.4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, b.cx(), b.y + b.h / 2);
+    cairo_line_to(cr, b.cx() + r * 0.35, b.y + b.h / 2 - r * 0.2);
+    cairo_move_to(cr, b.cx(), b.y + b.h / 2);
+    cairo_line_to(cr, b.cx() - r * 0.05, b.y + b.h / 2 - r * 0.55);
+    cairo_stroke(cr);
+}
+
+void fridge(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    Rgba body = L.worn ? Rgba::hex(0xcfc9b8) : L.trim.mix(L.main, 0.25);
+    gradRect(cr, b.x, b.y, b.w, b.h * 0.98, body, line, b.w * 0.12);
+    P::set(cr, body.darker(0.3));
+    cairo_set_line_width(cr, line);
+    cairo_move_to(cr, b.x + 2, b.y + b.h * 0.36);
+    cairo_line_to(cr, b.r() - 2, b.y + b.h * 0.36);
+    cairo_stroke(cr);
+    rect(cr, b.x + b.w * 0.78, b.y + b.h * 0.12, b.w * 0.07, b.h * 0.16, Rgba::hex(0x9aa3ad), line * 0.7, 3);
+    rect(cr, b.x + b.w * 0.78, b.y + b.h * 0.44, b.w * 0.07, b.h * 0.2, Rgba::hex(0x9aa3ad), line * 0.7, 3);
+    if (!L.worn) {
+        P::set(cr, L.accent);
+        P::ellipse(cr, b.x + b.w * 0.3, b.y + b.h * 0.52, b.w * 0.07, b.w * 0.07);
+        cairo_fill(cr);
+        P::set(cr, L.main);
+        P::starPath(cr, b.x + b.w * 0.45, b.y + b.h * 0.62, b.w * 0.08, b.w * 0.035, 5);
+        cairo_fill(cr);
+    }
+    highlight(cr, b.x + b.w * 0.1, b.y + b.h * 0.04, b.w * 0.1, b.h * 0.85, b.w * 0.05);
+}
+
+void stove(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    gradRect(cr, b.x, b.y + b.h * 0.14, b.w, b.h * 0.86, L.main.lighter(0.1), line, b.w * 0.03);
+    rect(cr, b.x - 2, b.y + b.h * 0.1, b.w + 4, b.h * 0.07, L.trim.darker(0.1), line, 3);
+    rect(cr, b.x + b.w * 0.08, b.y + b.h * 0.4, b.w * 0.4, b.h * 0.48, Rgba::hex(0x3d3d45), line, 6);
+    cairo_rectangle(cr, b.x + b.w * 0.13, b.y + b.h * 0.46, b.w * 0.3, b.h * 0.24);
+    P::set(cr, L.worn ? Rgba::hex(0x5a5a5a) : Rgba::hex(0xffb35c, 0.8));
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        rect(cr, b.x + b.w * 0.56, b.y + b.h * (0.3 + i * 0.22), b.w * 0.36, b.h * 0.16, L.main.darker(0.15),
+             line * 0.8, 4);
+    }
+    // kettle and pot on top
+    P::ellipse(cr, b.x + b.w * 0.28, b.y + b.h * 0.06, b.w * 0.16, b.h * 0.06);
+    P::fillStroke(cr, L.accent, line);
+    rect(cr, b.x + b.w * 0.6, b.y - b.h * 0.02, b.w * 0.26, b.h * 0.12, Rgba::hex(0x8fa0ad), line, 4);
+}
+
+void diningTable(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool chairs) {
+    const double line = lw(b);
+    if (chairs) {
+        for (int i = 0; i < 2; ++i) {
+            const double cx0 = i == 0 ? b.x : b.r() - b.w * 0.2;
+            rect(cr, cx0 + b.w * 0.02, b.y, b.w * 0.05, b.h * 0.95, L.wood.darker(0.1), line, 3);
+            rect(cr, cx0 + b.w * 0.13, b.y, b.w * 0.05, b.h * 0.95, L.wood.darker(0.1), line, 3);
+            rect(cr, cx0, b.y + b.h * 0.05, b.w * 0.2, b.h * 0.18, L.accent, line, 5);
+            rect(cr, cx0, b.y + b.h * 0.5, b.w * 0.2, b.h * 0.1, L.wood, line, 3);
+        }
+    }
+    const double tx = chairs ? b.x + b.w * 0.14 : b.x;
+    const double tw = chairs ? b.w * 0.72 : b.w;
+    Box t{tx, b.y, tw, b.h};
+    legs(cr, t, b.y + b.h * 0.3, L.wood.darker(0.1), tw * 0.1, tw * 0.06);
+    rect(cr, tx, b.y + b.h * 0.22, tw, b.h * 0.12, L.wood, line, 4);
+    // table cloth on new looks
+    if (!L.worn && chairs) {
+        cairo_move_to(cr, tx + tw * 0.12, b.y + b.h * 0.22);
+        cairo_line_to(cr, tx + tw * 0.88, b.y + b.h * 0.22);
+        cairo_line_to(cr, tx + tw * 0.84, b.y + b.h * 0.5);
+        cairo_line_to(cr, tx + tw * 0.16, b.y + b.h * 0.5);
+        cairo_close_path(cr);
+        P::fillStroke(cr, L.main.lighter(0.2), line);
+    }
+    P::ellipse(cr, tx + tw * 0.3, b.y + b.h * 0.2, tw * 0.12, b.h * 0.04);
+    P::fillStroke(cr, L.trim, line * 0.7);
+    rect(cr, tx + tw * 0.62, b.y + b.h * 0.04, tw * 0.1, b.h * 0.16, L.accent.lighter(0.2), line * 0.7, 3);
+}
+
+void plant(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    Rgba leaf = L.worn ? Rgba::hex(0x9b9460) : Rgba::hex(0x4caf50).mix(L.main, 0.15);
+    Rng rng(L.seed);
+    for (int i = 0; i < 9; ++i) {
+        const double a = -M_PI / 2 + (i - 4) * 0.32;
+        const double len = b.h * rng.range(0.42, 0.62) * (L.worn ? 0.75 : 1);
+        const double bx = b.cx(), by = b.y + b.h * 0.62;
+        const double ex = bx + std::cos(a) * len * (b.w / b.h) * 1.6, ey = by + std::sin(a) * len;
+        cairo_move_to(cr, bx, by);
+        cairo_curve_to(cr, bx + (ex - bx) * 0.2 - b.w * 0.12, by + (ey - by) * 0.6, ex - b.w * 0.05,
+                       ey + b.h * 0.05, ex, ey);
+        cairo_curve_to(cr, ex + b.w * 0.05, ey + b.h * 0.1, bx + (ex - bx) * 0.5 + b.w * 0.12,
+                       by + (ey - by) * 0.4, bx, by);
+        P::fillStroke(cr, i % 2 ? leaf : leaf.lighter(0.15), line * 0.7);
+    }
+    if (L.style == 2) {
+        for (int i = 0; i < 4; ++i) {
+            P::set(cr, L.accent);
+            P::ellipse(cr, b.x + b.w * rng.range(0.25, 0.75), b.y + b.h * rng.range(0.08, 0.4), b.w * 0.06,
+                       b.w * 0.06);
+            cairo_fill(cr);
+        }
+    }
+    cairo_move_to(cr, b.x + b.w * 0.22, b.y + b.h * 0.6);
+    cairo_line_to(cr, b.r() - b.w * 0.22, b.y + b.h * 0.6);
+    cairo_line_to(cr, b.r() - b.w * 0.3, b.b());
+    cairo_line_to(cr, b.x + b.w * 0.3, b.b());
+    cairo_close_path(cr);
+    P::fillStroke(cr, L.worn ? Rgba::hex(0x9c7c64) : L.main, line);
+    rect(cr, b.x + b.w * 0.18, b.y + b.h * 0.58, b.w * 0.64, b.h * 0.07,
+         (L.worn ? Rgba::hex(0x9c7c64) : L.main).darker(0.1), line, 3);
+}
+
+void carpet(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
+    const double line = lw(b) * 0.6;
+    if (round)
+        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w / 2, b.h / 2);
+    else
+        P::roundedRect(cr, b.x, b.y, b.w, b.h, b.h * 0.2);
+    P::fillStroke(cr, L.main, line);
+    if (round)
+        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w * 0.38, b.h * 0.34);
+    else
+        P::roundedRect(cr, b.x + b.w * 0.06, b.y + b.h * 0.18, b.w * 0.88, b.h * 0.64, b.h * 0.14);
+    P::set(cr, L.accent);
+    cairo_set_line_width(cr, b.h * 0.07);
+    cairo_stroke(cr);
+    if (!L.worn) {
+        P::set(cr, L.trim.withAlpha(0.7));
+        for (int i = 0; i < 5; ++i) {
+            P::ellipse(cr, b.x + b.w * (0.2 + i * 0.15), b.y + b.h / 2, b.h * 0.07, b.h * 0.07);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void wallArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool attic) {
+    cairo_save(cr);
+    if (attic) {
+        cairo_move_to(cr, b.x, b.b());
+        cairo_line_to(cr, b.x, b.y + b.h * 0.45);
+        cairo_line_to(cr, b.x + b.w * 0.3, b.y);
+        cairo_line_to(cr, b.r() - b.w * 0.3, b.y);
+        cairo_line_to(cr, b.r(), b.y + b.h * 0.45);
+        cairo_line_to(cr, b.r(), b.b());
+        cairo_close_path(cr);
+    } else {
+        cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    }
+    cairo_clip(cr);
+    Rgba base = L.worn ? Rgba::hex(0xcdbfa6) : L.trim.mix(L.main, 0.35);
+    P::gradientV(cr, b.y, b.b(), base.lighter(0.1), base.darker(0.06));
+    cairo_paint(cr);
+    const int pattern = L.worn ? 0 : L.style % 3;
+    if (pattern == 0) {
+        P::set(cr, base.darker(0.06));
+        for (double x = b.x; x < b.r(); x += b.h * 0.12) {
+            cairo_rectangle(cr, x, b.y, b.h * 0.05, b.h);
+        }
+        cairo_fill(cr);
+    } else if (pattern == 1) {
+        P::set(cr, L.main.withAlpha(0.35));
+        for (double y = b.y + 20; y < b.b(); y += 60)
+            for (double x = b.x + ((static_cast<int>((y - b.y) / 60) % 2) ? 30 : 0); x < b.r(); x += 60) {
+                P::ellipse(cr, x, y, 7, 7);
+                cairo_fill(cr);
+            }
+    } else {
+        P::set(cr, L.accent.withAlpha(0.3));
+        for (double y = b.y + 30; y < b.b(); y += 70)
+            for (double x = b.x + ((static_cast<int>((y - b.y) / 70) % 2) ? 35 : 0); x < b.r(); x += 70) {
+                P::starPath(cr, x, y, 10, 4.5, 5);
+                cairo_fill(cr);
+            }
+    }
+    if (L.worn) {
+        // wallpaper peeling off in curls, a torn spot showing plaster, cobwebs in the corners
+        Rng rng(L.seed * 7 + 3);
+        for (int i = 0; i < 5; ++i) {
+            const double px = b.x + b.w * (0.1 + 0.18 * i) + rng.range(-30, 30);
+            const double py = b.y + b.h * rng.range(0.02, 0.5);
+            const double sz = b.h * rng.range(0.06, 0.11);
+            cairo_move_to(cr, px, py);
+            cairo_line_to(cr, px + sz, py);
+            cairo_curve_to(cr, px + sz * 0.9, py + sz * 0.6, px + sz * 0.4, py + sz * 1.1, px, py + sz * 1.2);
+            cairo_close_path(cr);
+            P::set(cr, Rgba{0.9, 0.86, 0.76, 1});
+            cairo_fill(cr);
+            cairo_move_to(cr, px + sz, py);
+            cairo_curve_to(cr, px + sz * 0.9, py + sz * 0.6, px + sz * 0.4, py + sz * 1.1, px, py + sz * 1.2);
+            cairo_curve_to(cr, px + sz * 0.7, py + sz * 1.0, px + sz * 1.1, py + sz * 0.5, px + sz, py);
+            P::set(cr, base.darker(0.2));
+            cairo_fill(cr);
+        }
+        for (int i = 0; i < 2; ++i) {
+            const double cx = b.x + b.w * rng.range(0.2, 0.8), cy = b.y + b.h * rng.range(0.3, 0.6);
+            P::ellipse(cr, cx, cy, b.h * 0.07, b.h * 0.045);
+            P::set(cr, Rgba{0.93, 0.9, 0.84, 1});
+            cairo_fill_preserve(cr);
+            P::set(cr, base.darker(0.3));
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+        }
+        for (int corner = 0; corner < 2; ++corner) {
+            const double ox = corner == 0 ? b.x : b.r(), oy = b.y;
+            const double dir = corner == 0 ? 1 : -1;
+            const double r = b.h * 0.22;
+            P::set(cr, Rgba{1, 1, 1, 0.55});
+            cairo_set_line_width(cr, 1.5);
+            for (int k = 0; k <= 5; ++k) {
+                const double a = k * M_PI / 10;
+                cairo_move_to(cr, ox, oy);
+                cairo_line_to(cr, ox + dir * r * std::cos(a), oy + r * std::sin(a));
+            }
+            for (double rr = r * 0.3; rr <= r; rr += r * 0.23) {
+                for (int k = 0; k < 5; ++k) {
+                    const double a0 = k * M_PI / 10, a1 = (k + 1) * M_PI / 10;
+                    cairo_move_to(cr, ox + dir * rr * std::cos(a0), oy + rr * std::sin(a0));
+                    cairo_line_to(cr, ox + dir * rr * 0.92 * std::cos((a0 + a1) / 2),
+                                  oy + rr * 0.92 * std::sin((a0 + a1) / 2));
+                    cairo_line_to(cr, ox + dir * rr * std::cos(a1), oy + rr * std::sin(a1));
+                }
+            }
+            cairo_stroke(cr);
+        }
+    }
+    if (!L.worn) {
+        // bunting under the ceiling and a row of small frames
+        const Rgba flags[] = {L.main, L.accent, L.trim.darker(0.15), L.main.lighter(0.3)};
+        const double y0 = b.y + (attic ? b.h * 0.2 : b.h * 0.06);
+        const double x0 = b.x + (attic ? b.w * 0.28 : b.w * 0.05),
+                     x1 = b.r() - (attic ? b.w * 0.28 : b.w * 0.05);
+        P::set(cr, L.wood.darker(0.3));
+        cairo_set_line_width(cr, 3);
+        cairo_move_to(cr, x0, y0);
+        cairo_curve_to(cr, (x0 + x1) / 2, y0 + b.h * 0.1, (x0 + x1) / 2, y0 + b.h * 0.1, x1, y0);
+        cairo_stroke(cr);
+        const int n = static_cast<int>((x1 - x0) / 60);
+        for (int i = 1; i < n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            const double fx = x0 + (x1 - x0) * t;
+            const double fy = y0 + b.h * 0.075 * (1 - (2 * t - 1) * (2 * t - 1));
+            cairo_move_to(cr, fx - 16, fy);
+            cairo_line_to(cr, fx + 16, fy);
+            cairo_line_to(cr, fx, fy + 34);
+            cairo_close_path(cr);
+            P::set(cr, flags[i % 4]);
+            cairo_fill(cr);
+        }
+    }
+    // wainscot and skirting
+    cairo_rectangle(cr, b.x, b.b() - b.h * 0.24, b.w, b.h * 0.24);
+    P::set(cr, L.worn ? Rgba::hex(0xa08d70) : L.wood.lighter(0.35));
+    cairo_fill(cr);
+    cairo_rectangle(cr, b.x, b.b() - b.h * 0.25, b.w, b.h * 0.025);
+    cairo_rectangle(cr, b.x, b.b() - b.h * 0.05, b.w, b.h * 0.05);
+    P::set(cr, L.wood.darker(0.1));
+    cairo_fill(cr);
+    for (double x = b.x + 40; x < b.r(); x += 90) {
+        cairo_rectangle(cr, x, b.b() - b.h * 0.21, 60, b.h * 0.14);
+    }
+    P::set(cr, Rgba{0, 0, 0, 0.06});
+    cairo_fill(cr);
+    // light from the left, darker corners
+    P::gradientH(cr, b.x, b.r(), Rgba{1, 1, 0.9, 0.08}, Rgba{0, 0, 0, 0.08});
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void floorArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_clip(cr);
+    Rgba wood = L.worn ? Rgba::hex(0x9a8870) : (L.style == 2 ? Rgba::hex(0xd9d2c5) : L.wood.lighter(0.2));
+    P::gradientV(cr, b.y, b.b(), wood.darker(0.12), wood.lighter(0.08));
+    cairo_paint(cr);
+    // planks converging to the back wall
+    P::set(cr, wood.darker(0.25));
+    cairo_set_line_width(cr, 2);
+    const double vx = b.cx();
+    for (int i = -14; i <= 14; ++i) {
+        const double fx = vx + i * b.w / 16;
+        const double bx = vx + i * b.w / 20;
+        cairo_move_to(cr, bx, b.y);
+        cairo_line_to(cr, fx, b.b());
+    }
+    cairo_stroke(cr);
+    for (int j = 1; j < 4; ++j) {
+        const double y = b.y + b.h * (j * j) / 16.0 * 1.0;
+        cairo_move_to(cr, b.x, y);
+        cairo_line_to(cr, b.r(), y);
+    }
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    if (L.style == 2 && !L.worn) {
+        P::set(cr, Rgba{0, 0, 0, 0.05});
+        for (int i = -14; i <= 14; i += 2) {
+            cairo_move_to(cr, vx + i * b.w / 20, b.y);
+            cairo_line_to(cr, vx + (i + 1) * b.w / 20, b.y);
+            cairo_line_to(cr, vx + (i + 1) * b.w / 16, b.b());
+            cairo_line_to(cr, vx + i * b.w / 16, b.b());
+            cairo_fill(cr);
+        }
+    }
+    // shade near the wall; the top of the piece lies behind the wall
+    P::gradientV(cr, b.y + b.h * 0.28, b.y + b.h * 0.5, Rgba{0, 0, 0, 0.22}, Rgba{0, 0, 0, 0});
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h * 0.5);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void stairs(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool rightUp) {
+    const double line = lw(b) * 0.6;
+    const int steps = 12;
+    Rgba wood = L.worn ? Rgba::hex(0xa08a6c) : L.wood.lighter(0.15);
+    // stringer
+    auto X = [&](double t) { return rightUp ? b.x + t * b.w : b.r() - t * b.w; };
+    cairo_move_to(cr, X(0), b.b());
+    cairo_line_to(cr, X(0.36), b.b());
+    cairo_line_to(cr, X(1), b.y + b.h * 0.06);
+    cairo_line_to(cr, X(0.66), b.y + b.h * 0.06);
+    cairo_close_path(cr);
+    P::fillStroke(cr, wood.darker(0.2), line);
+    for (int i = 0; i < steps; ++i) {
+        const double t0 = static_cast<double>(i) / steps;
+        const double y = b.b() - (t0 + 1.0 / steps) * b.h * 0.94;
+        const double x0 = X(t0 * 0.66), x1 = X(t0 * 0.66 + 0.36);
+        cairo_rectangle(cr, std::min(x0, x1), y, std::abs(x1 - x0), b.h * 0.94 / steps * 0.5);
+        P::fillStroke(cr, wood, line);
+    }
+    // rail
+    P::set(cr, L.wood.darker(0.3));
+    cairo_set_line_width(cr, line * 3);
+    cairo_move_to(cr, X(0.34), b.b() - b.h * 0.2);
+    cairo_line_to(cr, X(1.0), b.y);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, line * 1.4);
+    for (int i = 0; i <= 6; ++i) {
+        const double t = i / 6.0;
+        const double xb = X(0.34 + t * 0.64), yb = b.b() - b.h * 0.2 - t * (b.h * 0.8);
+        cairo_move_to(cr, xb, yb);
+        cairo_line_to(cr, xb, yb + b.h * 0.16);
+    }
+    cairo_stroke(cr);
+}
+
+void structure(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, int floor) {
+    // Outer shell: side walls, slab on top (floors 1 and 2), the roof on floor 3.
+    Rgba brick = L.worn ? Rgba::hex(0xc9a98a) : Rgba::hex(0xf2c9a0);
+    Rgba slab = Rgba::hex(0xe9dcc8);
+    const double side = 50;
+    auto sideWall = [&](double x, double top, double bottom) {
+        cairo_rectangle(cr, x, top, side, bottom - top);
+        P::gradientH(cr, x, x + side, brick.lighter(0.1), brick.darker(0.1));
+        cairo_fill_preserve(cr);
+        P::set(cr, brick.darker(0.35));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        P::set(cr, brick.darker(0.15));
+        for (double y = top + 20; y < bottom; y += 40) {
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + side, y);
+        }
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    };
+    if (floor == 3) {
+        const double roofBase = b.y + b.h * 0.45;
+        // gable roof
+        cairo_move_to(cr, b.x - 10, roofBase + 60);
+        cairo_line_to(cr, b.cx(), b.y);
+        cairo_line_to(cr, b.r() + 10, roofBase + 60);
+        cairo_line_to(cr, b.r() - 50, roofBase + 60);
+        cairo_line_to(cr, b.cx(), b.y + 110);
+        cairo_line_to(cr, b.x + 50, roofBase + 60);
+        cairo_close_path(cr);
+        P::gradientV(cr, b.y, roofBase + 60, Rgba::hex(0xd9534f), Rgba::hex(0xb23b3b));
+        cairo_fill_preserve(cr);
+        P::set(cr, Rgba::hex(0x7a2424));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        P::set(cr, Rgba{1, 1, 1, 0.15});
+        for (int i = 1; i < 9; ++i) {
+            const double t = i / 9.0;
+            cairo_move_to(cr, b.cx() - t * (b.w / 2 + 10), b.y + t * (roofBase + 60 - b.y));
+            cairo_line_to(cr, b.cx() - t * (b.w / 2 - 50), b.y + 110 + t * (roofBase - b.y - 50));
+            cairo_move_to(cr, b.cx() + t * (b.w / 2 + 10), b.y + t * (roofBase + 60 - b.y));
+            cairo_line_to(cr, b.cx() + t * (b.w / 2 - 50), b.y + 110 + t * (roofBase - b.y - 50));
+        }
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        // chimney
+        rect(cr, b.r() - b.w * 0.26, b.y + b.h * 0.12, 70, 140, Rgba::hex(0xb5654a), 3);
+        sideWall(b.x + 20, roofBase + 40, b.b());
+        sideWall(b.r() - 70, roofBase + 40, b.b());
+        // attic side eaves follow the attic wall shape
+        cairo_move_to(cr, b.x + 50, roofBase + 60);
+        cairo_line_to(cr, b.cx(), b.y + 110);
+        cairo_line_to(cr, b.r() - 50, roofBase + 60);
+        P::set(cr, Rgba::hex(0x8a3030));
+        cairo_set_line_width(cr, 14);
+        cairo_stroke(cr);
+    } else {
+        sideWall(b.x, b.y, b.b());
+        sideWall(b.r() - side, b.y, b.b());
+        cairo_rectangle(cr, b.x, b.y, b.w, 60);
+        P::gradientV(cr, b.y, b.y + 60, slab.lighter(0.1), slab.darker(0.15));
+        cairo_fill_preserve(cr);
+        P::set(cr, slab.darker(0.4));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        if (floor == 1) {
+            cairo_rectangle(cr, b.x - 10, b.b() - 40, b.w + 20, 40);
+            P::gradientV(cr, b.b() - 40, b.b(), Rgba::hex(0xb9b2a8), Rgba::hex(0x8f877c));
+            cairo_fill(cr);
+        }
+    }
+}
+
+void lawn(cairo_t* cr, const Box& b) {
+    cairo_rectangle(cr, b.x, b.y + 30, b.w, b.h - 30);
+    P::gradientV(cr, b.y, b.b(), Rgba::hex(0x8fd16a), Rgba::hex(0x5fae4a));
+    cairo_fill(cr);
+    Rng rng(99);
+    P::set(cr, Rgba::hex(0x4e9a3c, 0.6));
+    for (int i = 0; i < 220; ++i) {
+        const double x = b.x + rng.unit() * b.w, y = b.y + 40 + rng.unit() * (b.h - 50);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.range(-6, 6), y - rng.range(8, 18));
+    }
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    // path to the door
+    cairo_move_to(cr, b.cx() - 120, b.y + 30);
+    cairo_line_to(cr, b.cx() + 120, b.y + 30);
+    cairo_line_to(cr, b.cx() + 260, b.b());
+    cairo_line_to(cr, b.cx() - 260, b.b());
+    cairo_close_path(cr);
+    P::gradientV(cr, b.y, b.b(), Rgba::hex(0xe8d6b0), Rgba::hex(0xd8c096));
+    cairo_fill(cr);
+    const Rgba flowers[] = {Rgba::hex(0xff8fab), Rgba::hex(0xffe066), Rgba::hex(0xffffff),
+                            Rgba::hex(0xb197fc)};
+    for (int i = 0; i < 60; ++i) {
+        double x = b.x + rng.unit() * b.w;
+        if (std::abs(x - b.cx()) < 280) continue;
+        const double y = b.y + 50 + rng.unit() * (b.h - 70);
+        P::set(cr, flowers[rng.between(0, 3)]);
+        P::ellipse(cr, x, y, 7, 7);
+        cairo_fill(cr);
+    }
+}
+
+void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const FurnitureArt::Look& L) {
+    const double line = lw(b) * 0.7;
+    Rng rng(L.seed);
+    Rgba leaf = Rgba::hex(0x5cb85c);
+    if (kind == "fartree") leaf = Rgba::hex(0x8cc7a0);
+    if (kind == "hedge") leaf = Rgba::hex(0x4aa64a);
+    auto trunk = [&](double wFrac, double top) {
+        cairo_move_to(cr, b.cx() - b.w * wFrac, b.b());
+        cairo_line_to(cr, b.cx() - b.w * wFrac * 0.6, b.y + b.h * top);
+        cairo_line_to(cr, b.cx() + b.w * wFrac * 0.6, b.y + b.h * top);
+        cairo_line_to(cr, b.cx() + b.w * wFrac, b.b());
+        cairo_close_path(cr);
+        P::fillStroke(cr, Rgba::hex(0x8d5a3b), line);
+    };
+    auto blob = [&](double cx, double cy, double rx, double ry, const Rgba& c) {
+        P::ellipse(cr, cx, cy, rx, ry);
+        P::gradientV(cr, cy - ry, cy + ry, c.lighter(0.15), c.darker(0.12));
+        cairo_fill_preserve(cr);
+        P::set(cr, c.darker(0.35));
+        cairo_set_line_width(cr, line);
+        cairo_stroke(cr);
+    };
+    if (kind == "pine") {
+        trunk(0.06, 0.8);
+        for (int i = 0; i < 4; ++i) {
+            const double top = b.y + b.h * (0.02 + i * 0.18), bottom = b.y + b.h * (0.3 + i * 0.18);
+            const double half = b.w * (0.2 + i * 0.1);
+            cairo_move_to(cr, b.cx(), top);
+            cairo_line_to(cr, b.cx() + half, bottom);
+            cairo_line_to(cr, b.cx() - half, bottom);
+            cairo_close_path(cr);
+            P::gradientV(cr, top, bottom, Rgba::hex(0x3f9b5f).lighter(0.1), Rgba::hex(0x2f7a4a));
+            cairo_fill_preserve(cr);
+            P::set(cr, Rgba::hex(0x1f5a35));
+            cairo_set_line_width(cr, line);
+            cairo_stroke(cr);
+        }
+        return;
+    }
+    if (kind == "bush" || kind == "flowerbush" || kind == "hedge") {
+        for (int i = 0; i < 5; ++i)
+            blob(b.x + b.w * (0.22 + i * 0.14), b.y + b.h * (0.55 - (i % 2) * 0.12), b.w * 0.22, b.h * 0.36,
+                 leaf);
+        if (kind == "flowerbush")
+            for (int i = 0; i < 10; ++i) {
+                P::set(cr, i % 2 ? Rgba::hex(0xff7eb6) : Rgba::hex(0xffe066));
+                P::ellipse(cr, b.x + b.w * rng.range(0.15, 0.85), b.y + b.h * rng.range(0.25, 0.75),
+                           b.w * 0.04, b.w * 0.04);
+                cairo_fill(cr);
+            }
+        return;
+    }
+    const double trunkTop = kind == "talltree" ? 0.5 : 0.55;
+    trunk(kind == "smalltree" ? 0.07 : 0.09, trunkTop);
+    const double crownH = b.h * (kind == "talltree" ? 0.62 : 0.66);
+    blob(b.cx(), b.y + crownH * 0.55, b.w * 0.46, crownH * 0.42, leaf);
+    blob(b.cx() - b.w * 0.2, b.y + crownH * 0.72, b.w * 0.3, crownH * 0.26, leaf.darker(0.05));
+    blob(b.cx() + b.w * 0.2, b.y + crownH * 0.7, b.w * 0.3, crownH * 0.26, leaf.lighter(0.05));
+    blob(b.cx(), b.y + crownH * 0.32, b.w * 0.32, crownH * 0.26, leaf.lighter(0.1));
+    if (kind == "roundtree") {
+        for (int i = 0; i < 7; ++i) {
+            P::set(cr, Rgba::hex(0xff6b6b));
+            P::ellipse(cr, b.x + b.w * rng.range(0.2, 0.8), b.y + crownH * rng.range(0.2, 0.85), b.w * 0.045,
+                       b.w * 0.045);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void sky(cairo_t* cr, const Box& b) {
+    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    P::gradientV(cr, b.y, b.b(), Rgba::hex(0x7cc6f2), Rgba::hex(0xd9f1ff));
+    cairo_fill(cr);
+    Rng rng(7);
+    for (int i = 0; i < 9; ++i) {
+        const double cx = b.x + rng.unit() * b.w, cy = b.y + rng.unit() * b.h * 0.8;
+        P::set(cr, Rgba{1, 1, 1, 0.8});
+        for (int k = 0; k < 4; ++k) {
+            P::ellipse(cr, cx + (k - 1.5) * 45, cy - (k % 2) * 20, 60, 38);
+            cairo_fill(cr);
+        }
+    }
+    // distant hills
+    cairo_move_to(cr, b.x, b.b() - 420);
+    for (int i = 0; i <= 8; ++i)
+        cairo_line_to(cr, b.x + i * b.w / 8, b.b() - 420 - (i % 2 ? 120 : 40));
+    cairo_line_to(cr, b.r(), b.b());
+    cairo_line_to(cr, b.x, b.b());
+    cairo_close_path(cr);
+    P::set(cr, Rgba::hex(0xa8dba8));
+    cairo_fill(cr);
+}
+
+void wardrobe(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    gradRect(cr, b.x, b.y + b.h * 0.04, b.w, b.h * 0.92, L.wood.mix(L.main, 0.35), line, b.w * 0.05);
+    rect(cr, b.x - 3, b.y, b.w + 6, b.h * 0.06, L.wood.darker(0.1), line, 4);
+    for (int i = 0; i < 2; ++i) {
+        rect(cr, b.x + b.w * (0.07 + i * 0.45), b.y + b.h * 0.1, b.w * 0.41, b.h * 0.7,
+             L.wood.mix(L.main, 0.5).lighter(0.08), line * 0.8, 6);
+        P::ellipse(cr, b.cx() + (i == 0 ? -1 : 1) * b.w * 0.07, b.y + b.h * 0.45, b.w * 0.035, b.w * 0.035);
+        P::fillStroke(cr, L.accent, line * 0.6);
+    }
+    rect(cr, b.x + b.w * 0.07, b.y + b.h * 0.83, b.w * 0.86, b.h * 0.09, L.wood, line * 0.8, 4);
+    legs(cr, Box{b.x, b.y, b.w, b.h}, b.b() - b.h * 0.04, L.wood.darker(0.2), b.w * 0.06, b.w * 0.08);
+}
+
+void bed(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    rect(cr, b.x, b.y, b.w * 0.1, b.h, L.wood, line, b.w * 0.03);
+    rect(cr, b.r() - b.w * 0.08, b.y + b.h * 0.35, b.w * 0.08, b.h * 0.65, L.wood, line, b.w * 0.03);
+    rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.5, b.w * 0.9, b.h * 0.3, Rgba::hex(0xf4efe6), line, 8);
+    gradRect(cr, b.x + b.w * 0.22, b.y + b.h * 0.38, b.w * 0.74, b.h * 0.36, L.worn ? L.main : L.main, line,
+             b.h * 0.12);
+    rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.34, b.w * 0.18, b.h * 0.2, L.trim, line, b.h * 0.1);
+    if (!L.worn) {
+        P::set(cr, L.accent.withAlpha(0.8));
+        for (int i = 0; i < 6; ++i) {
+            P::starPath(cr, b.x + b.w * (0.32 + i * 0.11), b.y + b.h * 0.55, b.h * 0.06, b.h * 0.028, 5);
+            cairo_fill(cr);
+        }
+    }
+    rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.78, b.w * 0.9, b.h * 0.1, L.wood.darker(0.1), line, 4);
+    legs(cr, b, b.b() - b.h * 0.14, L.wood.darker(0.2), b.w * 0.05, b.w * 0.04);
+}
+
+void nightstand(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    const Box stand{b.x, b.y + b.h * 0.5, b.w, b.h * 0.5};
+    gradRect(cr, stand.x, stand.y, stand.w, stand.h * 0.9, L.wood.mix(L.main, 0.3), line, 6);
+    rect(cr, stand.x + stand.w * 0.12, stand.y + stand.h * 0.2, stand.w * 0.76, stand.h * 0.3,
+         L.wood.lighter(0.1), line * 0.7, 4);
+    P::ellipse(cr, stand.cx(), stand.y + stand.h * 0.35, 4, 4);
+    P::fillStroke(cr, L.accent, 1);
+    rect(cr, b.cx() - b.w * 0.05, b.y + b.h * 0.24, b.w * 0.1, b.h * 0.26, L.trim.darker(0.3), line);
+    P::ellipse(cr, b.cx(), b.y + b.h * 0.5, b.w * 0.22, b.h * 0.03);
+    P::fillStroke(cr, L.trim.darker(0.3), line);
+    cairo_move_to(cr, b.x + b.w * 0.22, b.y);
+    cairo_line_to(cr, b.r() - b.w * 0.22, b.y);
+    cairo_line_to(cr, b.r() - b.w * 0.06, b.y + b.h * 0.26);
+    cairo_line_to(cr, b.x + b.w * 0.06, b.y + b.h * 0.26);
+    cairo_close_path(cr);
+    P::fillStroke(cr, L.accent, line);
+}
+
+void sink(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    gradRect(cr, b.x, b.y + b.h * 0.38, b.w, b.h * 0.62, L.main, line, 8);
+    rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.5, b.w * 0.8, b.h * 0.4, L.main.lighter(0.1), line * 0.7, 6);
+    rect(cr, b.x - 3, b.y + b.h * 0.3, b.w + 6, b.h * 0.1, Rgba::hex(0xf7f7f7), line, 6);
+    rect(cr, b.cx() - b.w * 0.04, b.y + b.h * 0.14, b.w * 0.08, b.h * 0.17, Rgba::hex(0xb8c2cc), line * 0.7,
+         3);
+    rect(cr, b.cx() - b.w * 0.04, b.y + b.h * 0.14, b.w * 0.25, b.h * 0.05, Rgba::hex(0xb8c2cc), line * 0.7,
+         3);
+}
+
+void mirror(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w / 2, b.h / 2);
+    P::fillStroke(cr, L.accent, line * 1.4);
+    P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w * 0.4, b.h * 0.42);
+    P::gradientV(cr, b.y, b.b(), L.worn ? Rgba::hex(0xb8bcb0) : Rgba::hex(0xd8f1ff),
+                 L.worn ? Rgba::hex(0x8a8e84) : Rgba::hex(0x9fd2ef));
+    cairo_fill(cr);
+    P::set(cr, Rgba{1, 1, 1, 0.6});
+    cairo_set_line_width(cr, line * 1.6);
+    cairo_move_to(cr, b.cx() - b.w * 0.15, b.y + b.h * 0.3);
+    cairo_line_to(cr, b.cx() + b.w * 0.05, b.y + b.h * 0.18);
+    cairo_stroke(cr);
+}
+
+void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    if (!L.worn) {
+        P::set(cr, Rgba{1, 1, 1, 0.95});
+        for (int i = 0; i < 7; ++i) {
+            P::ellipse(cr, b.x + b.w * (0.18 + i * 0.11), b.y + b.h * (0.3 + (i % 2) * 0.05), b.h * 0.13,
+                       b.h * 0.12);
+            cairo_fill(cr);
+        }
+    }
+    cairo_move_to(cr, b.x, b.y + b.h * 0.35);
+    cairo_line_to(cr, b.r(), b.y + b.h * 0.35);
+    cairo_curve_to(cr, b.r(), b.y + b.h * 0.9, b.r() - b.w * 0.1, b.y + b.h * 0.9, b.r() - b.w * 0.18,
+                   b.y + b.h * 0.9);
+    cairo_line_to(cr, b.x + b.w * 0.18, b.y + b.h * 0.9);
+    cairo_curve_to(cr, b.x + b.w * 0.1, b.y + b.h * 0.9, b.x, b.y + b.h * 0.9, b.x, b.y + b.h * 0.35);
+    cairo_close_path(cr);
+    P::gradientV(cr, b.y + b.h * 0.35, b.y + b.h * 0.9, L.main.lighter(0.35), L.main);
+    cairo_fill_preserve(cr);
+    P::set(cr, L.main.darker(0.4));
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+    rect(cr, b.x - 3, b.y + b.h * 0.3, b.w + 6, b.h * 0.08, Rgba::hex(0xf7f7f7), line, 5);
+    legs(cr, b, b.y + b.h * 0.86, L.accent, b.w * 0.14, b.w * 0.06);
+    rect(cr, b.r() - b.w * 0.12, b.y, b.w * 0.04, b.h * 0.32, Rgba::hex(0xb8c2cc), line * 0.7, 3);
+}
+
+void towel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    rect(cr, b.x, b.y, b.w, b.h * 0.1, Rgba::hex(0xb8c2cc), line, 4);
+    for (int i = 0; i < 2; ++i) {
+        const Rgba c = i == 0 ? L.main : L.accent;
+        rect(cr, b.x + b.w * (0.08 + i * 0.46), b.y + b.h * 0.05, b.w * 0.4, b.h * (0.9 - i * 0.12), c, line,
+             6);
+        cairo_rectangle(cr, b.x + b.w * (0.08 + i * 0.46), b.y + b.h * (0.6 - i * 0.1), b.w * 0.4,
+                        b.h * 0.08);
+        P::set(cr, Rgba{1, 1, 1, 0.6});
+        cairo_fill(cr);
+    }
+}
+
+void piano(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    Rgba body = L.worn ? Rgba::hex(0x6b5a4c) : (L.style == 2 ? Rgba::hex(0xf5f0e8) : L.main.darker(0.45));
+    gradRect(cr, b.x, b.y, b.w, b.h * 0.55, body, line, 10);
+    rect(cr, b.x - 4, b.y + b.h * 0.5, b.w + 8, b.h * 0.12, body.lighter(0.1), line, 4);
+    cairo_rectangle(cr, b.x + b.w * 0.04, b.y + b.h * 0.52, b.w * 0.92, b.h * 0.07);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_fill(cr);
+    P::set(cr, Rgba::hex(0x222222));
+    for (int i = 0; i < 14; ++i) {
+        if (i % 7 == 2 || i % 7 == 6) continue;
+        cairo_rectangle(cr, b.x + b.w * (0.06 + i * 0.064), b.y + b.h * 0.52, b.w * 0.03, b.h * 0.04);
+    }
+    cairo_fill(cr);
+    rect(cr, b.x + b.w * 0.04, b.y + b.h * 0.62, b.w * 0.92, b.h * 0.32, body, line, 6);
+    rect(cr, b.cx() - b.w * 0.15, b.y + b.h * 0.15, b.w * 0.3, b.h * 0.22, Rgba::hex(0xfdf8e8), line * 0.7,
+         3);
+    P::set(cr, Rgba::hex(0x333333));
+    for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, b.cx() - b.w * 0.12, b.y + b.h * (0.2 + i * 0.05), b.w * 0.24, 1.5);
+    }
+    cairo_fill(cr);
+    highlight(cr, b.x + b.w * 0.05, b.y + b.h * 0.04, b.w * 0.9, b.h * 0.06, 4);
+}
+
+void easel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    P::set(cr, L.wood.darker(0.1));
+    cairo_set_line_width(cr, b.w * 0.07);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, b.cx(), b.y + b.h * 0.02);
+    cairo_line_to(cr, b.x + b.w * 0.12, b.b());
+    cairo_move_to(cr, b.cx(), b.y + b.h * 0.02);
+    cairo_line_to(cr, b.r() - b.w * 0.12, b.b());
+    cairo_move_to(cr, b.cx(), b.y + b.h * 0.02);
+    cairo_line_to(cr, b.cx(), b.b() - b.h * 0.05);
+    cairo_stroke(cr);
+    painting(cr, Box{b.x + b.w * 0.05, b.y + b.h * 0.1, b.w * 0.9, b.h * 0.5}, L);
+    rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.6, b.w * 0.9, b.h * 0.05, L.wood, line, 2);
+}
+
+void rockingChair(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    P::set(cr, L.wood.darker(0.15));
+    cairo_set_line_width(cr, b.h * 0.05);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, b.x + b.w * 0.05, b.b() - b.h * 0.12);
+    cairo_curve_to(cr, b.x + b.w * 0.3, b.b(), b.x + b.w * 0.7, b.b(), b.r() - b.w * 0.02,
+                   b.b() - b.h * 0.16);
+    cairo_stroke(cr);
+    cairo_move_to(cr, b.x + b.w * 0.25, b.b() - b.h * 0.06);
+    cairo_line_to(cr, b.x + b.w * 0.3, b.y + b.h * 0.6);
+    cairo_move_to(cr, b.x + b.w * 0.75, b.b() - b.h * 0.06);
+    cairo_line_to(cr, b.x + b.w * 0.7, b.y + b.h * 0.6);
+    cairo_stroke(cr);
+    cairo_move_to(cr, b.x + b.w * 0.2, b.y + b.h * 0.58);
+    cairo_line_to(cr, b.x + b.w * 0.12, b.y + b.h * 0.05);
+    cairo_line_to(cr, b.x + b.w * 0.36, b.y);
+    cairo_line_to(cr, b.x + b.w * 0.42, b.y + b.h * 0.55);
+    cairo_close_path(cr);
+    P::fillStroke(cr, L.wood, line);
+    gradRect(cr, b.x + b.w * 0.15, b.y + b.h * 0.08, b.w * 0.22, b.h * 0.45, L.main, line, 10);
+    gradRect(cr, b.x + b.w * 0.16, b.y + b.h * 0.5, b.w * 0.66, b.h * 0.14, L.main.darker(0.05), line, 8);
+    rect(cr, b.x + b.w * 0.6, b.y + b.h * 0.38, b.w * 0.28, b.h * 0.06, L.wood, line, 3);
+    if (!L.worn) {
+        rect(cr, b.x + b.w * 0.5, b.y + b.h * 0.56, b.w * 0.35, b.h * 0.1, L.accent, line * 0.7, 4);
+    }
+}
+
+void pendantLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    P::set(cr, Rgba::hex(0x555555));
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, b.cx(), b.y);
+    cairo_line_to(cr, b.cx(), b.y + b.h * 0.55);
+    cairo_stroke(cr);
+    if (!L.worn) {
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(b.cx(), b.y + b.h * 0.8, 0, b.cx(), b.y + b.h * 0.8, b.w * 0.6);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+    }
+    cairo_move_to(cr, b.cx() - b.w * 0.12, b.y + b.h * 0.55);
+    cairo_line_to(cr, b.cx() + b.w * 0.12, b.y + b.h * 0.55);
+    cairo_line_to(cr, b.r() - b.w * 0.02, b.y + b.h * 0.82);
+    cairo_line_to(cr, b.x + b.w * 0.02, b.y + b.h * 0.82);
+    cairo_close_path(cr);
+    P::fillStroke(cr, L.main, line);
+    P::ellipse(cr, b.cx(), b.y + b.h * 0.85, b.w * 0.14, b.w * 0.12);
+    P::fillStroke(cr, L.worn ? Rgba::hex(0xbbbbaa) : Rgba::hex(0xfff3a8), line * 0.6);
+}
+
+void toybox(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    // toys peeking out
+    P::set(cr, Rgba::hex(0xc98a4b));
+    P::ellipse(cr, b.x + b.w * 0.3, b.y + b.h * 0.25, b.w * 0.14, b.w * 0.14);
+    cairo_fill(cr);
+    P::ellipse(cr, b.x + b.w * 0.2, b.y + b.h * 0.12, b.w * 0.05, b.w * 0.05);
+    P::ellipse(cr, b.x + b.w * 0.4, b.y + b.h * 0.12, b.w * 0.05, b.w * 0.05);
+    cairo_fill(cr);
+    P::set(cr, L.accent);
+    P::ellipse(cr, b.x + b.w * 0.68, b.y + b.h * 0.3, b.w * 0.13, b.w * 0.13);
+    cairo_fill(cr);
+    gradRect(cr, b.x, b.y + b.h * 0.32, b.w, b.h * 0.66, L.main, line, 8);
+    rect(cr, b.x - 3, b.y + b.h * 0.28, b.w + 6, b.h * 0.1, L.main.darker(0.1), line, 5);
+    for (int i = 0; i < 3; ++i) {
+        const Rgba c = i == 1 ? L.accent : L.trim;
+        rect(cr, b.x + b.w * (0.1 + i * 0.29), b.y + b.h * 0.5, b.w * 0.22, b.h * 0.3, c, line * 0.7, 5);
+    }
+}
+
+void crate(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const double line = lw(b);
+    gradRect(cr, b.x, b.y, b.w, b.h, L.wood, line, 4);
+    P::set(cr, L.wood.darker(0.3));
+    cairo_set_line_width(cr, line);
+    cairo_move_to(cr, b.x, b.y);
+    cairo_line_to(cr, b.r(), b.b());
+    cairo_move_to(cr, b.r(), b.y);
+    cairo_line_to(cr, b.x, b.b());
+    cairo_stroke(cr);
+}
+
+} // namespace
+
+FurnitureArt::Look FurnitureArt::lookFor(const std::string& kind, int style) {
+    const uint64_t h = hashName(kind);
+    const Scheme& s = schemes[(h + static_cast<uint64_t>(style) * 3) % schemeCount];
+    Look L{Rgba::hex(s.main), Rgba::hex(s.accent), Rgba::hex(s.wood), Rgba::hex(s.trim), style, style == 0,
+           h + style};
+    if (L.worn) {
+        L.main = L.main.worn();
+        L.accent = L.accent.worn();
+        L.wood = L.wood.worn();
+        L.trim = L.trim.worn();
+    }
+    return L;
+}
+
+void FurnitureArt::wornMarks(cairo_t* cr, double x, double y, double w, double h, const Look& look) {
+    Rng rng(look.seed * 31 + 7);
+    const double unit = std::min(w, h);
+    // dusty stains: clusters of faint blobs
+    const int stains = 3 + static_cast<int>(w * h / 60000.0);
+    for (int i = 0; i < std::min(stains, 14); ++i) {
+        const double cx = x + w * rng.range(0.1, 0.9), cy = y + h * rng.range(0.15, 0.9);
+        const double r = unit * rng.range(0.05, 0.14) + 6;
+        for (int k = 0; k < 7; ++k) {
+            Painter::set(cr, Rgba{0.36, 0.3, 0.2, 0.07});
+            Painter::ellipse(cr, cx + rng.range(-r, r) * 0.6, cy + rng.range(-r, r) * 0.4,
+                             r * rng.range(0.4, 1.0), r * rng.range(0.3, 0.7));
+            cairo_fill(cr);
+        }
+    }
+    if (w > 60 && h > 60) {
+        // a sewn-on patch
+        const double px = x + w * rng.range(0.2, 0.65), py = y + h * rng.range(0.3, 0.7);
+        const double s = unit * 0.14;
+        cairo_save(cr);
+        cairo_translate(cr, px, py);
+        cairo_rotate(cr, rng.range(-0.3, 0.3));
+        cairo_rectangle(cr, 0, 0, s, s * 0.8);
+        Painter::set(cr, Rgba{0.62, 0.52, 0.4, 0.85});
+        cairo_fill_preserve(cr);
+        Painter::set(cr, Rgba{0.3, 0.24, 0.18, 0.8});
+        cairo_set_line_width(cr, 1.5);
+        double dashes[] = {4, 3};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_restore(cr);
+        // a branching crack
+        double cx = x + w * rng.range(0.55, 0.85), cy = y + h * rng.range(0.1, 0.3);
+        cairo_move_to(cr, cx, cy);
+        for (int k = 0; k < 5; ++k) {
+            cx += unit * rng.range(-0.05, 0.05);
+            cy += unit * rng.range(0.04, 0.08);
+            cairo_line_to(cr, cx, cy);
+            if (k == 2) {
+                cairo_line_to(cr, cx + unit * 0.06, cy + unit * 0.03);
+                cairo_move_to(cr, cx, cy);
+            }
+        }
+        Painter::set(cr, Rgba{0.25, 0.2, 0.15, 0.55});
+        cairo_set_line_width(cr, std::max(1.2, unit * 0.008));
+        cairo_stroke(cr);
+    }
+}
+
+void FurnitureArt::draw(cairo_t* cr, const std::string& kind, double x, double y, double w, double h,
+                        const Look& L) {
+    const Box b{x, y, w, h};
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    static const std::map<std::string, std::function<void(cairo_t*, const Box&, const Look&)>> table = {
+        {"sofa", sofa},
+        {"floorlamp", floorLamp},
+        {"window", [](cairo_t* c, const Box& bb, const Look& l) { windowArt(c, bb, l, false); }},
+        {"roundwindow", [](cairo_t* c, const Box& bb, const Look& l) { windowArt(c, bb, l, true); }},
+        {"painting", painting},
+        {"bookshelf", bookshelf},
+        {"clock", clock},
+        {"fridge", fridge},
+        {"stove", stove},
+        {"dining", [](cairo_t* c, const Box& bb, const Look& l) { diningTable(c, bb, l, true); }},
+        {"coffeetable", [](cairo_t* c, const Box& bb, const Look& l) { diningTable(c, bb, l, false); }},
+        {"smalltable", [](cairo_t* c, const Box& bb, const Look& l) { diningTable(c, bb, l, false); }},
+        {"plant", plant},
+        {"carpet", [](cairo_t* c, const Box& bb, const Look& l) { carpet(c, bb, l, false); }},
+        {"roundcarpet", [](cairo_t* c, const Box& bb, const Look& l) { carpet(c, bb, l, true); }},
+        {"wall", [](cairo_t* c, const Box& bb, const Look& l) { wallArt(c, bb, l, false); }},
+        {"atticwall", [](cairo_t* c, const Box& bb, const Look& l) { wallArt(c, bb, l, true); }},
+        {"floor", floorArt},
+        {"stairs", [](cairo_t* c, const Box& bb, const Look& l) { stairs(c, bb, l, true); }},
+        {"stairs_left", [](cairo_t* c, const Box& bb, const Look& l) { stairs(c, bb, l, false); }},
+        {"structure1", [](cairo_t* c, const Box& bb, const Look& l) { structure(c, bb, l, 1); }},
+        {"structure2", [](cairo_t* c, const Box& bb, const Look& l) { structure(c, bb, l, 2); }},
+        {"structure3", [](cairo_t* c, const Box& bb, const Look& l) { structure(c, bb, l, 3); }},
+        {"lawn", [](cairo_t* c, const Box& bb, const Look&) { lawn(c, bb); }},
+        {"sky", [](cairo_t* c, const Box& bb, const Look&) { sky(c, bb); }},
+        {"wardrobe", wardrobe},
+        {"bed", bed},
+        {"nightstand", nightstand},
+        {"sink", sink},
+        {"mirror", mirror},
+        {"bathtub", bathtub},
+        {"towel", towel},
+        {"piano", piano},
+        {"easel", easel},
+        {"rockingchair", rockingChair},
+        {"pendantlamp", pendantLamp},
+        {"toybox", toybox},
+    };
+    static const char* trees[] = {"bush",  "flowerbush", "smalltree", "roundtree",
+                                  "hedge", "pine",       "talltree",  "fartree"};
+    bool done = false;
+    for (const char* t : trees)
+        if (kind == t) {
+            treeArt(cr, b, kind, L);
+            done = true;
+        }
+    if (kind == "ivy" || kind == "tallbush") {
+        Look g = L;
+        g.worn = false;
+        treeArt(cr, b, kind == "ivy" ? "hedge" : "bush", g);
+        done = true;
+    }
+    const bool marks = !done && L.worn && kind != "sky" && kind != "lawn" &&
+                       kind.rfind("structure", 0) != 0 && kind != "window" && kind != "roundwindow";
+    // worn marks land only on the piece itself, never on the air around it
+    if (marks) cairo_push_group(cr);
+    if (!done) {
+        auto it = table.find(kind);
+        if (it != table.end())
+            it->second(cr, b, L);
+        else
+            crate(cr, b, L);
+    }
+    if (marks) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        wornMarks(cr, x, y, w, h, L);
+        cairo_pop_group_to_source(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+}
+
+} // namespace artgen

@@ -1,0 +1,22 @@
+#pragma once
+#include "Context.h"
+
+namespace artgen {
+
+// The house: every look sprite (under the layout's image prefix and under "Images/"), the home layout
+// "Config/locaPostion", the walkable polygons, the task icons and the house contact sheet.
+class HouseBuilder {
+public:
+    // withSheets = false skips the contact sheets (tests).
+    explicit HouseBuilder(const Context& context, bool withSheets = true)
+        : ctx(context), sheets(withSheets) {}
+    void build();
+    // Draw order the home gives a piece named `name` at world height worldY (see the home's sorting rules).
+    static int drawOrder(const std::string& name, int slotIndex, int slotCount, double worldY);
+
+private:
+    const Context& ctx;
+    bool sheets;
+};
+
+} // namespace artgen

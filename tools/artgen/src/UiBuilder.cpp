@@ -1,0 +1,1263 @@
+#include "UiBuilder.h"
+
+#include "CharacterBuilder.h"
+#include "FurnitureArt.h"
+#include "Painter.h"
+#include "Rng.h"
+#include "SkeletonDoc.h"
+
+#include <cmath>
+
+namespace artgen {
+
+namespace {
+using P = Painter;
+const Rgba ink = Rgba::hex(0x5a3a2a);
+
+cairo_t* begin(cairo_surface_t*& s, int w, int h) {
+    s = P::newSurface(w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    return cr;
+}
+
+void outlined(cairo_t* cr, const Rgba& fill, double width) {
+    P::set(cr, ink);
+    cairo_set_line_width(cr, width);
+    cairo_stroke_preserve(cr);
+    P::set(cr, fill);
+    cairo_fill(cr);
+}
+
+void gear(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 16; ++i) {
+        const double a0 = i * M_PI / 8, rr = i % 2 ? r * 0.78 : r;
+        cairo_line_to(cr, cx + rr * std::cos(a0 - 0.18), cy + rr * std::sin(a0 - 0.18));
+        cairo_line_to(cr, cx + rr * std::cos(a0 + 0.18), cy + rr * std::sin(a0 + 0.18));
+    }
+    cairo_close_path(cr);
+}
+
+void slash(cairo_t* cr, double s) {
+    cairo_move_to(cr, s * 0.2, s * 0.2);
+    cairo_line_to(cr, s * 0.8, s * 0.8);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, s * 0.16);
+    cairo_stroke_preserve(cr);
+    P::set(cr, Rgba::hex(0xe84a4a));
+    cairo_set_line_width(cr, s * 0.09);
+    cairo_stroke(cr);
+}
+
+// Icons are drawn in a square of side s.
+void icon(cairo_t* cr, const std::string& n, double s) {
+    const double c = s / 2, lw = s * 0.045;
+    if (n == "star") {
+        P::starPath(cr, c, c * 1.04, s * 0.46, s * 0.21, 5);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, lw * 1.6);
+        cairo_stroke_preserve(cr);
+        P::gradientV(cr, 0, s, Rgba::hex(0xfff27a), Rgba::hex(0xffb31a));
+        cairo_fill(cr);
+        P::starPath(cr, c - s * 0.05, c * 0.98, s * 0.2, s * 0.09, 5);
+        P::set(cr, Rgba{1, 1, 1, 0.45});
+        cairo_fill(cr);
+    } else if (n == "scan") {
+        P::ellipse(cr, c, c, s * 0.42, s * 0.42);
+        outlined(cr, Rgba::hex(0x4fd1a5), lw);
+        P::set(cr, Rgba{1, 1, 1, 0.8});
+        cairo_set_line_width(cr, lw * 0.8);
+        for (double r : {0.28, 0.14}) {
+            P::ellipse(cr, c, c, s * r, s * r);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, c, c);
+        cairo_arc(cr, c, c, s * 0.4, -M_PI / 2, -M_PI / 6);
+        cairo_close_path(cr);
+        P::set(cr, Rgba{1, 1, 1, 0.55});
+        cairo_fill(cr);
+    } else if (n == "find") {
+        cairo_move_to(cr, c + s * 0.12, c + s * 0.12);
+        cairo_line_to(cr, s * 0.86, s * 0.86);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, s * 0.17);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0xb5835a));
+        cairo_set_line_width(cr, s * 0.1);
+        cairo_stroke(cr);
+        P::ellipse(cr, c - s * 0.06, c - s * 0.06, s * 0.3, s * 0.3);
+        outlined(cr, Rgba::hex(0x8fd3ff), lw * 1.4);
+        P::ellipse(cr, c - s * 0.06, c - s * 0.06, s * 0.3, s * 0.3);
+        P::set(cr, Rgba::hex(0xffc94a));
+        cairo_set_line_width(cr, s * 0.06);
+        cairo_stroke(cr);
+        P::set(cr, Rgba{1, 1, 1, 0.7});
+        cairo_arc(cr, c - s * 0.06, c - s * 0.06, s * 0.18, M_PI * 1.1, M_PI * 1.45);
+        cairo_set_line_width(cr, s * 0.05);
+        cairo_stroke(cr);
+    } else if (n == "video") {
+        P::roundedRect(cr, s * 0.08, s * 0.22, s * 0.62, s * 0.56, s * 0.1);
+        outlined(cr, Rgba::hex(0xff6b6b), lw);
+        cairo_move_to(cr, s * 0.7, s * 0.42);
+        cairo_line_to(cr, s * 0.92, s * 0.28);
+        cairo_line_to(cr, s * 0.92, s * 0.72);
+        cairo_line_to(cr, s * 0.7, s * 0.58);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0xff6b6b), lw);
+        cairo_move_to(cr, s * 0.3, s * 0.36);
+        cairo_line_to(cr, s * 0.5, s * 0.5);
+        cairo_line_to(cr, s * 0.3, s * 0.64);
+        cairo_close_path(cr);
+        P::set(cr, Rgba::hex(0xffffff));
+        cairo_fill(cr);
+    } else if (n == "settings") {
+        gear(cr, c, c, s * 0.44);
+        outlined(cr, Rgba::hex(0x9aa7b8), lw);
+        P::ellipse(cr, c, c, s * 0.15, s * 0.15);
+        outlined(cr, Rgba::hex(0xffffff), lw);
+    } else if (n == "music_on" || n == "music_off") {
+        cairo_move_to(cr, s * 0.38, s * 0.72);
+        cairo_line_to(cr, s * 0.38, s * 0.18);
+        cairo_line_to(cr, s * 0.78, s * 0.1);
+        cairo_line_to(cr, s * 0.78, s * 0.64);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, s * 0.12);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0xa58bd8));
+        cairo_set_line_width(cr, s * 0.06);
+        cairo_stroke(cr);
+        P::ellipse(cr, s * 0.28, s * 0.74, s * 0.14, s * 0.11);
+        outlined(cr, Rgba::hex(0xa58bd8), lw);
+        P::ellipse(cr, s * 0.68, s * 0.66, s * 0.14, s * 0.11);
+        outlined(cr, Rgba::hex(0xa58bd8), lw);
+        if (n == "music_off") slash(cr, s);
+    } else if (n == "sound_on" || n == "sound_off") {
+        cairo_move_to(cr, s * 0.12, s * 0.38);
+        cairo_line_to(cr, s * 0.3, s * 0.38);
+        cairo_line_to(cr, s * 0.52, s * 0.18);
+        cairo_line_to(cr, s * 0.52, s * 0.82);
+        cairo_line_to(cr, s * 0.3, s * 0.62);
+        cairo_line_to(cr, s * 0.12, s * 0.62);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0x5da9e9), lw);
+        if (n == "sound_on") {
+            P::set(cr, Rgba::hex(0x5da9e9));
+            cairo_set_line_width(cr, s * 0.07);
+            for (double r : {0.16, 0.3}) {
+                cairo_arc(cr, s * 0.54, c, s * r, -0.8, 0.8);
+                cairo_stroke(cr);
+            }
+        } else {
+            slash(cr, s);
+        }
+    } else if (n == "vibrate_on" || n == "vibrate_off") {
+        P::roundedRect(cr, s * 0.3, s * 0.12, s * 0.4, s * 0.76, s * 0.08);
+        outlined(cr, Rgba::hex(0x7bc47f), lw);
+        P::roundedRect(cr, s * 0.36, s * 0.2, s * 0.28, s * 0.5, s * 0.03);
+        P::set(cr, Rgba::hex(0xe9fbe9));
+        cairo_fill(cr);
+        P::set(cr, Rgba::hex(0x7bc47f));
+        cairo_set_line_width(cr, s * 0.05);
+        for (int sd = -1; sd <= 1; sd += 2) {
+            cairo_move_to(cr, c + sd * s * 0.3, s * 0.32);
+            cairo_line_to(cr, c + sd * s * 0.38, s * 0.42);
+            cairo_line_to(cr, c + sd * s * 0.3, s * 0.52);
+            cairo_line_to(cr, c + sd * s * 0.38, s * 0.62);
+            cairo_stroke(cr);
+        }
+        if (n == "vibrate_off") slash(cr, s);
+    } else if (n == "close") {
+        P::ellipse(cr, c, c, s * 0.44, s * 0.44);
+        outlined(cr, Rgba::hex(0xff6b6b), lw * 1.2);
+        P::set(cr, Rgba::hex(0xffffff));
+        cairo_set_line_width(cr, s * 0.11);
+        cairo_move_to(cr, s * 0.34, s * 0.34);
+        cairo_line_to(cr, s * 0.66, s * 0.66);
+        cairo_move_to(cr, s * 0.66, s * 0.34);
+        cairo_line_to(cr, s * 0.34, s * 0.66);
+        cairo_stroke(cr);
+    } else if (n == "play") {
+        cairo_move_to(cr, s * 0.28, s * 0.16);
+        cairo_line_to(cr, s * 0.84, s * 0.5);
+        cairo_line_to(cr, s * 0.28, s * 0.84);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0xffffff), lw * 1.3);
+    } else if (n == "task") {
+        P::roundedRect(cr, s * 0.18, s * 0.14, s * 0.64, s * 0.76, s * 0.07);
+        outlined(cr, Rgba::hex(0xfff4dc), lw);
+        P::roundedRect(cr, s * 0.34, s * 0.07, s * 0.32, s * 0.14, s * 0.05);
+        outlined(cr, Rgba::hex(0xf4a259), lw);
+        for (int i = 0; i < 3; ++i) {
+            const double y = s * (0.36 + i * 0.17);
+            cairo_move_to(cr, s * 0.28, y);
+            cairo_line_to(cr, s * 0.33, y + s * 0.05);
+            cairo_line_to(cr, s * 0.41, y - s * 0.05);
+            P::set(cr, Rgba::hex(0x4caf50));
+            cairo_set_line_width(cr, s * 0.045);
+            cairo_stroke(cr);
+            cairo_move_to(cr, s * 0.48, y);
+            cairo_line_to(cr, s * 0.72, y);
+            P::set(cr, Rgba::hex(0xb0a090));
+            cairo_stroke(cr);
+        }
+    } else if (n == "lock") {
+        cairo_arc(cr, c, s * 0.42, s * 0.2, M_PI, 0);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, s * 0.13);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0xb8c2cc));
+        cairo_set_line_width(cr, s * 0.07);
+        cairo_stroke(cr);
+        P::roundedRect(cr, s * 0.2, s * 0.42, s * 0.6, s * 0.46, s * 0.08);
+        outlined(cr, Rgba::hex(0xffc94a), lw);
+        P::ellipse(cr, c, s * 0.62, s * 0.06, s * 0.06);
+        P::set(cr, ink);
+        cairo_fill(cr);
+    } else if (n == "check") {
+        cairo_move_to(cr, s * 0.16, s * 0.52);
+        cairo_line_to(cr, s * 0.4, s * 0.76);
+        cairo_line_to(cr, s * 0.86, s * 0.24);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, s * 0.2);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0x5ccf6a));
+        cairo_set_line_width(cr, s * 0.12);
+        cairo_stroke(cr);
+    } else if (n == "back" || n == "exit") {
+        if (n == "exit") {
+            P::roundedRect(cr, s * 0.46, s * 0.1, s * 0.4, s * 0.8, s * 0.05);
+            outlined(cr, Rgba::hex(0xc99a6d), lw);
+        }
+        cairo_move_to(cr, s * 0.1, c);
+        cairo_line_to(cr, s * 0.4, s * 0.22);
+        cairo_line_to(cr, s * 0.4, s * 0.38);
+        cairo_line_to(cr, s * (n == "exit" ? 0.66 : 0.86), s * 0.38);
+        cairo_line_to(cr, s * (n == "exit" ? 0.66 : 0.86), s * 0.62);
+        cairo_line_to(cr, s * 0.4, s * 0.62);
+        cairo_line_to(cr, s * 0.4, s * 0.78);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0x5da9e9), lw);
+    } else if (n == "gift") {
+        P::roundedRect(cr, s * 0.14, s * 0.42, s * 0.72, s * 0.46, s * 0.05);
+        outlined(cr, Rgba::hex(0xff6b9a), lw);
+        P::roundedRect(cr, s * 0.08, s * 0.3, s * 0.84, s * 0.16, s * 0.04);
+        outlined(cr, Rgba::hex(0xff8fb3), lw);
+        cairo_rectangle(cr, s * 0.44, s * 0.3, s * 0.12, s * 0.58);
+        P::set(cr, Rgba::hex(0xffd23f));
+        cairo_fill(cr);
+        for (int sd = -1; sd <= 1; sd += 2) {
+            P::ellipse(cr, c + sd * s * 0.13, s * 0.22, s * 0.13, s * 0.08);
+            outlined(cr, Rgba::hex(0xffd23f), lw);
+        }
+    } else if (n == "home") {
+        cairo_move_to(cr, s * 0.08, s * 0.5);
+        cairo_line_to(cr, c, s * 0.1);
+        cairo_line_to(cr, s * 0.92, s * 0.5);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0xe8605a), lw);
+        cairo_rectangle(cr, s * 0.2, s * 0.48, s * 0.6, s * 0.4);
+        outlined(cr, Rgba::hex(0xfff1d6), lw);
+        cairo_rectangle(cr, s * 0.42, s * 0.6, s * 0.16, s * 0.28);
+        outlined(cr, Rgba::hex(0xc99a6d), lw * 0.8);
+    } else if (n == "plus") {
+        P::ellipse(cr, c, c, s * 0.42, s * 0.42);
+        outlined(cr, Rgba::hex(0x5ccf6a), lw);
+        P::set(cr, Rgba::hex(0xffffff));
+        cairo_set_line_width(cr, s * 0.12);
+        cairo_move_to(cr, c, s * 0.28);
+        cairo_line_to(cr, c, s * 0.72);
+        cairo_move_to(cr, s * 0.28, c);
+        cairo_line_to(cr, s * 0.72, c);
+        cairo_stroke(cr);
+    } else if (n == "policy") {
+        cairo_move_to(cr, c, s * 0.08);
+        cairo_line_to(cr, s * 0.84, s * 0.22);
+        cairo_curve_to(cr, s * 0.84, s * 0.6, s * 0.7, s * 0.8, c, s * 0.92);
+        cairo_curve_to(cr, s * 0.3, s * 0.8, s * 0.16, s * 0.6, s * 0.16, s * 0.22);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0x5da9e9), lw);
+        cairo_move_to(cr, s * 0.34, s * 0.5);
+        cairo_line_to(cr, s * 0.46, s * 0.62);
+        cairo_line_to(cr, s * 0.68, s * 0.38);
+        P::set(cr, Rgba::hex(0xffffff));
+        cairo_set_line_width(cr, s * 0.08);
+        cairo_stroke(cr);
+    } else if (n == "contact") {
+        P::roundedRect(cr, s * 0.1, s * 0.22, s * 0.8, s * 0.56, s * 0.06);
+        outlined(cr, Rgba::hex(0xfff4dc), lw);
+        cairo_move_to(cr, s * 0.12, s * 0.26);
+        cairo_line_to(cr, c, s * 0.54);
+        cairo_line_to(cr, s * 0.88, s * 0.26);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, lw);
+        cairo_stroke(cr);
+    } else if (n == "terms") {
+        P::roundedRect(cr, s * 0.2, s * 0.1, s * 0.6, s * 0.8, s * 0.06);
+        outlined(cr, Rgba::hex(0xffffff), lw);
+        P::set(cr, Rgba::hex(0xb0a090));
+        cairo_set_line_width(cr, s * 0.05);
+        for (int i = 0; i < 4; ++i) {
+            cairo_move_to(cr, s * 0.3, s * (0.28 + i * 0.14));
+            cairo_line_to(cr, s * 0.7, s * (0.28 + i * 0.14));
+        }
+        cairo_stroke(cr);
+    } else if (n == "id") {
+        P::roundedRect(cr, s * 0.06, s * 0.2, s * 0.88, s * 0.6, s * 0.08);
+        outlined(cr, Rgba::hex(0xdff0ff), lw);
+        P::ellipse(cr, s * 0.3, s * 0.44, s * 0.1, s * 0.1);
+        outlined(cr, Rgba::hex(0xf4c29a), lw * 0.8);
+        P::set(cr, Rgba::hex(0x7a8aa0));
+        cairo_set_line_width(cr, s * 0.05);
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, s * 0.5, s * (0.38 + i * 0.12));
+            cairo_line_to(cr, s * 0.82, s * (0.38 + i * 0.12));
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void curtainHalf(cairo_t* cr, double w, double h, bool left) {
+    // velvet folds
+    const int folds = 6;
+    for (int i = 0; i < folds; ++i) {
+        const double x0 = w * i / folds, x1 = w * (i + 1) / folds;
+        cairo_rectangle(cr, x0, 0, x1 - x0 + 1, h);
+        P::gradientH(cr, x0, x1, Rgba::hex(0xb3243b), Rgba::hex(0xe0445e));
+        cairo_fill(cr);
+        cairo_rectangle(cr, x0 + (x1 - x0) * 0.45, 0, (x1 - x0) * 0.12, h);
+        P::set(cr, Rgba{1, 1, 1, 0.08});
+        cairo_fill(cr);
+    }
+    // gold trim on the inner edge
+    const double ex = left ? w - 26 : 0;
+    cairo_rectangle(cr, ex, 0, 26, h);
+    P::gradientH(cr, ex, ex + 26, Rgba::hex(0xffd66b), Rgba::hex(0xd9a21f));
+    cairo_fill(cr);
+    P::set(cr, Rgba::hex(0xb3243b).darker(0.2));
+    for (double y = 40; y < h; y += 80) {
+        P::ellipse(cr, left ? w - 13 : 13, y, 7, 7);
+        cairo_fill(cr);
+    }
+    P::gradientV(cr, h - 200, h, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0.25});
+    cairo_rectangle(cr, 0, h - 200, w, 200);
+    cairo_fill(cr);
+}
+} // namespace
+
+void UiBuilder::save(const std::string& path, cairo_surface_t* surface) {
+    ctx.out.writePng("packaged/" + path + ".png", surface);
+    sheetItems.push_back({path, surface});
+}
+
+void UiBuilder::buildButtons() {
+    const std::pair<const char*, uint32_t> colors[] = {
+        {"green", 0x5ccf6a},  {"orange", 0xffa23a}, {"blue", 0x4fa3f7}, {"red", 0xf2545b},
+        {"yellow", 0xffcf3a}, {"purple", 0xa67cf0}, {"grey", 0xb4b8c0}};
+    for (const auto& [name, c] : colors) {
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 420, 150);
+        P::button(cr, 6, 6, 408, 138, Rgba::hex(c));
+        cairo_destroy(cr);
+        save(std::string("UI/btn_") + name, s);
+        cairo_t* cr2 = begin(s, 170, 170);
+        P::ellipse(cr2, 85, 90, 78, 76);
+        P::set(cr2, Rgba::hex(c).darker(0.35));
+        cairo_fill(cr2);
+        P::ellipse(cr2, 85, 82, 78, 76);
+        P::gradientV(cr2, 6, 160, Rgba::hex(c).lighter(0.25), Rgba::hex(c));
+        cairo_fill(cr2);
+        P::ellipse(cr2, 85, 52, 50, 26);
+        P::set(cr2, Rgba{1, 1, 1, 0.3});
+        cairo_fill(cr2);
+        cairo_destroy(cr2);
+        save(std::string("UI/btn_round_") + name, s);
+    }
+    // the main menu's play button and the hint buttons carry their icons
+    struct IconButton {
+        const char* path;
+        uint32_t color;
+        const char* glyph;
+        bool badge;
+    };
+    const IconButton buttons[] = {{"UI/btn_play", 0x5ccf6a, "play", false},
+                                  {"UI/btn_task", 0xffa23a, "task", false},
+                                  {"UI/btn_settings", 0x4fa3f7, "settings", false},
+                                  {"UI/btn_hint_scan", 0x4fa3f7, "scan", false},
+                                  {"UI/btn_hint_find", 0xffa23a, "find", false},
+                                  {"UI/btn_hint_scan_video", 0x4fa3f7, "scan", true},
+                                  {"UI/btn_hint_find_video", 0xffa23a, "find", true},
+                                  {"UI/btn_hint_dynamic", 0xa67cf0, "find", true},
+                                  {"UI/btn_gift", 0xff6b9a, "gift", true},
+                                  {"UI/btn_quit", 0xf2545b, "back", false},
+                                  {"UI/btn_close", 0xf2545b, "close", false},
+                                  {"UI/btn_home", 0x5ccf6a, "home", false}};
+    for (const IconButton& b : buttons) {
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 220, 220);
+        P::ellipse(cr, 110, 118, 100, 96);
+        P::set(cr, Rgba::hex(b.color).darker(0.35));
+        cairo_fill(cr);
+        P::ellipse(cr, 110, 108, 100, 96);
+        P::gradientV(cr, 12, 204, Rgba::hex(b.color).lighter(0.3), Rgba::hex(b.color));
+        cairo_fill_preserve(cr);
+        P::set(cr, Rgba::hex(0xffffff));
+        cairo_set_line_width(cr, 7);
+        cairo_stroke(cr);
+        cairo_save(cr);
+        cairo_translate(cr, 45, 43);
+        icon(cr, b.glyph, 130);
+        cairo_restore(cr);
+        if (b.badge) {
+            P::roundedRect(cr, 120, 148, 92, 64, 20);
+            P::set(cr, Rgba::hex(0xffffff));
+            cairo_fill(cr);
+            cairo_save(cr);
+            cairo_translate(cr, 138, 152);
+            icon(cr, "video", 56);
+            cairo_restore(cr);
+        }
+        cairo_destroy(cr);
+        save(b.path, s);
+    }
+    // small badges: the video badge and the charge counter
+    cairo_surface_t* s;
+    cairo_t* cr = begin(s, 100, 76);
+    P::roundedRect(cr, 4, 4, 92, 68, 22);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xf2545b));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_translate(cr, 22, 10);
+    icon(cr, "video", 56);
+    cairo_destroy(cr);
+    save("UI/badge_video", s);
+    cr = begin(s, 72, 72);
+    P::ellipse(cr, 36, 36, 32, 32);
+    P::set(cr, Rgba::hex(0xf2545b));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/badge_count", s);
+}
+
+void UiBuilder::buildPanels() {
+    cairo_surface_t* s;
+    auto panel = [&](const char* path, int w, int h, uint32_t body, uint32_t border, double radius) {
+        cairo_t* cr = begin(s, w, h);
+        P::roundedRect(cr, 8, 14, w - 16, h - 20, radius);
+        P::set(cr, Rgba{0, 0, 0, 0.18});
+        cairo_fill(cr);
+        P::roundedRect(cr, 6, 6, w - 12, h - 20, radius);
+        P::set(cr, Rgba::hex(border));
+        cairo_fill(cr);
+        P::roundedRect(cr, 20, 20, w - 40, h - 48, radius * 0.75);
+        P::gradientV(cr, 20, h - 28, Rgba::hex(body).lighter(0.2), Rgba::hex(body));
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        save(path, s);
+    };
+    panel("UI/panel_window", 1200, 1000, 0xfff4dc, 0xe0a060, 70);
+    panel("UI/panel_small", 900, 600, 0xfff4dc, 0xe0a060, 60);
+    panel("UI/panel_row", 1300, 280, 0xfffaf0, 0xf0c890, 50);
+    panel("UI/panel_row_done", 1300, 280, 0xeef7e6, 0xa8d890, 50);
+    panel("UI/panel_dropdown", 300, 720, 0xeef6ff, 0x8fb8e8, 50);
+    panel("UI/panel_cell", 260, 260, 0xffffff, 0xf0c890, 40);
+    panel("UI/panel_cell_selected", 260, 260, 0xfff7c2, 0x5ccf6a, 40);
+    panel("UI/dialogue_box", 1400, 420, 0xfffdf7, 0xf4a259, 60);
+    panel("UI/panel_newtask", 1000, 240, 0xfffaf0, 0xffa23a, 60);
+    panel("UI/panel_privacy", 1200, 1500, 0xffffff, 0x8fb8e8, 60);
+    // ribbon header
+    cairo_t* cr = begin(s, 900, 180);
+    for (int sd = -1; sd <= 1; sd += 2) {
+        const double x = sd < 0 ? 20 : 720;
+        cairo_move_to(cr, x, 50);
+        cairo_line_to(cr, x + 160, 50);
+        cairo_line_to(cr, x + 160, 150);
+        cairo_line_to(cr, x, 150);
+        cairo_line_to(cr, x + (sd < 0 ? 50 : 110), 100);
+        cairo_close_path(cr);
+        P::set(cr, Rgba::hex(0xc9424f));
+        cairo_fill(cr);
+    }
+    P::roundedRect(cr, 110, 20, 680, 120, 30);
+    P::gradientV(cr, 20, 140, Rgba::hex(0xff7a85), Rgba::hex(0xe8505e));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff, 0.8));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/panel_header", s);
+    // floating tip
+    cr = begin(s, 820, 160);
+    P::roundedRect(cr, 10, 10, 800, 140, 70);
+    P::set(cr, Rgba{0.15, 0.12, 0.18, 0.82});
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/panel_tip", s);
+    // speech bubble with a tail at the bottom left
+    cr = begin(s, 620, 320);
+    P::roundedRect(cr, 10, 10, 600, 230, 80);
+    cairo_move_to(cr, 120, 230);
+    cairo_line_to(cr, 90, 310);
+    cairo_line_to(cr, 200, 232);
+    cairo_close_path(cr);
+    P::set(cr, ink);
+    cairo_set_line_width(cr, 10);
+    cairo_stroke_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/dialog_bubble", s);
+    // name tag
+    cr = begin(s, 360, 110);
+    P::roundedRect(cr, 6, 6, 348, 98, 49);
+    P::gradientV(cr, 6, 104, Rgba::hex(0xff9fb5), Rgba::hex(0xf2708e));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/name_tag", s);
+    // dimming mask and splash background
+    cr = begin(s, 16, 16);
+    P::set(cr, Rgba{0, 0, 0, 0.6});
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    save("UI/mask_dark", s);
+    cr = begin(s, 720, 1280);
+    P::gradientV(cr, 0, 1280, Rgba::hex(0xffd9e4), Rgba::hex(0xfff2d9));
+    cairo_paint(cr);
+    Rng rng(5);
+    for (int i = 0; i < 40; ++i) {
+        P::set(cr, Rgba{1, 1, 1, 0.45});
+        P::starPath(cr, rng.range(0, 720), rng.range(0, 1280), rng.range(8, 22), 4, 5);
+        cairo_fill(cr);
+    }
+    FurnitureArt::draw(cr, "roundtree", 40, 880, 220, 380, FurnitureArt::lookFor("roundtree", 1));
+    FurnitureArt::draw(cr, "pine", 500, 860, 200, 400, FurnitureArt::lookFor("pine", 1));
+    cairo_rectangle(cr, 0, 1200, 720, 80);
+    P::set(cr, Rgba::hex(0x8fd16a));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/splash_bg", s);
+}
+
+void UiBuilder::buildIcons() {
+    const char* names[] = {"star",        "scan",      "find",     "video",     "settings",
+                           "music_on",    "music_off", "sound_on", "sound_off", "vibrate_on",
+                           "vibrate_off", "close",     "play",     "task",      "lock",
+                           "check",       "back",      "gift",     "home",      "plus",
+                           "policy",      "contact",   "terms",    "id",        "exit"};
+    for (const char* n : names) {
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 128, 128);
+        cairo_translate(cr, 6, 6);
+        icon(cr, n, 116);
+        cairo_destroy(cr);
+        save(std::string("UI/icon_") + n, s);
+    }
+    // the star that flies to the counter, bigger
+    cairo_surface_t* s;
+    cairo_t* cr = begin(s, 200, 200);
+    cairo_translate(cr, 8, 8);
+    icon(cr, "star", 184);
+    cairo_destroy(cr);
+    save("UI/star_big", s);
+}
+
+void UiBuilder::buildBars() {
+    cairo_surface_t* s;
+    cairo_t* cr = begin(s, 1440, 300);
+    P::roundedRect(cr, 0, 20, 1440, 300, 60);
+    P::gradientV(cr, 20, 300, Rgba::hex(0xfff4dc, 0.96), Rgba::hex(0xf6dcae, 0.96));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 20, 1440, 14);
+    P::set(cr, Rgba::hex(0xe0a060));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/itembar_bg", s);
+    cr = begin(s, 200, 200);
+    P::roundedRect(cr, 8, 8, 184, 184, 36);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xe8c28a));
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/itembar_slot", s);
+    auto bar = [&](const char* path, int w, int h, const Rgba& top, const Rgba& bottom, bool frame) {
+        cairo_t* c = begin(s, w, h);
+        P::roundedRect(c, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
+        P::gradientV(c, 0, h, top, bottom);
+        cairo_fill_preserve(c);
+        if (frame) {
+            P::set(c, Rgba::hex(0xffffff));
+            cairo_set_line_width(c, 4);
+            cairo_stroke(c);
+        } else {
+            cairo_new_path(c);
+            P::roundedRect(c, h * 0.3, 4, w - h * 0.6, h * 0.3, h * 0.15);
+            P::set(c, Rgba{1, 1, 1, 0.45});
+            cairo_fill(c);
+        }
+        cairo_destroy(c);
+        save(path, s);
+    };
+    bar("UI/progress_bg", 840, 60, Rgba::hex(0x8a6a50, 0.85), Rgba::hex(0x6d523c, 0.85), true);
+    bar("UI/progress_fill", 800, 30, Rgba::hex(0x8ff07e), Rgba::hex(0x3fbf4f), false);
+    bar("UI/loading_bg", 900, 64, Rgba::hex(0xffffff, 0.7), Rgba::hex(0xf0e0d0, 0.7), true);
+    bar("UI/loading_fill", 880, 44, Rgba::hex(0xffa8c0), Rgba::hex(0xf2708e), false);
+    cr = begin(s, 330, 120);
+    P::roundedRect(cr, 50, 20, 270, 84, 42);
+    P::set(cr, Rgba{0.2, 0.15, 0.1, 0.55});
+    cairo_fill(cr);
+    cairo_translate(cr, 0, 0);
+    icon(cr, "star", 116);
+    cairo_destroy(cr);
+    save("UI/star_counter_bg", s);
+}
+
+void UiBuilder::buildTutorial() {
+    cairo_surface_t* s;
+    cairo_t* cr = begin(s, 150, 210);
+    cairo_move_to(cr, 45, 10);
+    cairo_line_to(cr, 105, 10);
+    cairo_line_to(cr, 105, 110);
+    cairo_line_to(cr, 140, 110);
+    cairo_line_to(cr, 75, 200);
+    cairo_line_to(cr, 10, 110);
+    cairo_line_to(cr, 45, 110);
+    cairo_close_path(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 12);
+    cairo_stroke_preserve(cr);
+    P::gradientV(cr, 10, 200, Rgba::hex(0xffd23f), Rgba::hex(0xff8a1f));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/tutor_arrow", s);
+    // pointing hand: index finger up, fist below, a cuff
+    cr = begin(s, 190, 230);
+    const Rgba skinC = Rgba::hex(0xffd9b8);
+    P::roundedRect(cr, 36, 96, 118, 100, 40);
+    outlined(cr, skinC, 6);
+    for (int i = 0; i < 3; ++i) {
+        P::roundedRect(cr, 64 + i * 28, 84, 30, 46, 15);
+        outlined(cr, skinC, 5);
+    }
+    P::roundedRect(cr, 30, 120, 40, 56, 20);
+    outlined(cr, skinC, 5);
+    P::roundedRect(cr, 40, 10, 34, 120, 17);
+    outlined(cr, skinC, 6);
+    P::roundedRect(cr, 43, 96, 28, 30, 10);
+    P::set(cr, skinC);
+    cairo_fill(cr);
+    P::roundedRect(cr, 48, 16, 18, 16, 7);
+    P::set(cr, Rgba{1, 1, 1, 0.6});
+    cairo_fill(cr);
+    P::roundedRect(cr, 30, 188, 132, 36, 12);
+    outlined(cr, Rgba::hex(0x5da9e9), 5);
+    cairo_destroy(cr);
+    save("UI/tutor_hand", s);
+    // highlight ring
+    cr = begin(s, 300, 300);
+    for (int i = 0; i < 6; ++i) {
+        P::ellipse(cr, 150, 150, 130 - i * 3, 130 - i * 3);
+        P::set(cr, Rgba::hex(0xffe066, 0.15 + i * 0.12));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    save("UI/tutor_highlight", s);
+    // soft round hole for the spotlight overlay
+    cr = begin(s, 256, 256);
+    cairo_pattern_t* g = cairo_pattern_create_radial(128, 128, 90, 128, 128, 128);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_destroy(cr);
+    save("UI/tutor_spot", s);
+    cr = begin(s, 920, 280);
+    P::roundedRect(cr, 10, 10, 900, 230, 50);
+    P::set(cr, Rgba::hex(0xfffdf7));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xf4a259));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/tutor_dialog", s);
+}
+
+void UiBuilder::buildLevelMarks() {
+    cairo_surface_t* s;
+    cairo_t* cr = begin(s, 120, 120);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 30);
+    cairo_move_to(cr, 25, 25);
+    cairo_line_to(cr, 95, 95);
+    cairo_move_to(cr, 95, 25);
+    cairo_line_to(cr, 25, 95);
+    cairo_stroke(cr);
+    P::set(cr, Rgba::hex(0xf2354b));
+    cairo_set_line_width(cr, 18);
+    cairo_move_to(cr, 25, 25);
+    cairo_line_to(cr, 95, 95);
+    cairo_move_to(cr, 95, 25);
+    cairo_line_to(cr, 25, 95);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/wrong_mark", s);
+    cr = begin(s, 220, 220);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        P::starPath(cr, 110 + std::cos(a) * 75, 110 + std::sin(a) * 75, i % 2 ? 16 : 24, i % 2 ? 6 : 9, 4, 0);
+        P::set(cr, i % 2 ? Rgba::hex(0xffffff) : Rgba::hex(0xffe066));
+        cairo_fill(cr);
+    }
+    P::starPath(cr, 110, 110, 40, 12, 4, 0);
+    P::set(cr, Rgba::hex(0xfff7b0));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/found_sparkle", s);
+    cr = begin(s, 1440, 160);
+    P::gradientV(cr, 0, 160, Rgba::hex(0x4fd1a5, 0), Rgba::hex(0x4fd1a5, 0.55));
+    cairo_rectangle(cr, 0, 0, 1440, 150);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, 148, 1440, 12);
+    P::set(cr, Rgba::hex(0xb8ffe6));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/scan_beam", s);
+    cr = begin(s, 260, 260);
+    P::ellipse(cr, 130, 130, 110, 110);
+    P::set(cr, Rgba::hex(0x4fd1a5, 0.25));
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0x4fd1a5));
+    cairo_set_line_width(cr, 12);
+    double dash[] = {30, 16};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/scan_highlight", s);
+    cr = begin(s, 300, 300);
+    P::roundedRect(cr, 12, 12, 276, 276, 30);
+    P::set(cr, Rgba::hex(0xffe066));
+    cairo_set_line_width(cr, 14);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/focus_frame", s);
+    // finish screen rays
+    cr = begin(s, 1200, 1200);
+    for (int i = 0; i < 16; ++i) {
+        cairo_move_to(cr, 600, 600);
+        cairo_arc(cr, 600, 600, 600, i * M_PI / 8, i * M_PI / 8 + M_PI / 16);
+        cairo_close_path(cr);
+    }
+    cairo_pattern_t* g = cairo_pattern_create_radial(600, 600, 60, 600, 600, 600);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_destroy(cr);
+    save("UI/finish_rays", s);
+}
+
+void UiBuilder::buildTitle() {
+    const std::pair<const char*, const char*> titles[] = {{"Title/titleCN", "米拉的家"},
+                                                          {"Title/titleEN", "Mira's Home"}};
+    for (const auto& [path, text] : titles) {
+        cairo_surface_t* s;
+        const bool cn = std::string(path) == "Title/titleCN";
+        cairo_t* cr = begin(s, 1200, 520);
+        // a cream cloud behind the letters under a wide roof, stars around
+        for (int k = 0; k < 7; ++k) {
+            P::ellipse(cr, 200 + k * 133, 300 + (k % 2) * 24, 150, 130);
+        }
+        P::set(cr, Rgba::hex(0xc9566f));
+        cairo_set_line_width(cr, 16);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0xfff4e4));
+        cairo_fill(cr);
+        cairo_rectangle(cr, 860, 70, 60, 110);
+        P::fillStroke(cr, Rgba::hex(0xb5654a), 8);
+        cairo_move_to(cr, 90, 200);
+        cairo_line_to(cr, 600, 30);
+        cairo_line_to(cr, 1110, 200);
+        cairo_line_to(cr, 1050, 220);
+        cairo_line_to(cr, 600, 90);
+        cairo_line_to(cr, 150, 220);
+        cairo_close_path(cr);
+        P::gradientV(cr, 30, 220, Rgba::hex(0xff7a85), Rgba::hex(0xd9435a));
+        cairo_fill_preserve(cr);
+        P::set(cr, Rgba::hex(0x8a2a3c));
+        cairo_set_line_width(cr, 8);
+        cairo_stroke(cr);
+        P::heartPath(cr, 600, 150, 56);
+        P::fillStroke(cr, Rgba::hex(0xffd23f), 5);
+        Rng rng(11);
+        for (int i = 0; i < 6; ++i) {
+            const double x = i < 3 ? 50 + i * 45 : 1060 + (i - 3) * 45, y = 260 + rng.range(0, 200);
+            P::starPath(cr, x, y, rng.range(18, 30), 9, 5);
+            P::fillStroke(cr, Rgba::hex(0xffd23f), 4);
+        }
+        const double size = cn ? 230 : 170;
+        P::text(cr, ctx.fonts, text, 604, 322, size, Rgba::hex(0x7a2440), true, Rgba::hex(0x7a2440), 44);
+        P::text(cr, ctx.fonts, text, 600, 310, size, Rgba::hex(0xffffff), true, Rgba::hex(0xffffff), 30);
+        // fill with a pink-to-gold gradient through the letter shapes
+        cairo_save(cr);
+        cairo_set_font_face(cr, ctx.fonts.face(FontSet::pick(text, true)));
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text, &ext);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        cairo_move_to(cr, 600 - ext.x_advance / 2, 310 + (fe.ascent - fe.descent) / 2);
+        cairo_text_path(cr, text);
+        P::gradientV(cr, 300 - size * 0.5, 300 + size * 0.4, Rgba::hex(0xff7aa2), Rgba::hex(0xffb347));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_destroy(cr);
+        save(path, s);
+    }
+}
+
+void UiBuilder::buildStory() {
+    struct Panel {
+        const char* cn;
+        const char* en;
+    };
+    const Panel panels[] = {
+        {"米拉收到一封信：奶奶把乡下的老房子留给了她。",
+         "Mira gets a letter: Grandma has left her the old house in the country."},
+        {"可是老房子积满了灰尘，家具又旧又破。",
+         "But the old house is dusty, and the furniture is worn out."},
+        {"在凌乱的房间里找出藏起来的物品，赢得星星！",
+         "Find the hidden objects in messy rooms to win stars!"},
+        {"用星星装修房子，让米拉的家焕然一新！",
+         "Spend your stars to decorate, and make Mira's home shine again!"},
+    };
+    const auto& mira = ctx.characters["characters"][0];
+    for (int i = 0; i < 4; ++i) {
+        for (int lang = 0; lang < 2; ++lang) {
+            cairo_surface_t* s;
+            const int W = 1080, H = 1440;
+            cairo_t* cr = begin(s, W, H);
+            P::roundedRect(cr, 0, 0, W, H, 60);
+            P::set(cr, Rgba::hex(0xfff4dc));
+            cairo_fill(cr);
+            // picture area
+            cairo_save(cr);
+            P::roundedRect(cr, 50, 50, W - 100, 1000, 40);
+            cairo_clip(cr);
+            Rng rng(100 + i);
+            if (i == 0) {
+                FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 2));
+                FurnitureArt::draw(cr, "floor", 50, 700, W - 100, 400, FurnitureArt::lookFor("floor", 1));
+                FurnitureArt::draw(cr, "window", 640, 160, 320, 320, FurnitureArt::lookFor("window", 1));
+                // letter
+                P::roundedRect(cr, 560, 560, 300, 200, 14);
+                P::fillStroke(cr, Rgba::hex(0xffffff), 6);
+                cairo_move_to(cr, 560, 566);
+                cairo_line_to(cr, 710, 680);
+                cairo_line_to(cr, 860, 566);
+                P::set(cr, ink);
+                cairo_set_line_width(cr, 6);
+                cairo_stroke(cr);
+                P::heartPath(cr, 710, 690, 60);
+                P::set(cr, Rgba::hex(0xf2545b));
+                cairo_fill(cr);
+            } else if (i == 1) {
+                FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 0));
+                FurnitureArt::draw(cr, "floor", 50, 700, W - 100, 400, FurnitureArt::lookFor("floor", 0));
+                FurnitureArt::draw(cr, "sofa", 120, 560, 520, 260, FurnitureArt::lookFor("sofa", 0));
+                FurnitureArt::draw(cr, "bookshelf", 700, 360, 240, 460,
+                                   FurnitureArt::lookFor("bookshelf", 0));
+                // dust cloud and a cobweb
+                for (int k = 0; k < 12; ++k) {
+                    P::set(cr, Rgba{0.6, 0.55, 0.5, 0.25});
+                    P::ellipse(cr, rng.range(100, 980), rng.range(500, 1000), rng.range(30, 80),
+                               rng.range(20, 50));
+                    cairo_fill(cr);
+                }
+                P::set(cr, Rgba{1, 1, 1, 0.8});
+                cairo_set_line_width(cr, 3);
+                for (int k = 0; k < 6; ++k) {
+                    cairo_move_to(cr, 50, 50);
+                    cairo_line_to(cr, 50 + 200 * std::cos(k * M_PI / 10), 50 + 200 * std::sin(k * M_PI / 10));
+                }
+                for (double r = 60; r <= 200; r += 50) {
+                    cairo_arc(cr, 50, 50, r, 0, M_PI / 2);
+                    cairo_stroke(cr);
+                }
+            } else if (i == 2) {
+                P::gradientV(cr, 50, 1050, Rgba::hex(0xe6e1f7), Rgba::hex(0xcfc4ee));
+                cairo_paint(cr);
+                const char32_t things[] = {0x1F9F8, 0x1F34E, 0x1F511, 0x1F3B8, 0x1F4DA, 0x1F9E9,
+                                           0x1F382, 0x1F6F8, 0x1F3A8, 0x1F36D, 0x2602,  0x1F45F};
+                int k = 0;
+                for (char32_t cp : things) {
+                    ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + rng.range(-30, 30),
+                                   180 + (k / 4) * 280 + rng.range(-30, 30), rng.range(130, 190),
+                                   rng.range(-25, 25));
+                    ++k;
+                }
+                // the magnifier over one of them
+                cairo_save(cr);
+                cairo_translate(cr, 560, 400);
+                icon(cr, "find", 300);
+                cairo_restore(cr);
+            } else {
+                FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 1));
+                FurnitureArt::draw(cr, "floor", 50, 700, W - 100, 400, FurnitureArt::lookFor("floor", 1));
+                FurnitureArt::draw(cr, "sofa", 120, 560, 520, 260, FurnitureArt::lookFor("sofa", 1));
+                FurnitureArt::draw(cr, "bookshelf", 700, 360, 240, 460,
+                                   FurnitureArt::lookFor("bookshelf", 1));
+                FurnitureArt::draw(cr, "painting", 200, 200, 260, 200, FurnitureArt::lookFor("painting", 2));
+                for (int k = 0; k < 14; ++k) {
+                    P::starPath(cr, rng.range(80, 1000), rng.range(80, 520), rng.range(14, 30), 7, 5);
+                    P::set(cr, Rgba::hex(0xffd23f));
+                    cairo_fill(cr);
+                }
+            }
+            // Mira in every picture
+            SkeletonDoc rig("", 1, 1);
+            CharacterBuilder(ctx).buildRig(rig, mira["palette"], true, 1.0);
+            CharacterBuilder::addHomeAnimations(rig);
+            const char* anims[] = {"kaixin", "kunhuo", "dianji1", "huanhu"};
+            rig.draw(cr, anims[i], 0.5, i == 2 ? 220 : 480, 1010, 1.9);
+            cairo_restore(cr);
+            P::roundedRect(cr, 50, 50, W - 100, 1000, 40);
+            P::set(cr, Rgba::hex(0xe0a060));
+            cairo_set_line_width(cr, 12);
+            cairo_stroke(cr);
+            // caption
+            P::textBlock(cr, ctx.fonts, lang == 0 ? panels[i].cn : panels[i].en, W / 2.0, 1110, W - 160,
+                         lang == 0 ? 64 : 56, ink, true);
+            P::text(cr, ctx.fonts, std::to_string(i + 1) + " / 4", W / 2.0, 1380, 36, Rgba::hex(0xb0906a));
+            cairo_destroy(cr);
+            save(std::string("UI/Story/story") + std::to_string(i + 1) + (lang == 0 ? "_CN" : "_EN"), s);
+        }
+    }
+}
+
+void UiBuilder::buildAnimations() {
+    using K = SkeletonDoc::Key;
+    using N = SkeletonDoc::NameKey;
+    std::vector<std::pair<std::string, SkeletonDoc*>> docs;
+    // curtain: origin at the screen centre; the halves rest outside the screen until "guanbi" brings them in
+    {
+        auto* d = new SkeletonDoc("Skeleton/curtain/", 1440, 3200);
+        d->addBone("root", "", 0, 0);
+        d->addBone("left", "root", -1460, 0);
+        d->addBone("right", "root", 1460, 0);
+        d->addBone("top", "root", 0, 1500);
+        d->addSlot("left", "left", "curtain_left");
+        d->addSlot("right", "right", "curtain_right");
+        d->addSlot("top", "top", "curtain_top");
+        d->addSlot("badge", "root", "curtain_badge", "FFFFFF00");
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 400, 1600);
+        curtainHalf(cr, 400, 1600, true);
+        cairo_destroy(cr);
+        d->addAttachment("left", "curtain_left", s, 0, 0, 0, 760, 3200);
+        cr = begin(s, 400, 1600);
+        curtainHalf(cr, 400, 1600, false);
+        cairo_destroy(cr);
+        d->addAttachment("right", "curtain_right", s, 0, 0, 0, 760, 3200);
+        cr = begin(s, 720, 200);
+        for (int i = 0; i < 9; ++i) {
+            cairo_arc(cr, 40 + i * 80, 40, 46, 0, M_PI);
+        }
+        cairo_rectangle(cr, 0, 0, 720, 40);
+        P::gradientV(cr, 0, 90, Rgba::hex(0xe0445e), Rgba::hex(0x9e1f33));
+        cairo_fill(cr);
+        cairo_rectangle(cr, 0, 0, 720, 18);
+        P::set(cr, Rgba::hex(0xffd66b));
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        d->addAttachment("top", "curtain_top", s, 0, 0, 0, 1600, 440);
+        // a medallion with a heart that shows while the curtain is closed
+        cr = begin(s, 320, 320);
+        P::ellipse(cr, 160, 160, 150, 150);
+        P::gradientV(cr, 10, 310, Rgba::hex(0xffe08a), Rgba::hex(0xe0a21f));
+        cairo_fill_preserve(cr);
+        P::set(cr, Rgba::hex(0x9e6b10));
+        cairo_set_line_width(cr, 10);
+        cairo_stroke(cr);
+        P::ellipse(cr, 160, 160, 118, 118);
+        P::set(cr, Rgba::hex(0xfff4dc));
+        cairo_fill(cr);
+        P::heartPath(cr, 160, 170, 150);
+        P::fillStroke(cr, Rgba::hex(0xf2708e), 7);
+        cairo_destroy(cr);
+        d->addAttachment("badge", "curtain_badge", s, 0, 0, 0, 360, 360);
+        auto& close = d->animation("guanbi", 0.6);
+        close.color["badge"] = {N{0, "FFFFFF00"}, N{0.45, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
+        close.translate["left"] = {K{0, 0, 0}, K{0.5, 1110, 0}, K{0.6, 1080, 0}};
+        close.translate["right"] = {K{0, 0, 0}, K{0.5, -1110, 0}, K{0.6, -1080, 0}};
+        close.translate["top"] = {K{0, 0, 0}, K{0.4, 0, -300}};
+        auto& open = d->animation("dakai", 0.8);
+        open.color["badge"] = {N{0, "FFFFFFFF"}, N{0.15, "FFFFFF00"}};
+        open.translate["left"] = {K{0, 1080, 0}, K{0.15, 1110, 0}, K{0.8, 0, 0}};
+        open.translate["right"] = {K{0, -1080, 0}, K{0.15, -1110, 0}, K{0.8, 0, 0}};
+        open.translate["top"] = {K{0, 0, -300}, K{0.5, 0, -300}, K{0.8, 0, 0}};
+        docs.push_back({"Skeleton/curtain", d});
+    }
+    // finish star
+    {
+        auto* d = new SkeletonDoc("Skeleton/finish_star/", 600, 600);
+        d->addBone("root", "", 0, 0);
+        d->addBone("glow", "root", 0, 0);
+        d->addBone("star", "root", 0, 0);
+        d->addSlot("glow", "glow", "star_glow", "FFFFFF00");
+        d->addSlot("star", "star", "star_body");
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 300, 300);
+        for (int i = 0; i < 12; ++i) {
+            cairo_move_to(cr, 150, 150);
+            cairo_arc(cr, 150, 150, 150, i * M_PI / 6, i * M_PI / 6 + M_PI / 12);
+            cairo_close_path(cr);
+        }
+        cairo_pattern_t* g = cairo_pattern_create_radial(150, 150, 20, 150, 150, 150);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.55, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.55, 0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_destroy(cr);
+        d->addAttachment("glow", "star_glow", s, 0, 0, 0, 600, 600);
+        cr = begin(s, 300, 300);
+        cairo_translate(cr, 10, 10);
+        icon(cr, "star", 280);
+        cairo_destroy(cr);
+        d->addAttachment("star", "star_body", s, 0, 0, 0, 300, 300);
+        auto& in = d->animation("chuxian", 0.6);
+        in.scale["star"] = {K{0, 0.02, 0.02}, K{0.35, 1.3, 1.3}, K{0.5, 0.92, 0.92}, K{0.6, 1, 1}};
+        in.rotate["star"] = {K{0, -180, 0}, K{0.4, 10, 0}, K{0.6, 0, 0}};
+        in.color["glow"] = {N{0, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
+        auto& loop = d->animation("xunhuan", 2.0);
+        loop.rotate["glow"] = {K{0, 0, 0}, K{2.0, -60, 0}};
+        loop.scale["star"] = {K{0, 1, 1}, K{1.0, 1.08, 1.08}, K{2.0, 1, 1}};
+        loop.color["glow"] = {N{0, "FFFFFFFF"}, N{1.0, "FFFFFFB0"}, N{2.0, "FFFFFFFF"}};
+        docs.push_back({"Skeleton/finish_star", d});
+    }
+    // smoke puff for furniture changes
+    {
+        auto* d = new SkeletonDoc("Skeleton/smoke/", 500, 500);
+        d->addBone("root", "", 0, 0);
+        const double pos[5][2] = {{0, 0}, {-110, -40}, {110, -30}, {-60, 90}, {70, 100}};
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 200, 200);
+        for (int k = 0; k < 5; ++k) {
+            P::ellipse(cr, 100 + std::cos(k * 1.3) * 40, 100 + std::sin(k * 1.3) * 36, 56, 50);
+            P::set(cr, Rgba::hex(0xffffff, 0.9));
+            cairo_fill(cr);
+        }
+        P::ellipse(cr, 100, 110, 70, 60);
+        P::set(cr, Rgba::hex(0xe9e4f0, 0.8));
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        auto& a = d->animation("animation", 1.0);
+        for (int k = 0; k < 5; ++k) {
+            const std::string b = "puff" + std::to_string(k);
+            d->addBone(b, "root", pos[k][0], pos[k][1]);
+            d->addSlot(b, b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k));
+            cairo_surface_t* copy = P::newSurface(200, 200);
+            cairo_t* cc = cairo_create(copy);
+            cairo_set_source_surface(cc, s, 0, 0);
+            cairo_paint(cc);
+            cairo_destroy(cc);
+            d->addAttachment(b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k), copy, 0, 0, k * 40,
+                             220, 220);
+            const double t0 = k * 0.06;
+            a.scale[b] = {K{0, 0.1, 0.1}, K{t0 + 0.3, 1.2, 1.2}, K{1.0, 1.5, 1.5}};
+            a.translate[b] = {K{0, 0, 0}, K{1.0, pos[k][0] * 0.3, 60}};
+            a.color[b] = {N{0, "FFFFFF00"}, N{t0 + 0.15, "FFFFFFFF"}, N{0.6, "FFFFFFFF"}, N{1.0, "FFFFFF00"}};
+        }
+        cairo_surface_destroy(s);
+        docs.push_back({"Skeleton/smoke", d});
+    }
+    // task stamp, shown on a finished task row
+    {
+        auto* d = new SkeletonDoc("Skeleton/task_stamp/", 300, 300);
+        d->addBone("root", "", 0, 0);
+        d->addBone("stamp", "root", 0, 0, -12);
+        d->addSlot("stamp", "stamp", "stamp_done");
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 260, 260);
+        P::ellipse(cr, 130, 130, 118, 118);
+        P::set(cr, Rgba::hex(0xe8384f, 0.9));
+        cairo_set_line_width(cr, 14);
+        cairo_stroke(cr);
+        P::ellipse(cr, 130, 130, 96, 96);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 78, 134);
+        cairo_line_to(cr, 118, 172);
+        cairo_line_to(cr, 186, 92);
+        cairo_set_line_width(cr, 24);
+        cairo_stroke(cr);
+        for (int k = 0; k < 3; ++k) {
+            P::starPath(cr, 90 + k * 40, 210, 9, 4, 5);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        d->addAttachment("stamp", "stamp_done", s, 0, 0, 0, 240, 240);
+        auto& a = d->animation("animation", 0.5);
+        a.scale["stamp"] = {K{0, 2.6, 2.6}, K{0.25, 0.88, 0.88}, K{0.38, 1.06, 1.06}, K{0.5, 1, 1}};
+        a.color["stamp"] = {N{0, "FFFFFF00"}, N{0.2, "FFFFFFFF"}};
+        docs.push_back({"Skeleton/task_stamp", d});
+    }
+    // reward panel animations: a hint (magnifier) and a scan reward
+    for (int kind = 0; kind < 2; ++kind) {
+        auto* d = new SkeletonDoc(kind == 0 ? "Skeleton/reward_hint/" : "Skeleton/reward_scan/", 700, 700);
+        d->addBone("root", "", 0, 0);
+        d->addBone("rays", "root", 0, 0);
+        d->addBone("icon", "root", 0, 0);
+        d->addBone("plus", "root", 130, -110);
+        d->addSlot("rays", "rays", "reward_rays");
+        d->addSlot("icon", "icon", "reward_icon");
+        d->addSlot("plus", "plus", "reward_plus");
+        cairo_surface_t* s;
+        cairo_t* cr = begin(s, 350, 350);
+        for (int i = 0; i < 10; ++i) {
+            cairo_move_to(cr, 175, 175);
+            cairo_arc(cr, 175, 175, 175, i * M_PI / 5, i * M_PI / 5 + M_PI / 10);
+            cairo_close_path(cr);
+        }
+        cairo_pattern_t* g = cairo_pattern_create_radial(175, 175, 20, 175, 175, 175);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.5, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.5, 0);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_destroy(cr);
+        d->addAttachment("rays", "reward_rays", s, 0, 0, 0, 700, 700);
+        cr = begin(s, 260, 260);
+        cairo_translate(cr, 10, 10);
+        icon(cr, kind == 0 ? "find" : "scan", 240);
+        cairo_destroy(cr);
+        d->addAttachment("icon", "reward_icon", s, 0, 0, 0, 260, 260);
+        cr = begin(s, 170, 110);
+        P::text(cr, ctx.fonts, "+2", 85, 55, 90, Rgba::hex(0xffffff), true, Rgba::hex(0xe8605a), 14);
+        cairo_destroy(cr);
+        d->addAttachment("plus", "reward_plus", s, 0, 0, 0, 170, 110);
+        auto& a = d->animation("animation", 1.5);
+        a.scale["icon"] = {K{0, 0.02, 0.02}, K{0.3, 1.25, 1.25}, K{0.45, 0.95, 0.95},
+                           K{0.55, 1, 1},    K{1.3, 1, 1},       K{1.5, 0.2, 0.2}};
+        a.rotate["rays"] = {K{0, 0, 0}, K{1.5, -90, 0}};
+        a.color["rays"] = {N{0, "FFFFFF00"}, N{0.3, "FFFFFFFF"}, N{1.2, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
+        a.scale["plus"] = {K{0, 0.02, 0.02}, K{0.4, 0.02, 0.02}, K{0.6, 1.3, 1.3}, K{0.7, 1, 1}};
+        a.color["plus"] = {N{0, "FFFFFFFF"}, N{1.3, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
+        docs.push_back({kind == 0 ? "Skeleton/reward_hint" : "Skeleton/reward_scan", d});
+    }
+    // press-and-hold indicator: a ring that fills in eight steps
+    {
+        auto* d = new SkeletonDoc("Skeleton/upgrade/", 200, 200);
+        d->addBone("root", "", 0, 0);
+        d->addSlot("ring", "root", "ring0");
+        auto& a = d->animation("Upgrade_Anim", 0.65);
+        std::vector<N> keys;
+        for (int k = 0; k < 8; ++k) {
+            cairo_surface_t* s;
+            cairo_t* cr = begin(s, 160, 160);
+            P::ellipse(cr, 80, 80, 62, 62);
+            P::set(cr, Rgba{0, 0, 0, 0.35});
+            cairo_set_line_width(cr, 16);
+            cairo_stroke(cr);
+            cairo_arc(cr, 80, 80, 62, -M_PI / 2, -M_PI / 2 + 2 * M_PI * (k + 1) / 8.0);
+            P::set(cr, Rgba::hex(0xffd23f));
+            cairo_stroke(cr);
+            cairo_translate(cr, 44, 44);
+            icon(cr, "star", 72);
+            cairo_destroy(cr);
+            d->addAttachment("ring", "ring" + std::to_string(k), s, 0, 0, 0, 160, 160);
+            keys.push_back(N{0.65 * k / 8.0, "ring" + std::to_string(k)});
+        }
+        a.attachment["ring"] = keys;
+        docs.push_back({"Skeleton/upgrade", d});
+    }
+    // write all, and frame strips for review
+    int rows = 0;
+    for (auto& [path, d] : docs)
+        rows += static_cast<int>(d->animationNames().size());
+    const int cell = 200, frames = 8;
+    cairo_surface_t* sheet = P::newSurface(260 + frames * cell, rows * cell + 10);
+    cairo_t* cr = cairo_create(sheet);
+    P::set(cr, Rgba::hex(0x2b2d33));
+    cairo_paint(cr);
+    int row = 0;
+    for (auto& [path, d] : docs) {
+        d->write(ctx.out, path);
+        const bool curtain = path == "Skeleton/curtain";
+        for (const std::string& anim : d->animationNames()) {
+            cairo_surface_t* strip = d->strip(anim, frames, cell, cell, curtain ? 0.06 : 0.3, cell / 2.0);
+            cairo_set_source_surface(cr, strip, 260, 5 + row * cell);
+            cairo_paint(cr);
+            cairo_surface_destroy(strip);
+            P::text(cr, ctx.fonts, path.substr(9) + " " + anim, 130, 5 + (row + 0.5) * cell, 20,
+                    Rgba::hex(0xffffff));
+            ++row;
+        }
+        delete d;
+    }
+    cairo_destroy(cr);
+    ctx.out.writePng("sheets/animations.png", sheet);
+    cairo_surface_destroy(sheet);
+}
+
+void UiBuilder::writeSheet() {
+    // every UI picture on a chequer, so transparency shows
+    const int cell = 240, cols = 8;
+    const int rows = (static_cast<int>(sheetItems.size()) + cols - 1) / cols;
+    cairo_surface_t* sheet = P::newSurface(cols * cell, rows * (cell + 30));
+    cairo_t* cr = cairo_create(sheet);
+    P::set(cr, Rgba::hex(0xd8d8d8));
+    cairo_paint(cr);
+    for (int y = 0; y < rows * (cell + 30); y += 20)
+        for (int x = (y / 20) % 2 * 20; x < cols * cell; x += 40)
+            cairo_rectangle(cr, x, y, 20, 20);
+    P::set(cr, Rgba::hex(0xbcbcbc));
+    cairo_fill(cr);
+    for (size_t i = 0; i < sheetItems.size(); ++i) {
+        const auto& [path, s] = sheetItems[i];
+        const double x = (i % cols) * cell, y = (i / cols) * (cell + 30);
+        const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const double k = std::min((cell - 16) / w, (cell - 16) / h);
+        cairo_save(cr);
+        cairo_translate(cr, x + cell / 2.0 - w * k / 2, y + cell / 2.0 - h * k / 2);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        P::text(cr, ctx.fonts, path, x + cell / 2.0, y + cell + 12, 14, Rgba::hex(0x222222), false);
+    }
+    cairo_destroy(cr);
+    ctx.out.writePng("sheets/ui.png", sheet);
+    cairo_surface_destroy(sheet);
+    for (auto& [p, s] : sheetItems)
+        cairo_surface_destroy(s);
+    sheetItems.clear();
+}
+
+void UiBuilder::build() {
+    buildButtons();
+    buildPanels();
+    buildIcons();
+    buildBars();
+    buildTutorial();
+    buildLevelMarks();
+    buildTitle();
+    buildStory();
+    writeSheet();
+    buildAnimations();
+}
+
+} // namespace artgen

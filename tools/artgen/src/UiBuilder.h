@@ -1,0 +1,32 @@
+#pragma once
+#include "Context.h"
+
+#include <cairo.h>
+#include <string>
+
+namespace artgen {
+
+// Screen art: buttons, panels, icons, bars, tutorial marks, the curtain, the title, the opening story,
+// the finish star, reward and stamp animations, smoke, and their contact sheet.
+class UiBuilder {
+public:
+    explicit UiBuilder(const Context& context) : ctx(context) {}
+    void build();
+
+private:
+    void save(const std::string& path, cairo_surface_t* surface);
+    void buildButtons();
+    void buildPanels();
+    void buildIcons();
+    void buildBars();
+    void buildTutorial();
+    void buildLevelMarks();
+    void buildTitle();
+    void buildStory();
+    void buildAnimations();
+    void writeSheet();
+    const Context& ctx;
+    std::vector<std::pair<std::string, cairo_surface_t*>> sheetItems;
+};
+
+} // namespace artgen
