@@ -7,7 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/native/DesktopNative.h"
+#include "platform/native/NativeMessages.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/Settings.h"
@@ -54,6 +57,10 @@ void GameApp::setUp() {
     engineOptions.seed = options_.seed;
     engine_ = std::make_unique<Engine>(engineOptions);
     Input::install(*engine_);
+    NativeMessages::install(*engine_);
+    NativeBridge::setCurrent(std::make_unique<DesktopNative>());
+    // Headless runs keep time with clips but make no sound.
+    AudioSystem::instance().setSilent(options_.headless);
     engine_->addSystem(Engine::Phase::Network, [] { HttpClient::instance().poll(); });
     engine_->addSystem(Engine::Phase::PreRender, [this] { Settings::current().flushIfDue(engine_->time()); });
 
