@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/ScriptRunner.h"
+#include "content/PersistentContent.h"
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -82,6 +83,7 @@ void GameApp::setUp() {
     DemoScene::registerWith(*engine_);
     HomeScene::registerWith(*engine_);
     engine_->loadScene(options_.demo ? DemoScene::name : HomeScene::name);
+    if (!options_.demo) PersistentContent::create();
 }
 
 bool GameApp::pumpWindowEvents() {

@@ -7,12 +7,25 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpWait.h"
+#include "platform/net/ImageHeader.h"
+#include "platform/render/Texture.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
+#include <SDL_image.h>
+#include <openssl/evp.h>
+
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 using namespace engine;
 
@@ -95,51 +108,31 @@ void SAUtil::DoRotate(Node* trans, float rotateTarget, float duration) {
     Tweens::rotateLocal(*trans, {0, 0, rotateTarget}, duration, RotateMode::FullTurn);
 }
 
-namespace {
-TweenPtr imageColor(Image& image, Color to, float t) {
-    Handle<Image> h(&image);
-    return Tweens::color(
-        image, [h] { return h ? h->color() : Color{}; },
-        [h](Color c) {
-            if (h) h->setColor(c);
-        },
-        to, t);
-}
-TweenPtr textColor(Text& text, Color to, float t) {
-    Handle<Text> h(&text);
-    return Tweens::color(
-        text, [h] { return h ? h->color() : Color{}; },
-        [h](Color c) {
-            if (h) h->setColor(c);
-        },
-        to, t);
-}
-} // namespace
 
 void SAUtil::ColorFill(Image* transSprite, float scalTimer, Color color) {
     if (!transSprite) return;
     Tweens::kill(*transSprite);
     transSprite->setColor(Color::clear());
-    imageColor(*transSprite, color, scalTimer);
+    GraphicTweens::color(*transSprite, color, scalTimer);
 }
 
 void SAUtil::ColorCLear(Image* transSprite, float scalTimer) {
     if (!transSprite) return;
     Tweens::kill(*transSprite);
-    imageColor(*transSprite, Color::clear(), scalTimer);
+    GraphicTweens::color(*transSprite, Color::clear(), scalTimer);
 }
 
 void SAUtil::TextColorFill(Text* text, Color color, float scalTimer, float dealy) {
     if (!text) return;
     Tweens::kill(*text);
     text->setColor(Color::clear());
-    textColor(*text, color, scalTimer)->setDelay(dealy);
+    GraphicTweens::color(*text, color, scalTimer)->setDelay(dealy);
 }
 
 void SAUtil::TextColorCLear(Text* text, float scalTimer) {
     if (!text) return;
     Tweens::kill(*text);
-    textColor(*text, Color::clear(), scalTimer);
+    GraphicTweens::color(*text, Color::clear(), scalTimer);
 }
 
 std::vector<Vec3> SAUtil::Bezier2Path(Vec3 startPos, Vec3 controlPos, Vec3 endPos, int pointCount) {
@@ -216,4 +209,129 @@ std::string SAUtil::getJsonContent(const std::string& _filePath, const std::stri
     if (!localFilePath.empty())
         if (auto text = Resources::loadText(localFilePath)) return *text;
     return {};
+}
+
+namespace {
+
+constexpr const char* kTextureTag = "SAUtil";
+
+bool startsWithHttp(const std::string& url) {
+    if (url.size() < 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != "http"[i]) return false;
+    return true;
+}
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 0xf];
+    }
+    return out;
+}
+
+// The URL's last segment when it is a plain file name; otherwise (queries, escapes, dots only, nothing)
+// a digest of the whole URL, so no URL can name a file outside the cache folder.
+std::string cacheFileName(const std::string& url) {
+    std::string segment = url.substr(url.find_last_of('/') == std::string::npos ? 0 : url.find_last_of('/') + 1);
+    bool plain = !segment.empty() && segment.size() <= 128 && segment.find_first_not_of('.') != std::string::npos;
+    for (char c : segment)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) plain = false;
+    return plain ? segment : md5Hex(url);
+}
+
+std::string cachePath(const std::string& url, const std::string& cachedFolderName) {
+    std::string folder = SAUtil::GetFolderInPersist("thumbnail/" + cachedFolderName);
+    // Without its folder the picture is neither read from nor written to the cache.
+    if (folder.empty()) return {};
+    return (std::filesystem::path(folder) / cacheFileName(url)).string();
+}
+
+std::shared_ptr<Texture> decodePicture(const std::string& bytes, const std::string& name) {
+    if (!ImageHeader::isAcceptable(bytes, name)) return nullptr;
+    auto texture = Texture::loadBytes(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name);
+    return texture && !texture->isEmpty() ? texture : nullptr;
+}
+
+// The cached picture, when the cache file exists and decodes.
+std::shared_ptr<Texture> cachedPicture(const std::string& path, bool& exists) {
+    std::error_code ec;
+    exists = std::filesystem::is_regular_file(path, ec);
+    if (!exists) return nullptr;
+    auto bytes = Resources::readFile(path);
+    return bytes ? decodePicture(*bytes, path) : nullptr;
+}
+
+// The downloaded picture, or null after logging the failure.
+std::shared_ptr<Texture> downloadedPicture(const HttpRequest& request) {
+    auto texture = request.succeeded() ? decodePicture(request.body(), request.url().substr(0, request.url().find('?')))
+                                       : nullptr;
+    if (!texture) Log::line("RequestTexture Error");
+    return texture;
+}
+
+// Written through a temporary file, so a failed write never leaves a torn picture in the cache.
+void writePng(const Texture& texture, const std::string& path) {
+    if (path.empty() || !texture.pixels()) return;
+    const std::string temporary = path + ".part";
+    // IMG_SavePNG only reads the pixels.
+    if (IMG_SavePNG(const_cast<SDL_Surface*>(texture.pixels()), temporary.c_str()) != 0) {
+        Log::warning(kTextureTag, "cannot cache " + path + ": " + IMG_GetError());
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) Log::warning(kTextureTag, "cannot cache " + path + ": " + ec.message());
+}
+
+} // namespace
+
+Routine SAUtil::RequestTexture(std::string url, Handle<RawImage> thumbnail, std::string cachedFolderName) {
+    const std::string path = cachePath(url, cachedFolderName);
+    bool cached = false;
+    std::shared_ptr<Texture> texture = cachedPicture(path, cached);
+    if (!cached) {
+        auto request = HttpClient::instance().get(url);
+        co_await untilFinished(request);
+        texture = downloadedPicture(*request);
+        if (!texture) co_return;
+    }
+    if (thumbnail && texture) thumbnail->setTexture(texture);
+    // Nothing to release afterwards: a texture that nothing holds is freed with its last holder.
+    if (!cached && startsWithHttp(url)) writePng(*texture, path);
+}
+
+Routine SAUtil::RequestSprit(std::string url, Handle<Image> thumbnail, std::string cachedFolderName,
+                             std::shared_ptr<Sprite> sprite, Callback complete) {
+    const std::string path = cachePath(url, cachedFolderName);
+    bool cached = false;
+    std::shared_ptr<Texture> texture = cachedPicture(path, cached);
+    if (!cached) {
+        auto request = HttpClient::instance().get(url);
+        co_await untilFinished(request);
+        if (!request->succeeded()) {
+            call(complete);
+            Log::line("RequestTexture Error");
+            co_return;
+        }
+        texture = downloadedPicture(*request);
+        if (!texture) {
+            call(complete);
+            co_return;
+        }
+    }
+    if (texture) {
+        sprite = Sprite::create(texture, Rect{0, 0, float(texture->width()), float(texture->height())}, Vec2{0, 0});
+        if (thumbnail) thumbnail->setSprite(sprite);
+    }
+    call(complete);
+    if (!cached && startsWithHttp(url)) writePng(*texture, path);
 }

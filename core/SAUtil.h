@@ -1,14 +1,19 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/tween/Ease.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Image;
 class Node;
+class RawImage;
+class Sprite;
 class Text;
 } // namespace engine
 
@@ -57,6 +62,19 @@ public:
     static std::string GetFolderInTemp(const std::string& folderName);
     static std::string GetFolderInPersist(const std::string& folderName);
     static std::string getJsonContent(const std::string& _filePath, const std::string& localFilePath);
+
+    // Cached picture downloads, routines to run with startRoutine. The picture comes from
+    // "thumbnail/" + cachedFolderName in the persistent data folder when cached there, else from url (and
+    // is cached after a successful download from an http(s) URL). The file is url's last segment when that
+    // is a plain file name, else a digest of url. A failure logs "RequestTexture Error" and keeps the view.
+    static engine::Routine RequestTexture(std::string url, engine::Handle<engine::RawImage> thumbnail,
+                                          std::string cachedFolderName);
+    // As RequestTexture, into a sprite of the whole picture (pivot at its corner) set on thumbnail when
+    // present; complete runs on success and failure alike. sprite is the routine's own slot: the caller's
+    // pointer is not changed.
+    static engine::Routine RequestSprit(std::string url, engine::Handle<engine::Image> thumbnail,
+                                        std::string cachedFolderName, std::shared_ptr<engine::Sprite> sprite,
+                                        Callback complete);
 
 private:
     enum class FlightSpin { Local, World, None };

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Component.h"
+
+// The anti-addiction switch holder: on (not 0) or off (0), 1 from creation until the compliance
+// configuration sets it. The first one created is the shared instance.
+class AntiAddictionMgr : public engine::Component {
+public:
+    // The shared instance, or null.
+    static AntiAddictionMgr* instance();
+
+    int systemSwitch() const { return systemSwitch_; }
+    // Logged on every change.
+    void setSystemSwitch(int value);
+
+protected:
+    void awake() override;
+
+private:
+    int systemSwitch_ = 1;
+};

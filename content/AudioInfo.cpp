@@ -1,0 +1,3 @@
+#include "content/AudioInfo.h"
+
+AudioInfo::AudioInfo(AudioData data) : name(data.name), type(data.type), audioData(std::move(data)) {}

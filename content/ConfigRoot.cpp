@@ -1,0 +1,69 @@
+#include "content/ConfigRoot.h"
+
+#include "content/NetConfigManager.h"
+#include "monetisation/TGAEvent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/settings/Settings.h"
+
+#include <charconv>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "ConfigRoot";
+constexpr const char* kPlayABType = "PlayABType";
+Handle<ConfigRoot> shared;
+
+// The analytics facade's once-only user property; logged until that facade exists.
+
+// A whole decimal number, optionally signed, and nothing else.
+bool parseInteger(const std::string& text, int& value) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, ec] = std::from_chars(first, last, value);
+    return ec == std::errc{} && end == last && first != last;
+}
+
+} // namespace
+
+ConfigRoot* ConfigRoot::instance() {
+    return shared.get();
+}
+
+void ConfigRoot::start() {
+    if (!shared) shared = this;
+    startRoutine(InitABType());
+}
+
+std::string ConfigRoot::ABTypeFor(int abtestPercent, int draw) {
+    return static_cast<long long>(abtestPercent) - draw >= 0 ? "A" : "B";
+}
+
+Routine ConfigRoot::InitABType() {
+    co_await until([] {
+        auto* net = NetConfigManager::instance();
+        return net && !net->netItemsList.empty();
+    });
+    auto& settings = Settings::current();
+    if (settings.hasKey(kPlayABType)) {
+        CurrentAB = settings.getString(kPlayABType, "A");
+    } else {
+        const std::string share = NetConfigManager::instance()->GetItemValue("level_abtest");
+        int percent = 0;
+        if (!parseInteger(share, percent)) {
+            // The group stays unset for this run; the next start draws again.
+            Log::warning(kTag,
+                         "\"level_abtest\" is not an integer (\"" + share + "\"); no A/B group this run");
+            co_return;
+        }
+        const int draw = Engine::current().random().range(0, 100);
+        CurrentAB = ABTypeFor(percent, draw);
+        settings.setString(kPlayABType, CurrentAB);
+        settings.flush();
+    }
+    TGAEvent::TrackUserOnceProperty("level_abt", CurrentAB);
+}

@@ -1,0 +1,49 @@
+#include "content/DownloadHandle.h"
+
+#include "platform/net/AssetPackage.h"
+#include "platform/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+Awaitable<LoadedResource> asResource(Awaitable<T> load) {
+    T result = co_await load;
+    if (!result) co_return LoadedResource{};
+    if constexpr (std::is_same_v<T, std::optional<std::string>>)
+        co_return LoadedResource{std::move(*result)};
+    else
+        co_return LoadedResource{std::move(result)};
+}
+
+Awaitable<LoadedResource> nothing() {
+    co_return LoadedResource{};
+}
+
+} // namespace
+
+DownloadHandle& DownloadHandle::Instance() {
+    static DownloadHandle handle;
+    return handle;
+}
+
+Awaitable<LoadedResource>
+DownloadHandle::StartAsyncResources(std::string _targetUrl, downloadType type,
+                                    OnResourceDownloadedEventHandler OnDownloadCompleted) {
+    if (!loader) {
+        loader = AsyncResourceLoader::create();
+        if (OnDownloadCompleted) loader->ResourceLoadingCompleted.add(std::move(OnDownloadCompleted));
+    }
+    switch (type) {
+    case downloadType::assetsBundle:
+        return asResource(loader->LoadAssetBundle(std::move(_targetUrl)));
+    case downloadType::texture2D:
+        return asResource(loader->LoadTexture2D(std::move(_targetUrl)));
+    case downloadType::handle:
+        return asResource(loader->LoadHandle(std::move(_targetUrl)));
+    case downloadType::audio:
+        return asResource(loader->LoadAudio(std::move(_targetUrl), AsyncResourceLoader::AudioType::WAV));
+    }
+    return nothing();
+}

@@ -1,0 +1,27 @@
+#include "content/PersistentContent.h"
+
+#include "compliance/AntiAddictionMgr.h"
+#include "content/AudioMgr.h"
+#include "content/ConfigCN.h"
+#include "content/ConfigRoot.h"
+#include "content/NetConfigManager.h"
+#include "content/OnLineConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+
+using namespace engine;
+
+Node* PersistentContent::create() {
+    auto& engine = Engine::current();
+    Node* node = Node::create(nodeName, &engine.persistentScene().root());
+    // The switch holder comes first: the compliance parse sets it.
+    node->addComponent<AntiAddictionMgr>();
+    node->addComponent<NetConfigManager>();
+    node->addComponent<ConfigCN>();
+    node->addComponent<ConfigRoot>();
+    node->addComponent<OnLineConfig>();
+    // The audio manager keeps its own node: its two players live there.
+    Node::create("AudioMgr", &engine.persistentScene().root())->addComponent<AudioMgr>();
+    return node;
+}

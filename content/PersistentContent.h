@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class Node;
+}
+
+// The persistent node of the configuration owners that start-up relies on. Their loads begin when the node's
+// components start, in the frame after create().
+class PersistentContent {
+public:
+    static constexpr const char* nodeName = "PersistentContent";
+
+    // Creates the node in the engine's persistent scene (kept across scene loads) with AntiAddictionMgr,
+    // NetConfigManager, ConfigCN, ConfigRoot and OnLineConfig, and the audio manager's node beside it.
+    // Call once at start.
+    static engine::Node* create();
+};

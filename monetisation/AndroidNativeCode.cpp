@@ -1,0 +1,64 @@
+#include "monetisation/AndroidNativeCode.h"
+
+#include "monetisation/CommonUtils.h"
+#include "platform/core/Log.h"
+#include "platform/native/NativeBridge.h"
+
+using engine::NativeBridge;
+using engine::NativeValue;
+
+namespace {
+bool taken = false;
+
+void take() {
+    if (taken) return;
+    taken = true;
+    AndroidNativeCode::activity() = NativeBridge::current().hostActivity();
+    AndroidNativeCode::context() = NativeBridge::current().applicationContext();
+}
+
+NativeValue onActivity(const char* method, NativeBridge::Args args = {}) {
+    take();
+    return NativeBridge::current().call(AndroidNativeCode::activity(), method, args);
+}
+} // namespace
+
+NativeValue& AndroidNativeCode::activity() {
+    static NativeValue a;
+    return a;
+}
+
+NativeValue& AndroidNativeCode::context() {
+    static NativeValue c;
+    return c;
+}
+
+void AndroidNativeCode::resetForTests() { taken = false; }
+
+void AndroidNativeCode::WeChatLogin() { onActivity("WechatLogin"); }
+void AndroidNativeCode::QQLogin() { onActivity("qqLogin"); }
+void AndroidNativeCode::DouYinLogin() { onActivity("DouYinLogin"); }
+void AndroidNativeCode::lauchShop() { onActivity("startAppShop"); }
+
+int AndroidNativeCode::GetVersionCode() {
+    take();
+    return onActivity("getVersionCode", {context()}).asInt();
+}
+
+std::string AndroidNativeCode::getPackageName() { return onActivity("getPackageName").asString(); }
+
+void AndroidNativeCode::PermissionGranted() {
+    engine::Log::line("PermissionGranted");
+    onActivity("onPermissionGranted");
+}
+
+void AndroidNativeCode::SetChannel(const std::string& channel) {
+    engine::Log::line("热云归因信息回传 channel ===> " + channel);
+    onActivity("setChannel", {channel});
+}
+
+void AndroidNativeCode::XunwuXiaoMiAgree() {
+    if (CommonUtils::getChannelName() != "Xiaomi") return;
+    engine::Log::line("Xiao mi agree");
+    onActivity("onUserAgreed");
+}

@@ -1,0 +1,105 @@
+#include "monetisation/PageEventAnalytics.h"
+
+#include "platform/native/NativeBridge.h"
+
+#include <nlohmann/json.hpp>
+
+using engine::NativeBridge;
+using engine::NativeValue;
+
+namespace {
+
+constexpr const char* kThinkingClass = "com.lumora.analytics.thinking.ThinkingManager";
+bool taken = false;
+
+void take() {
+    if (taken) return;
+    taken = true;
+    PageEventAnalytics::AnalyitcsInstance() = NativeBridge::current().callStatic(kThinkingClass, "instance");
+    PageEventAnalytics::currentlyActivity() = NativeBridge::current().hostActivity();
+}
+
+void send(const char* method, NativeBridge::Args args = {}) {
+    take();
+    NativeValue& object = PageEventAnalytics::AnalyitcsInstance();
+    if (object.isEmpty()) return;
+    NativeBridge::current().call(object, method, args);
+}
+
+} // namespace
+
+NativeValue& PageEventAnalytics::AnalyitcsInstance() {
+    static NativeValue instance;
+    return instance;
+}
+
+NativeValue& PageEventAnalytics::currentlyActivity() {
+    static NativeValue activity;
+    return activity;
+}
+
+void PageEventAnalytics::resetForTests() {
+    taken = false;
+    AnalyitcsInstance() = {};
+    currentlyActivity() = {};
+}
+
+std::string PageEventAnalytics::listText(const Args& args) {
+    if (args.empty()) return {};
+    return nlohmann::json(args).dump();
+}
+
+void PageEventAnalytics::InitPageEventAnalytics(const std::string& appName, const std::string& appId,
+                                                const std::string& url) {
+    send("initThinkingData", {NativeBridge::current().applicationContext(), appName, appId, url});
+}
+
+void PageEventAnalytics::LogLaunchWithType(const std::string& type, const std::string& reason, const Args& args) {
+    send("logLaunchEventWithType", {type, reason, listText(args)});
+}
+
+void PageEventAnalytics::LogPageViewBeginEventWithPage(const std::string& page, const Args& args) {
+    send("logPageViewBeginEventWithPage", {page, listText(args)});
+}
+
+void PageEventAnalytics::LogPageViewEndEventWithPage(const std::string& page, const Args& args) {
+    send("logPageViewEndEventWithPage", {page, listText(args)});
+}
+
+void PageEventAnalytics::LogClickEventWithPage(const std::string& page, const std::string& container,
+                                               const std::string& action, const Args& args) {
+    send("logClickEventWithPage", {page, container, action, listText(args)});
+}
+
+void PageEventAnalytics::LogShowEventWithPage(const std::string& page, const std::string& container,
+                                              const std::string& action, const Args& args) {
+    send("logShowEventWithPage", {page, container, action, listText(args)});
+}
+
+void PageEventAnalytics::LogTaskEventWithPageNew(const std::string& page, const std::string& container,
+                                                 const std::string& action, bool status, const Args& args) {
+    send("logTaskEventWithPage", {page, container, action, status, listText(args)});
+}
+
+void PageEventAnalytics::LogTaskEventWithPage(const std::string& page, const std::string& container,
+                                              const std::string& action, bool status, const std::string& args) {
+    send("logTaskEventWithPageAds", {page, container, action, status, args});
+}
+
+void PageEventAnalytics::SetUserProperty(const std::string& userProperty, bool once) {
+    send("setUserProperty", {userProperty, once});
+}
+
+void PageEventAnalytics::AddUserProperty(const std::string& userProperty) { send("addUserProperty", {userProperty}); }
+void PageEventAnalytics::UpdateUserProperty() { send("updateUserProperty"); }
+void PageEventAnalytics::ResetSession() { send("resetSession"); }
+void PageEventAnalytics::IncreaseRewardShowCount() { send("IncreaseRewardShowCount"); }
+void PageEventAnalytics::IncreaseInterstitialShowCount() { send("increaseInterstitialShowCount"); }
+void PageEventAnalytics::IncreaseNativeShowCount() { send("IncreaseNativeShowCount"); }
+void PageEventAnalytics::IncreaseBannerShowCount() { send("IncreaseBannerShowCount"); }
+void PageEventAnalytics::IncreaseSplashShowCount() { send("IncreaseSplashShowCount"); }
+
+void PageEventAnalytics::UpdateTrackerNetwork(const std::string& network, const std::string& campaign,
+                                              const std::string& adGroup, const std::string& creative) {
+    send("updateTrackerNetwork", {network, campaign, adGroup, creative});
+}
