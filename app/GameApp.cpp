@@ -4,6 +4,7 @@
 #include "content/PersistentContent.h"
 
 #include "platform/core/BuildSettings.h"
+#include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -53,6 +54,7 @@ void GameApp::setUp() {
         build.loadDefault();
     }
     if (!options_.server.empty()) build.setAllServers(options_.server);
+    if (!options_.language.empty()) Device::setLanguageOverride(options_.language);
 
     Engine::Options engineOptions;
     engineOptions.seed = options_.seed;
@@ -82,8 +84,8 @@ void GameApp::setUp() {
 
     DemoScene::registerWith(*engine_);
     HomeScene::registerWith(*engine_);
-    engine_->loadScene(options_.demo ? DemoScene::name : HomeScene::name);
     if (!options_.demo) PersistentContent::create();
+    engine_->loadScene(options_.demo ? DemoScene::name : HomeScene::name);
 }
 
 bool GameApp::pumpWindowEvents() {

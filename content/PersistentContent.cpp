@@ -4,6 +4,7 @@
 #include "content/AudioMgr.h"
 #include "content/ConfigCN.h"
 #include "content/ConfigRoot.h"
+#include "content/LanaguageManager.h"
 #include "content/NetConfigManager.h"
 #include "content/OnLineConfig.h"
 #include "platform/core/Engine.h"
@@ -21,6 +22,7 @@ Node* PersistentContent::create() {
     node->addComponent<ConfigCN>();
     node->addComponent<ConfigRoot>();
     node->addComponent<OnLineConfig>();
+    node->addComponent<LanaguageManager>();
     // The audio manager keeps its own node: its two players live there.
     Node::create("AudioMgr", &engine.persistentScene().root())->addComponent<AudioMgr>();
     return node;

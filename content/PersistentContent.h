@@ -11,7 +11,8 @@ public:
     static constexpr const char* nodeName = "PersistentContent";
 
     // Creates the node in the engine's persistent scene (kept across scene loads) with AntiAddictionMgr,
-    // NetConfigManager, ConfigCN, ConfigRoot and OnLineConfig, and the audio manager's node beside it.
+    // NetConfigManager, ConfigCN, ConfigRoot, OnLineConfig and LanaguageManager, and the audio manager's node
+    // beside it.
     // Call once at start.
     static engine::Node* create();
 };

@@ -1,5 +1,7 @@
 #include "scenes/HomeScene.h"
 
+#include "content/LanaguageManager.h"
+#include "content/LocalizedText.h"
 #include "home/BaseTools.h"
 #include "home/CameraView.h"
 #include "home/ClickParticle.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleBurst.h"
+#include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -23,6 +26,17 @@ using namespace engine;
 namespace {
 
 constexpr const char* kClickParticlePath = "Effects/ClickParticle";
+
+// Shows its node's children once the language table is in, so their labels read the loaded texts.
+class ShowWhenLanguageReady : public Component {
+protected:
+    void update() override {
+        LanaguageManager* language = LanaguageManager::Instance();
+        if (!language || !language->GetIsReady()) return;
+        for (auto& child : node().children()) child->setActive(true);
+        setEnabled(false);
+    }
+};
 
 Node* clickBurst(Node* parent) {
     Node* n = Node::create("ClickParticle", parent);
@@ -78,6 +92,27 @@ void HomeScene::build(Scene& scene) {
     canvas->mode = Canvas::Mode::Camera;
     canvas->camera = cam;
     canvas->layout();
+
+    // Until the main menu takes the screen: the title and a localised caption.
+    Node* banner = Node::createUi("HomeBanner", canvasNode, {1100, 700});
+    banner->setAnchors({0.5f, 1}, {0.5f, 1});
+    banner->setPivot({0.5f, 1});
+    banner->setAnchoredPosition({0, -160});
+    Node* title = Node::createUi("Title", banner, {1000, 500});
+    title->setAnchors({0.5f, 1}, {0.5f, 1});
+    title->setPivot({0.5f, 1});
+    auto* titleImage = title->addComponent<Image>();
+    titleImage->setSprite(SpriteCache::load("Title/titleCN"));
+    titleImage->setPreserveAspect(true);
+    Node* caption = Node::createUi("Caption", banner, {1100, 140});
+    caption->setAnchors({0.5f, 0}, {0.5f, 0});
+    caption->setPivot({0.5f, 0});
+    auto* captionText = caption->addComponent<Text>();
+    captionText->setFontSize(72);
+    captionText->setColor(Color::rgba8(120, 80, 50));
+    caption->addComponent<LocalizedText>()->key = "UI_loading";
+    caption->setActive(false);
+    banner->addComponent<ShowWhenLanguageReady>();
 
     // The floating tip: shown at the touch, rises and fades.
     Node* tips = Node::createUi("Tips", canvasNode, {900, 120});

@@ -11,7 +11,9 @@ class Node;
 // Behaviour attached to a node. Lifecycle, in order: awake (once, when the node is first active),
 // onEnable, start (once, before the first update), then every frame fixedUpdate (per 0.02 s step),
 // update and lateUpdate; onDisable when disabled or its node goes inactive; onDestroy at the end of
-// the frame in which it or its node was destroyed.
+// the frame in which it or its node was destroyed. A component added to an active node wakes at
+// once, so builders that set fields read by awake or onEnable add it to an inactive node, set the
+// fields, then activate the node.
 class Component : public Object {
 public:
     Component() = default;

@@ -289,10 +289,12 @@ void HttpClient::cancelAll() {
     failedAtStart_.clear();
 }
 
-bool HttpClient::probe(const std::string& url, double timeoutSeconds) {
-    if (!initialiseCurl()) return false;
+bool HttpClient::probe(const std::string& url, double timeoutSeconds) { return probeStatus(url, timeoutSeconds) > 0; }
+
+long HttpClient::probeStatus(const std::string& url, double timeoutSeconds) {
+    if (!initialiseCurl()) return 0;
     CURL* easy = curl_easy_init();
-    if (!easy) return false;
+    if (!easy) return 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -311,10 +313,10 @@ bool HttpClient::probe(const std::string& url, double timeoutSeconds) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(easy);
-    if (status > 0) return true;
+    if (status > 0) return status;
     Log::info(kTag, "probe " + loggableUrl(url) +
                         " unreachable: " + (errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)));
-    return false;
+    return 0;
 }
 
 } // namespace engine

@@ -44,6 +44,8 @@ public:
 
     // Blocking: true when any HTTP response arrives from url within the time-out, false on a transport error.
     static bool probe(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
+    // Blocking: the HTTP status of the answer, 0 on a transport error.
+    static long probeStatus(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
 
 private:
     std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request,

@@ -1,0 +1,37 @@
+#pragma once
+#include "content/LocalizedItemData.h"
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+// The language table: every visible text is a key into it. Loaded once when the manager starts, from
+// the resource server for the device's language (English when that file is unreachable), with a
+// packaged Chinese or English copy as fallback. The first instance created is the shared one.
+class LanaguageManager : public engine::Component {
+public:
+    static LanaguageManager* Instance();
+
+    std::vector<LocalizedItemData> localizedText;
+    size_t _listCount = 0;
+    bool isReady = false;
+    std::string systemLanguage;
+    std::string defaultConfigURL;
+    std::string missingTextString;
+
+    // The text of the last entry with that key; the empty text when none.
+    std::string GetLocalizedValue(const std::string& key) const;
+    bool GetIsReady() const { return isReady; }
+    void InitLanaguageSystem();
+    void StartLoadConfigAsset(const std::string& configUrl);
+    // Appends the entries of a JSON array; false (logged, nothing changed) for any other text.
+    bool ParsingContent(const std::string& _data);
+
+    // The packaged copy for a language name.
+    static std::string packagedTableFor(const std::string& language);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Facts and services of the device: the system language name ("ChineseSimplified", "English", ...),
+// opening a web page, quitting.
+class Device {
+public:
+    // From the override (--language) when set, else from the locale (LC_ALL, LC_MESSAGES, LANG).
+    static std::string systemLanguage();
+    static void setLanguageOverride(std::string name);
+    // The language name for a locale text such as "zh_CN.UTF-8" or "en_GB".
+    static std::string languageOfLocale(std::string_view locale);
+    // Opens url in the browser (a child process with an argument vector, never a shell). Only http(s).
+    static bool openUrl(const std::string& url);
+    // Asks the frame loop to end.
+    static void quit();
+    static bool quitRequested();
+};
+
+} // namespace engine
