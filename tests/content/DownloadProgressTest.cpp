@@ -30,9 +30,8 @@ TEST_F(DownloadProgressTest, LogsTruncatedPercentageAndFillsTheBarThenCompletes)
     Outcome<std::shared_ptr<AssetPackage>> out;
     progress_->startRoutine(capture(progress_->StartAsyncResources(server_.url("/progress")), out));
     EXPECT_TRUE(logged("download   --------- "));
-    ASSERT_TRUE(framesUntil([&] { return logged("Downloading......"); }));
-    // 12345 of 100000 bytes: 0.12345 shows as 12.34, not 12.35.
-    EXPECT_TRUE(logged("Downloading......12.34%"));
+    // 12345 of 100000 bytes: 0.12345 shows as 12.34, not 12.35 (0.00 may come first, before any byte).
+    ASSERT_TRUE(framesUntil([&] { return logged("Downloading......12.34%"); }));
     EXPECT_NEAR(fill_->fillAmount(), 0.12345f, 1e-6f);
     server_.openGate();
     ASSERT_TRUE(framesUntil([&] { return out.finished; }));
