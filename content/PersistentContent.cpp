@@ -1,5 +1,7 @@
 #include "content/PersistentContent.h"
 
+#include "characters/ActionDataMgr.h"
+#include "characters/DialogueDataMgr.h"
 #include "compliance/AntiAddictionMgr.h"
 #include "content/AudioMgr.h"
 #include "content/ConfigCN.h"
@@ -7,6 +9,10 @@
 #include "content/LanaguageManager.h"
 #include "content/NetConfigManager.h"
 #include "content/OnLineConfig.h"
+#include "home/HomeManager.h"
+#include "home/ReplaceItemManager.h"
+#include "home/TaskManager.h"
+#include "monetisation/KeyEventMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -23,6 +29,13 @@ Node* PersistentContent::create() {
     node->addComponent<ConfigRoot>();
     node->addComponent<OnLineConfig>();
     node->addComponent<LanaguageManager>();
+    // The other owners of configuration files; their loads start with them.
+    node->addComponent<ReplaceItemManager>();
+    node->addComponent<TaskManager>();
+    node->addComponent<HomeManager>();
+    node->addComponent<KeyEventMgr>();
+    node->addComponent<ActionDataMgr>()->Init();
+    node->addComponent<DialogueDataMgr>()->Init();
     // The audio manager keeps its own node: its two players live there.
     Node::create("AudioMgr", &engine.persistentScene().root())->addComponent<AudioMgr>();
     return node;

@@ -11,8 +11,9 @@ public:
     static constexpr const char* nodeName = "PersistentContent";
 
     // Creates the node in the engine's persistent scene (kept across scene loads) with AntiAddictionMgr,
-    // NetConfigManager, ConfigCN, ConfigRoot, OnLineConfig and LanaguageManager, and the audio manager's node
-    // beside it.
+    // NetConfigManager, ConfigCN, ConfigRoot, OnLineConfig, LanaguageManager and the other owners of
+    // configuration files (replacement, tasks, home layout, key events, action data, dialogues), and the
+    // audio manager's node beside it.
     // Call once at start.
     static engine::Node* create();
 };
