@@ -1,6 +1,7 @@
 #pragma once
 #include <coroutine>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -96,7 +97,16 @@ inline WaitAwaiter nextFrame() { return {makeNextFrameWait()}; }
 // Resumes at the first frame at least this many seconds of game time later.
 inline WaitAwaiter seconds(double s) { return {makeSecondsWait(s)}; }
 // Resumes at the first later frame where pred() holds (checked once per frame).
-inline WaitAwaiter until(std::function<bool()> pred) { return {makeUntilWait(std::move(pred))}; }
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice, so a predicate whose
+// captures have destructors (handles, strings, shared pointers) must be a named local:
+//   auto ready = [h] { return h && h->done(); };
+//   co_await until(ready);
+template <class F>
+WaitAwaiter until(F&& pred) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "until(): name a predicate whose captures have destructors before awaiting it");
+    return {makeUntilWait(std::function<bool()>(std::forward<F>(pred)))};
+}
 // Resumes after the next fixed (physics) step.
 inline WaitAwaiter fixedStep() { return {makeFixedStepWait()}; }
 

@@ -9,7 +9,8 @@ namespace engine {
 // co_await untilFinished(request) inside a routine: resumes at the first later frame in which the request
 // has ended (HttpClient::poll, run every frame, ends requests). A null request counts as ended.
 inline WaitAwaiter untilFinished(std::shared_ptr<const HttpRequest> request) {
-    return until([request = std::move(request)] { return !request || request->isDone(); });
+    auto finished = [request = std::move(request)] { return !request || request->isDone(); };
+    return until(finished);
 }
 
 } // namespace engine

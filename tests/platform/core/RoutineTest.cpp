@@ -4,6 +4,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
+#include <memory>
 #include <vector>
 
 using namespace engine;
@@ -92,6 +93,22 @@ TEST_F(RoutineTest, UntilAndNestedRoutines) {
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 1}));
     frames(1);
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 1, 2, 4}));
+}
+
+Routine waitOnShared(std::shared_ptr<int> value) {
+    // Named: a temporary lambda with such captures inside co_await would be destroyed twice.
+    auto ready = [value] { return *value == 1; };
+    co_await until(ready);
+}
+
+TEST_F(RoutineTest, NamedPredicatesKeepTheirCapturesAlive) {
+    auto value = std::make_shared<int>(0);
+    runner()->startRoutine(waitOnShared(value));
+    frames(3);
+    *value = 1;
+    frames(2);
+    EXPECT_EQ(engine().routineCount(), 0u);
+    EXPECT_EQ(value.use_count(), 1) << "every copy released exactly once";
 }
 
 struct Tracker {
