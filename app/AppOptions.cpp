@@ -23,7 +23,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 const char* AppOptions::usage() {
     return "usage: mira [--headless] [--demo] [--seconds N] [--size WxH] [--seed N] [--data-dir DIR]\n"
            "            [--screenshot FILE.png] [--language NAME] [--server URL] [--script FILE]\n"
-           "            [--settings build.json]\n";
+           "            [--settings build.json] [--start level] [--autoplay level] [--ads ready|none|fail]\n";
 }
 
 std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& o) {
@@ -41,7 +41,8 @@ std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& 
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seconds" || a == "--size" || a == "--seed" || a == "--data-dir" || a == "--screenshot" ||
-                   a == "--language" || a == "--server" || a == "--script" || a == "--settings") {
+                   a == "--language" || a == "--server" || a == "--script" || a == "--settings" || a == "--start" ||
+                   a == "--autoplay" || a == "--ads") {
             auto v = value(a.c_str());
             if (!v) return "missing value after " + a;
             if (a == "--seconds") {
@@ -68,6 +69,13 @@ std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& 
                 o.script = *v;
             } else if (a == "--settings") {
                 o.settingsFile = *v;
+            } else if (a == "--ads") {
+                if (*v != "ready" && *v != "none" && *v != "fail")
+                    return "bad --ads " + *v + " (ready, none or fail)";
+                o.ads = *v;
+            } else if (a == "--start" || a == "--autoplay") {
+                if (*v != "level") return "bad " + a + " " + *v + " (only \"level\")";
+                (a == "--start" ? o.start : o.autoplay) = *v;
             }
         } else {
             return "unknown option " + a;

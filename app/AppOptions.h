@@ -16,6 +16,9 @@ struct AppOptions {
     std::string server;     // one base URL for every server
     std::string settingsFile; // build settings (default: the packaged Settings/build.json)
     std::string script;     // automation script
+    std::string start;      // "level": load the level scene over the home at start
+    std::string autoplay;   // "level": play the level to the win by itself
+    std::string ads = "ready"; // desktop ads: "ready", "none" (none available) or "fail" (videos error)
     bool demo = false;    // open the engine demo scene
     bool help = false;
 

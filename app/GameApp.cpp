@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/LevelAutoplay.h"
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
 
@@ -7,18 +8,23 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/native/DesktopAds.h"
 #include "platform/native/DesktopNative.h"
 #include "platform/native/NativeMessages.h"
 #include "platform/net/HttpClient.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/SceneRenderer.h"
+#include "scenes/AdScenes.h"
 #include "scenes/DemoScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/LevelScene.h"
 
 #include <SDL.h>
 
@@ -61,7 +67,10 @@ void GameApp::setUp() {
     engine_ = std::make_unique<Engine>(engineOptions);
     Input::install(*engine_);
     NativeMessages::install(*engine_);
-    NativeBridge::setCurrent(std::make_unique<DesktopNative>());
+    auto native = std::make_unique<DesktopNative>();
+    ads_ = DesktopAds::plugInto(*native,
+                                DesktopAds::parseAvailability(options_.ads).value_or(DesktopAds::Availability::Ready));
+    NativeBridge::setCurrent(std::move(native));
     // Headless runs keep time with clips but make no sound.
     AudioSystem::instance().setSilent(options_.headless);
     engine_->addSystem(Engine::Phase::Network, [] { HttpClient::instance().poll(); });
@@ -84,8 +93,19 @@ void GameApp::setUp() {
 
     DemoScene::registerWith(*engine_);
     HomeScene::registerWith(*engine_);
-    if (!options_.demo) PersistentContent::create();
+    LevelScene::registerWith(*engine_);
+    AdScenes::registerWith(*engine_);
+    if (!options_.demo) {
+        PersistentContent::create();
+        AdScenes::createOverlay(ads_);
+    }
     engine_->loadScene(options_.demo ? DemoScene::name : HomeScene::name);
+    if (!options_.demo && (options_.start == "level" || options_.autoplay == "level"))
+        engine_->startRoutine(LevelScene::playFromHome(), nullptr);
+    if (!options_.demo && options_.autoplay == "level") {
+        Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
+        autoplay_ = driver->addComponent<LevelAutoplay>();
+    }
 }
 
 bool GameApp::pumpWindowEvents() {
@@ -110,6 +130,17 @@ bool GameApp::setUpScript() {
     };
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
+    script_->addVerb("tap-item", LevelAutoplay::tapItemVerb());
+    // The simulated ad on screen: watched to the end, or closed now.
+    auto adVerb = [this](bool watch) {
+        return [this, watch](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+            done = true;
+            if (!ads_ || !(watch ? ads_->finish() : ads_->close())) return std::string("no ad is showing");
+            return std::nullopt;
+        };
+    };
+    script_->addVerb("ad-finish", adVerb(true));
+    script_->addVerb("ad-close", adVerb(false));
     return script_->load(options_.script);
 }
 
@@ -126,6 +157,11 @@ void GameApp::frame(double deltaSeconds) {
             exitCode_ = script_->exitCode();
             quit_ = true;
         }
+    }
+    // An autoplayed level ends a headless run once it is back home, unless a script still runs.
+    if (autoplay_ && autoplay_->finished() && options_.headless && !(script_ && !script_->finished())) {
+        if (!script_) exitCode_ = autoplay_->exitCode();
+        quit_ = true;
     }
     // Headless runs draw only what a screenshot needs.
     if (device_ && device_->isWindow()) {
@@ -151,7 +187,8 @@ int GameApp::run() {
     }
     if (options_.headless) {
         // Fixed frame time: a run is reproducible and faster than real time.
-        double limit = options_.seconds.value_or(script_ ? kScriptLimitSeconds + 1 : 10.0);
+        // A script or an autoplayed level ends the run itself (bounded); otherwise 10 s of game time.
+        double limit = options_.seconds.value_or(script_ || autoplay_ ? kScriptLimitSeconds + 1 : 10.0);
         while (!quit_ && engine_->time() + 1e-9 < limit) frame(kHeadlessFrameSeconds);
     } else {
         auto last = std::chrono::steady_clock::now();

@@ -1,14 +1,18 @@
 #pragma once
 #include "app/AppOptions.h"
 
+#include "platform/core/Object.h"
+
 #include <memory>
 #include <string>
 
 namespace engine {
+class DesktopAds;
 class Engine;
 class RenderDevice;
 class SceneRenderer;
 } // namespace engine
+class LevelAutoplay;
 class ScriptRunner;
 
 // The game process: data folder, stored settings, log, the engine and its frame loop, in a window
@@ -34,6 +38,8 @@ private:
     std::unique_ptr<engine::RenderDevice> device_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
     std::unique_ptr<ScriptRunner> script_;
+    std::shared_ptr<engine::DesktopAds> ads_; // the desktop ad stand-in, for the overlay and the script verbs
+    engine::Handle<LevelAutoplay> autoplay_;
     int exitCode_ = 0;
     bool quit_ = false;
 };

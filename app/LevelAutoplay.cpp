@@ -1,0 +1,151 @@
+#include "app/LevelAutoplay.h"
+
+#include "level/Chip.h"
+#include "level/Game1FingerController.h"
+#include "level/GameController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/UiRaycaster.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTag = "AUTOPLAY";
+constexpr const char* kLevelScene = "gameScene";
+constexpr int kPointer = 0;
+constexpr int kWrongTaps = 2;
+constexpr int kTriesPerItem = 3;
+constexpr double kPanSeconds = 0.5;
+constexpr double kCollectWaitSeconds = 2.0;
+} // namespace
+
+void LevelAutoplay::start() { startRoutine(play()); }
+
+bool LevelAutoplay::flightEnded() const {
+    GameController* session = GameController::Instance();
+    if (!session || !waitedItem_) return true;
+    for (auto& item : session->allFIndItems)
+        if (item == waitedItem_) return Time::time() - tappedAt_ > kCollectWaitSeconds + 1.1;
+    return true;
+}
+
+void LevelAutoplay::finish(int code) {
+    finished_ = true;
+    exitCode_ = code;
+    Log::line(std::string("autoplay: ") + (code == 0 ? "level won, back home" : "level not won"));
+}
+
+Routine LevelAutoplay::tapAt(Vec2 screen) {
+    Input::pointerDown(kPointer, screen);
+    co_await nextFrame();
+    Input::pointerUp(kPointer, screen);
+    co_await nextFrame();
+}
+
+std::optional<Vec2> LevelAutoplay::findEmptyMapPoint(int skip) {
+    GameController* session = GameController::Instance();
+    Node* mapView = session ? session->mapView.get() : nullptr;
+    Node* bg = session ? session->BG.get() : nullptr;
+    Canvas* canvas = session ? session->canvas.get() : nullptr;
+    if (!mapView || !bg || !canvas) return std::nullopt;
+    const float w = float(Screen::width()), h = float(Screen::height());
+    // A coarse grid over the middle of the screen; the mark must land on the map, clear of items.
+    for (int row = 3; row <= 7; ++row) {
+        for (int col = 1; col <= 9; ++col) {
+            Vec2 p{w * float(col) / 10.0f, h * float(row) / 10.0f};
+            auto hit = UiRaycaster::raycast(p);
+            if (!hit || &hit.graphic->node() != mapView || !canvas->rectContainsScreenPoint(*bg, p)) continue;
+            bool onItem = false;
+            for (auto& item : session->allFIndItems)
+                if (item && canvas->rectContainsScreenPoint(*item, p)) onItem = true;
+            if (onItem) continue;
+            if (skip-- > 0) continue;
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+Routine LevelAutoplay::play() {
+    co_await until([] {
+        GameController* s = GameController::Instance();
+        return s && (s->isPlayable() || s->loadFailed());
+    });
+    Handle<GameController> session(GameController::Instance());
+    if (session->loadFailed()) {
+        co_await until([] { return !Engine::current().scene(kLevelScene); });
+        finish(1);
+        co_return;
+    }
+    Log::line("autoplay: playing " + session->levelName + ", " + std::to_string(session->needCollectCount) +
+              " items");
+    for (int i = 0; i < kWrongTaps; ++i) {
+        if (auto p = findEmptyMapPoint(i * 7)) {
+            co_await tapAt(*p);
+            co_await seconds(0.15);
+        }
+    }
+    while (session && !session->allFIndItems.empty()) {
+        Handle<Node> target(session->firstRemainingItem());
+        if (!target) break;
+        Chip* chip = target->getComponent<Chip>();
+        bool collected = false;
+        for (int attempt = 0; attempt < kTriesPerItem && !collected && chip; ++attempt) {
+            Game1FingerController* fingers = session->fingerController.get();
+            if (fingers && !fingers->IsRtInsideScreen(*target)) {
+                Log::line("autoplay: panning to " + target->name());
+                session->MoveChipToViewport(target.get(), float(kPanSeconds));
+                co_await seconds(kPanSeconds + 0.1);
+            }
+            if (!session || !target) break;
+            co_await tapAt(chip->screenCentre());
+            collected = target && chip->Collected;
+        }
+        if (!collected) {
+            Log::line("autoplay: " + (target ? target->name() : std::string("an item")) + " would not collect");
+            finish(1);
+            co_return;
+        }
+        // The next tap waits for this item's flight to end. The wait reads members, not captures:
+        // handles copied into a co_await temporary are not safe to rely on.
+        waitedItem_ = target;
+        tappedAt_ = Time::time();
+        co_await until([this] { return flightEnded(); });
+    }
+    const bool won = session && session->isWon();
+    co_await until([] { return !Engine::current().scene(kLevelScene); });
+    finish(won ? 0 : 1);
+}
+
+ScriptRunner::Verb LevelAutoplay::tapItemVerb() {
+    struct Press {
+        bool down = false;
+        Vec2 at;
+    };
+    auto press = std::make_shared<Press>();
+    return [press](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+        if (press->down) {
+            Input::pointerUp(kPointer, press->at);
+            press->down = false;
+            done = true;
+            return std::nullopt;
+        }
+        GameController* session = GameController::Instance();
+        Node* target = session ? session->firstRemainingItem() : nullptr;
+        Chip* chip = target ? target->getComponent<Chip>() : nullptr;
+        if (!chip) return std::string("tap-item: no uncollected hidden item");
+        press->at = chip->screenCentre();
+        press->down = true;
+        Input::pointerDown(kPointer, press->at);
+        return std::nullopt;
+    };
+}

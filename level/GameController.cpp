@@ -1,0 +1,414 @@
+#include "level/GameController.h"
+
+#include "content/AudioMgr.h"
+#include "content/DownloadProgress.h"
+#include "core/EventMgr.h"
+#include "core/GameDataMgr.h"
+#include "core/SAUtil.h"
+#include "home/BaseTools.h"
+#include "home/ClickParticle.h"
+#include "level/BottomChip.h"
+#include "level/Chip.h"
+#include "level/ErrorMark.h"
+#include "level/Game1FingerController.h"
+#include "level/LevelDataMgr.h"
+#include "level/LoadLevelJson.h"
+#include "level/SearchLight.h"
+#include "monetisation/ADController.h"
+#include "monetisation/TGAEvent.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/GestureRecognizer.h"
+#include "platform/net/AssetPackage.h"
+#include "platform/render/Texture.h"
+#include "platform/settings/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "GameController";
+constexpr const char* kLevelScene = "gameScene";
+// How long the return home waits after a window's last motion (the curtain's close).
+constexpr float kReturnHomeSeconds = 1.5f;
+
+Handle<GameController> current;
+
+std::shared_ptr<Sprite> decodePicture(const AssetPackage& package, const std::string& entry,
+                                      const std::string& name) {
+    auto bytes = package.readBytes(entry);
+    if (!bytes) return nullptr;
+    auto texture = Texture::loadBytes(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), entry);
+    return Sprite::whole(std::move(texture), name);
+}
+
+} // namespace
+
+GameController* GameController::Instance() { return current.get(); }
+
+void GameController::awake() { current = this; }
+
+void GameController::start() {
+    allFIndItems.clear();
+    startRoutine(startSession());
+}
+
+void GameController::update() {
+    // From the moment the session exists, downloads included.
+    ShowDynamicAdsCD -= Time::deltaTime();
+    if (ShowDynamicAdsCD <= 0) {
+        EventMgr::ShowDynamicAd.raise();
+        ShowDynamicAdsCD = promptSeconds;
+    }
+}
+
+void GameController::onDestroy() {
+    setTapParticles(true);
+    if (myPackage) myPackage->unload();
+    if (current.get() == this) current.reset();
+}
+
+void GameController::setTapParticles(bool on) {
+    for (Scene* scene : Engine::current().scenes()) {
+        std::vector<ClickParticle*> found;
+        scene->root().getComponentsInChildren(found, true);
+        for (ClickParticle* p : found) p->needShow = on;
+    }
+}
+
+Routine GameController::startSession() {
+    auto& levels = LevelDataMgr::instance();
+    levels.Init();
+    // The catalogue may still be on its way when the play starts.
+    if (!levels.gamelevels && !levels.loadFinished)
+        co_await until([] { return LevelDataMgr::instance().gamelevels || LevelDataMgr::instance().loadFinished; });
+    packageName = LevelDataMgr::instance().GetCurLevelName();
+    setTapParticles(false);
+    if (packageName.empty()) {
+        failLoad("no level name: the level catalogue did not load");
+        co_return;
+    }
+
+    Node* progress = progressNode.get();
+    DownloadProgress* download = progress ? progress->getComponent<DownloadProgress>() : nullptr;
+    if (progress && progress->parent()) progress->parent()->setActive(true);
+    std::shared_ptr<AssetPackage> package;
+    const std::string url = BuildSettings::instance().string("packageBaseUrl") + packagePath + packageName;
+    if (download) {
+        package = co_await download->StartAsyncResources(url);
+    } else {
+        Log::warning(kTag, "the level scene has no DownloadProgress on its progress node; wire one");
+    }
+    if (!package) {
+        Log::line("assetBundle==null");
+        failLoad("");
+        co_return;
+    }
+    GameInit(std::move(package));
+}
+
+bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
+    myPackage = std::move(package);
+    if (Node* progress = progressNode.get(); progress && progress->parent()) progress->parent()->setActive(false);
+    levelName = packageName;
+    if (LoadLevelJson::LoadLevel(levelName, *myPackage) != 0) {
+        failLoad("the level file of " + levelName + " was rejected");
+        return false;
+    }
+    const Rect* background = LoadLevelJson::find("background");
+    if (!background) {
+        failLoad("the level file of " + levelName + " has no \"background\" item");
+        return false;
+    }
+    mapWidth = background->width;
+    mapHeight = background->height;
+
+    fingerController = node().getComponent<Game1FingerController>();
+    if (Game1FingerController* fingers = fingerController.get()) {
+        fingers->setEnabled(false);
+        fingers->mapWidth = mapWidth;
+    }
+    if (!BuildLevel()) return false;
+
+    startTime = float(Time::time());
+    OrbSDK::PropertyMap properties;
+    properties["id"] = levelName;
+    properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
+    TGAEvent::TrackEvent("level_start", properties);
+    playSwitchSceneAnimOpen();
+    return true;
+}
+
+bool GameController::BuildLevel() {
+    Node* root = pivot.get();
+    Canvas* levelCanvas = canvas.get();
+    if (!root || !levelCanvas) {
+        failLoad("the level scene lacks its map root or canvas");
+        return false;
+    }
+    activeChips.clear();
+    needCollectCount = 0;
+    root->setSize({mapWidth, mapHeight});
+    auto& engine = Engine::current();
+    for (const auto& [name, r] : LoadLevelJson::levelData) {
+        auto sprite = decodePicture(*myPackage, LoadLevelJson::itemPicturePath(levelName, name), name);
+        Node* item = engine.instantiate(chipTemplate, root);
+        if (!item) {
+            failLoad("no item template " + chipTemplate);
+            return false;
+        }
+        item->setName(name);
+        if (auto* image = item->getComponent<Image>()) image->setSprite(sprite);
+        item->setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        item->setAnchoredPosition({r.x - mapWidth / 2, r.y - mapHeight / 2});
+        item->setSize({r.width, r.height});
+        item->setLocalScale({1, 1, 1});
+        if (name == "background") {
+            item->setAsFirstSibling();
+            if (auto* image = item->getComponent<Image>()) image->setRaycastTarget(false);
+            if (auto* chip = item->getComponent<Chip>()) chip->destroy();
+            BG = item;
+            continue;
+        }
+        needCollectCount += 1;
+        Node* slotNode = engine.instantiate(bottomChipTemplate, bottomBar.get());
+        BottomChip* slot = slotNode ? slotNode->getComponent<BottomChip>() : nullptr;
+        if (slot) {
+            slot->Init(this, sprite);
+            slotNode->setSize({slotSize, slotSize});
+            slotNode->setLocalPosition({0, 0, 0});
+            slotNode->setLocalScale({1, 1, 1});
+        }
+        if (auto* chip = item->getComponent<Chip>()) chip->Init(this, false, slot);
+        allFIndItems.push_back(item);
+        activeChips.emplace_back(name, item);
+    }
+    curFindCount = 0;
+    refreshProgress();
+    root->setAnchoredPosition({0, mapRestY});
+
+    const float scaleFactor = levelCanvas->scaleFactor();
+    float minScale = float(Screen::width()) / mapWidth / scaleFactor;
+    if (SAUtil::isWidthSreen()) minScale *= 0.9f;
+    const float maxScale = 2 * minScale;
+    root->setLocalScale({maxScale, maxScale, maxScale});
+    Handle<GameController> self(this);
+    Tweens::scale(*root, {minScale, minScale, minScale}, introSeconds)->onComplete([self, minScale, maxScale,
+                                                                                    scaleFactor] {
+        if (!self) return;
+        if (Game1FingerController* fingers = self->fingerController.get()) {
+            fingers->setEnabled(true);
+            fingers->minScale = minScale;
+            fingers->maxScale = maxScale;
+            fingers->curZoomFactor = minScale;
+            fingers->targetZoomScale = minScale;
+            fingers->canvasScaler = scaleFactor;
+        }
+        self->playable_ = true;
+        // With fewer than three items the hooks that address the third one are skipped.
+        if (Node* third = self->thirdItem()) self->ShowTutor(third);
+    });
+    return true;
+}
+
+void GameController::refreshProgress() {
+    Image* fill = fillImage.get();
+    if (!fill) return;
+    const float share = needCollectCount > 0 ? float(curFindCount) / float(needCollectCount) : 0.0f;
+    fill->node().setSize({share * progressWidth, progressHeight});
+}
+
+Node* GameController::thirdItem() const {
+    return allFIndItems.size() >= 3 ? allFIndItems[2].get() : nullptr;
+}
+
+Node* GameController::firstRemainingItem() const {
+    for (const auto& item : allFIndItems)
+        if (item) return item.get();
+    return nullptr;
+}
+
+void GameController::hideEffect(Node* rect) {
+    if (showTutor) hideGuide();
+    // The scan bar's FoudItem(name) goes here once the scan hint lands.
+    if (rect && scanBar) Log::info(kTag, "scan bar: found " + rect->name());
+}
+
+void GameController::OnTap(GestureRecognizer& gesture) {
+    Node* bg = BG.get();
+    Canvas* levelCanvas = canvas.get();
+    Node* root = pivot.get();
+    const Vec2 at = gesture.screenPosition();
+    if (!bg || !levelCanvas || !root || !levelCanvas->rectContainsScreenPoint(*bg, at)) return;
+    if (Node* mark = Engine::current().instantiate(errorTemplate, root)) {
+        mark->setLocalScale({0, 0, 0});
+        const Vec2 world = levelCanvas->screenToWorld(at);
+        mark->setPosition({world.x, world.y, root->position().z});
+        if (auto* error = mark->getComponent<ErrorMark>()) error->show();
+    }
+    errorCount += 1;
+    if (errorCount >= wrongTapsForPrompt) {
+        EventMgr::ShowDynamicAd.raise();
+        ShowDynamicAdsCD = promptSeconds;
+        errorCount = 0;
+    }
+}
+
+void GameController::CheckWin(Node* rect) {
+    ShowDynamicAdsCD = promptSeconds;
+    errorCount = 0;
+    std::erase_if(allFIndItems, [rect](const Handle<Node>& n) { return !n || n.get() == rect; });
+    if (rect)
+        std::erase_if(activeChips, [rect](const auto& entry) { return entry.first == rect->name(); });
+    if (curFindCount == 0) {
+        if (ADController* ads = ADController::instance()) ads->totalCount += 1;
+    }
+    curFindCount += 1;
+    refreshProgress();
+    if (curFindCount != needCollectCount) return;
+
+    won_ = true;
+    auto& levels = LevelDataMgr::instance();
+    levels.levelFinish();
+    auto& data = GameDataMgr::instance();
+    data.Init();
+    data.addStar(1);
+    invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
+    OrbSDK::PropertyMap properties;
+    properties["id"] = levelName;
+    properties["sequence"] = levels.getCurrentLevelIndex();
+    properties["duration"] = float(Time::time()) - startTime;
+    TGAEvent::TrackEvent("level_complete", properties);
+}
+
+bool GameController::canClickScanBtn() {
+    if (allFIndItems.empty()) return false;
+    // The scan bar's StartMove(activeChips, pivot) goes here once the scan hint lands.
+    Log::info(kTag, "scan over " + std::to_string(activeChips.size()) + " items");
+    return true;
+}
+
+bool GameController::canClickFindBtn() {
+    if (allFIndItems.empty()) return false;
+    startRoutine(findRoutine(firstRemainingItem()));
+    return true;
+}
+
+Routine GameController::findRoutine(Handle<Node> target) {
+    if (!target) co_return;
+    MoveChipToViewport(target.get(), 1.0f);
+    auto* chip = target->getComponent<Chip>();
+    if (chip && chip->CheckVisible()) co_await nextFrame();
+    else co_await seconds(1.0);
+    if (target) MaskHilightItem(target.get());
+}
+
+bool GameController::MoveChipToViewport(Node* rt, float duration) {
+    Game1FingerController* fingers = fingerController.get();
+    Node* root = pivot.get();
+    if (!rt || !fingers || !root) return false;
+    if (fingers->IsRtInsideScreen(*rt)) return false;
+    // The item's offset from the map root's centre as the player sees it (map units times the zoom),
+    // so the map root moves by what brings the item to the rest point.
+    const Vec2 shown = rt->anchoredPosition() * root->localScale().x;
+    Tweens::kill(*root);
+    Tweens::anchorPos(*root, fingers->ClampPosition(-shown) + Vec2{0, mapRestY}, duration);
+    return true;
+}
+
+void GameController::MaskHilightItem(Node* rt) {
+    Node* overlay = focus.get();
+    focusShow = true;
+    if (!rt || !overlay) return;
+    overlay->setActive(true);
+    // Focus.Show(position, square of the item's height) stands here until the focus overlay lands:
+    // its darkening is opened straight on the item.
+    if (auto* light = overlay->getComponentInChildren<SearchLight>(true)) {
+        const float side = rt->size().y * overlay->lossyScale().x;
+        light->setHole(rt->position().xy(), {side, side});
+    }
+}
+
+void GameController::HideFocus() {
+    focusShow = false;
+    if (Node* overlay = focus.get()) overlay->setActive(false);
+}
+
+void GameController::ShowTutor(Node* target) {
+    auto& settings = Settings::current();
+    const int level = LevelDataMgr::instance().getCurrentLevelIndex();
+    if (level == 1) {
+        if (!settings.hasKey("HuntPlayTutor1")) {
+            Node* third = thirdItem();
+            if (!third) return;
+            TGAEvent::TrackGuide(2);
+            settings.setInt("HuntPlayTutor1", 1);
+            auto* chip = third->getComponent<Chip>();
+            if (BottomChip* slot = chip ? chip->bottomChip.get() : nullptr) slot->EnableClick();
+            showGuideArrow("item-bar slot of " + third->name() + ", \"UI_guide_dialogue2\"");
+        } else if (settings.getInt("HuntPlayTutor2", 0) == 0) {
+            if (!target) return;
+            TGAEvent::TrackGuide(3);
+            showTutor = true;
+            settings.setInt("HuntPlayTutor2", 1);
+            showGuideArrow("item " + target->name());
+        } else {
+            showTutor = false;
+        }
+    } else if (level == 2 && !settings.hasKey("FindBtnTutor")) {
+        TGAEvent::TrackGuide(6);
+        showGuideArrow("find button, \"UI_guide_dialogue4\"");
+    }
+}
+
+void GameController::ShowFinishiUI() { showFinishPanelStandIn(); }
+
+void GameController::failLoad(const std::string& why) {
+    if (!why.empty()) Log::warning(kTag, why + "; the level cannot be played");
+    loadFailed_ = true;
+    if (Node* progress = progressNode.get(); progress && progress->parent()) progress->parent()->setActive(false);
+    TGAEvent::TrackEvent("level_loadfail");
+    playSwitchSceneAnimOpen();
+    showLevelFailPanelStandIn();
+}
+
+// Stand-ins until the outcome screens, the curtain and the guides land; each is the one call that
+// the real piece replaces.
+void GameController::showFinishPanelStandIn() {
+    Log::info(kTag, "finish screen (stand-in): level won, back home shortly");
+    Engine::current().delayedCall(kReturnHomeSeconds, &GameController::returnHome);
+}
+
+void GameController::showLevelFailPanelStandIn() {
+    Log::info(kTag, "load-failure window (stand-in): back home shortly");
+    Engine::current().delayedCall(kReturnHomeSeconds, &GameController::returnHome);
+}
+
+void GameController::playSwitchSceneAnimOpen() { Log::info(kTag, "curtain opens"); }
+
+void GameController::showGuideArrow(const std::string& what) { Log::info(kTag, "guide arrow on " + what); }
+
+void GameController::hideGuide() { Log::info(kTag, "guide hidden"); }
+
+void GameController::returnHome() {
+    auto& engine = Engine::current();
+    if (!engine.scene(kLevelScene)) return;
+    engine.unloadScene(kLevelScene);
+    if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(true);
+    if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(1);
+    Log::info(kTag, "back home");
+}

@@ -1,0 +1,114 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class AssetPackage;
+class Canvas;
+class GestureRecognizer;
+class Image;
+class Node;
+} // namespace engine
+class Game1FingerController;
+
+// One play-through of a hidden-object level: downloads the level's package, builds the map, the
+// items and the item bar, turns taps into collects and wrong taps, answers the hint buttons, and on
+// the last find advances the level, pays one star and opens the finish screen.
+class GameController : public engine::Component {
+public:
+    static constexpr float mapRestY = 250.0f;      // the map root's vertical rest offset, canvas units
+    static constexpr float introSeconds = 0.5f;    // zoom-out of the intro
+    static constexpr float promptSeconds = 20.0f;  // dynamic-hint countdown
+    static constexpr int wrongTapsForPrompt = 3;
+    static constexpr float progressWidth = 800.0f, progressHeight = 30.0f;
+    static constexpr float slotSize = 200.0f;
+    static constexpr float finishDelaySeconds = 0.5f;
+    static constexpr const char* packagePath = "/resource/inookfind/test/Android/";
+
+    // The session of the loaded level scene, or null.
+    static GameController* Instance();
+
+    // Wiring of the scene.
+    engine::Handle<engine::Node> UIController; // the level screen
+    engine::Handle<engine::Node> scanBar;
+    engine::Handle<engine::Node> focus;        // the focus overlay (its SearchLight darkens)
+    engine::Handle<engine::Node> progressNode; // carries DownloadProgress; its parent shows while loading
+    engine::Handle<engine::Node> pivot;        // the map root
+    engine::Handle<engine::Node> mapView;      // the map's touch area, parent of the map root
+    std::string chipTemplate, bottomChipTemplate, errorTemplate;
+    engine::Handle<engine::Canvas> canvas;
+    engine::Handle<engine::Node> bottomBar;
+    engine::Handle<engine::Image> fillImage;
+
+    // State.
+    std::string packageName, levelName;
+    std::shared_ptr<engine::AssetPackage> myPackage;
+    float mapWidth = 4000, mapHeight = 4000;
+    engine::Handle<Game1FingerController> fingerController;
+    int needCollectCount = 0;
+    int curFindCount = 0;
+    std::vector<engine::Handle<engine::Node>> allFIndItems; // uncollected, in level-file order
+    std::vector<std::pair<std::string, engine::Handle<engine::Node>>> activeChips;
+    engine::Handle<engine::Node> BG;
+    float startTime = 0;
+    float ShowDynamicAdsCD = promptSeconds;
+    int errorCount = 0;
+    bool showTutor = false;
+    bool focusShow = false;
+
+    void OnTap(engine::GestureRecognizer& gesture);
+    // A hidden item's collect animation has ended.
+    void CheckWin(engine::Node* rect);
+    void HideFocus();
+    void hideEffect(engine::Node* rect);
+    // False when no item is left (nothing done).
+    bool canClickScanBtn();
+    bool canClickFindBtn();
+    // Pans the map so the item is in the play area (duration seconds); false when it already is.
+    bool MoveChipToViewport(engine::Node* rt, float duration);
+    void MaskHilightItem(engine::Node* rt);
+    void ShowTutor(engine::Node* target);
+    void ShowFinishiUI();
+
+    // The third uncollected item in file order (the tutorials' target), or null with fewer items.
+    engine::Node* thirdItem() const;
+    // The find target: the earliest uncollected item, or null.
+    engine::Node* firstRemainingItem() const;
+    // The intro has ended and the map takes gestures.
+    bool isPlayable() const { return playable_; }
+    bool isWon() const { return won_; }
+    // The package or the level file failed and the load-failure path ran.
+    bool loadFailed() const { return loadFailed_; }
+    // Lays out an already opened package (what the download leads to).
+    bool GameInit(std::shared_ptr<engine::AssetPackage> package);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    engine::Routine startSession();
+    engine::Routine findRoutine(engine::Handle<engine::Node> target);
+    bool BuildLevel();
+    void refreshProgress();
+    void failLoad(const std::string& why);
+    void setTapParticles(bool on);
+    // Stand-ins of the outcome screens, the curtain and the tutorial arrows until those land.
+    void showFinishPanelStandIn();
+    void showLevelFailPanelStandIn();
+    void playSwitchSceneAnimOpen();
+    void showGuideArrow(const std::string& what);
+    void hideGuide();
+    static void returnHome();
+
+    bool playable_ = false, won_ = false, loadFailed_ = false;
+};

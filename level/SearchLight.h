@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/ui/HoleOverlay.h"
+
+// The picture type of the focus overlay's darkening: it draws everywhere except inside its hole, the
+// way a stencil test "not equal" leaves out what a masking shape has marked.
+class SearchLight : public engine::HoleOverlay {};
