@@ -12,6 +12,12 @@
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "home/TaskManager.h"
+#include "core/PrefebSpawner.h"
+#include "monetisation/ADController.h"
+#include "monetisation/ADSStateManager.h"
+#include "monetisation/ADS_SwitchData.h"
+#include "monetisation/AdsControllerMgr.h"
+#include "monetisation/AdsManager.h"
 #include "monetisation/KeyEventMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -36,6 +42,14 @@ Node* PersistentContent::create() {
     node->addComponent<KeyEventMgr>();
     node->addComponent<ActionDataMgr>()->Init();
     node->addComponent<DialogueDataMgr>()->Init();
+    // The ad rules, the placement policy and the ads switch load with the other owners.
+    node->addComponent<AdsControllerMgr>();
+    node->addComponent<ADController>();
+    node->addComponent<ADS_SwitchData>();
+    // The ad bridge object: the native side addresses its messages to this node's name.
+    Node::create(OrbSDK::AdsManager::nodeName, &engine.persistentScene().root())->addComponent<OrbSDK::AdsManager>();
+    Node::create("ADSStateManager", &engine.persistentScene().root())->addComponent<ADSStateManager>();
+    Node::create("PrefebSpawner", &engine.persistentScene().root())->addComponent<PrefebSpawner>();
     // The audio manager keeps its own node: its two players live there.
     Node::create("AudioMgr", &engine.persistentScene().root())->addComponent<AudioMgr>();
     return node;

@@ -12,8 +12,9 @@ public:
 
     // Creates the node in the engine's persistent scene (kept across scene loads) with AntiAddictionMgr,
     // NetConfigManager, ConfigCN, ConfigRoot, OnLineConfig, LanaguageManager and the other owners of
-    // configuration files (replacement, tasks, home layout, key events, action data, dialogues), and the
-    // audio manager's node beside it.
+    // configuration files (replacement, tasks, home layout, key events, action data, dialogues, ad rules,
+    // placement policy, ads switch), and beside it the nodes of the audio manager, the ad bridge object
+    // ("AdsManager"), the ad event monitor and the template holder.
     // Call once at start.
     static engine::Node* create();
 };

@@ -1,6 +1,8 @@
 #include "home/BaseTools.h"
 
+#include "core/PrefebSpawner.h"
 #include "home/CreateHomeScene.h"
+#include "monetisation/AdNotReadyPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -134,4 +136,19 @@ void BaseTools::update() {
     // Development shortcuts.
     if (Input::getKeyDown("C")) Settings::current().setInt("room2_unlockState", 1);
     if (Input::getKeyDown("V")) Settings::current().setInt("room3_unlockState", 1);
+}
+
+void BaseTools::showAdNotReady() {
+    PrefebSpawner* spawner = PrefebSpawner::instance();
+    if (!spawner) {
+        Log::warning("BaseTools", "no PrefebSpawner for the ad-not-ready notice; create the template holder first");
+        return;
+    }
+    Node* window = PrefebSpawner::spawn(spawner->AdNotReady);
+    AdNotReadyPanel* panel = window ? window->getComponent<AdNotReadyPanel>() : nullptr;
+    if (!panel) {
+        Log::warning("BaseTools", "the template " + spawner->AdNotReady + " has no AdNotReadyPanel");
+        return;
+    }
+    panel->Init();
 }

@@ -40,6 +40,8 @@ public:
     static bool GetRoom3State();
     static bool FurnitureUnlockState(const std::string& furnitureName);
     void GeneralTips(const std::string& tipsContent);
+    // The no-ad-ready notice from the shared template holder; works without an instance.
+    static void showAdNotReady();
     static bool IsCanConnect(const std::string& url);
     static void SetFurnitureSize(const engine::Sprite* pendingSprite, engine::Node* tagreatTrans);
 

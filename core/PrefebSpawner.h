@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/core/Component.h"
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+// The shared holder of template paths that several screens instantiate. Survives scene changes; the
+// first one created is the instance.
+class PrefebSpawner : public engine::Component {
+public:
+    static PrefebSpawner* instance();
+
+    std::string dialogueWindow = "UI/DialogueWindow";         // story window
+    std::string RoleDialogueWindow = "UI/RoleDialogueWindow"; // character bubble
+    std::string trailParticle = "Effects/TrailParticle";      // the star trail of a finished task
+    std::string AdNotReady = "UI/AdNotReady";                 // the no-ad-ready notice
+    std::string GiftPanel = "UI/GiftPanel";                   // the reward panel of the hint buttons
+
+    // A copy of the template at path under parent (the engine's default parent when null); null
+    // (logged by the engine) when no template has that path.
+    static engine::Node* spawn(const std::string& path, engine::Node* parent = nullptr);
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+};

@@ -1,0 +1,130 @@
+#include "monetisation/ADController.h"
+
+#include "content/ConfigLoad.h"
+#include "level/LevelDataMgr.h"
+#include "monetisation/ADSStateManager.h"
+#include "monetisation/AdsControllerMgr.h"
+#include "monetisation/AdsManager.h"
+#include "monetisation/Analytics.h"
+#include "monetisation/KeyEventReport.h"
+#include "monetisation/TGAEvent.h"
+
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/settings/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "ADController";
+Handle<ADController> shared;
+
+// A JSON number, or a text that reads wholly as one.
+std::optional<double> numberOf(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<double>();
+    if (!value.is_string()) return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+OrbSDK::PropertyMap position(InterstitialType type) {
+    OrbSDK::PropertyMap m = OrbSDK::PropertyMap::object();
+    m["position"] = interstitialPos(type);
+    return m;
+}
+
+} // namespace
+
+ADController* ADController::instance() {
+    return shared.get();
+}
+
+void ADController::awake() {
+    if (shared) return;
+    shared = this;
+    if (Engine::exists()) Engine::current().keepAcrossLoads(node());
+    configUrl = ConfigLoad::resourceUrl("seekrow_ADS_config.json");
+}
+
+void ADController::start() {
+    if (shared.get() == this) LoadConfig();
+}
+
+void ADController::onDestroy() {
+    if (shared.get() == this) shared.reset();
+    ADSStateManager::InterstitialClosedCallBack.remove(this, &ADController::InterstitialVideoCompleted);
+}
+
+void ADController::LoadConfig() {
+    ConfigLoad::Source source;
+    source.url = configUrl;
+    startRoutine(ConfigLoad::remoteOnly(
+        std::move(source), [this](const std::string& text) { return ParsingContent(text); }, [] {}));
+}
+
+bool ADController::ParsingContent(const std::string& text) {
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_object()) {
+        Log::warning(kTag, "the interstitial settings are not a JSON object; keeping the built-in defaults");
+        return false;
+    }
+    if (auto it = document.find("interstitial_start_level"); it != document.end() && it->is_number_integer())
+        interstitial_start_level = it->get<int>();
+    if (auto it = document.find("interstitial_interval"); it != document.end() && it->is_number_integer())
+        interstitial_interval = it->get<int>();
+    if (auto it = document.find("interstitial_CD"); it != document.end())
+        if (auto cd = numberOf(*it)) interstitial_CD = float(*cd);
+    return true;
+}
+
+bool ADController::IsAvailableInterstitial(InterstitialType interstitialType) {
+    InteristialInfo rules;
+    if (AdsControllerMgr* mgr = AdsControllerMgr::instance()) {
+        rules = mgr->info;
+    } else {
+        auto& s = Settings::current();
+        rules = {s.getInt("interstitial_start_level", 3), s.getInt("interstitial_interval", 1),
+                 s.getInt("interstitial_CD", 30)};
+    }
+    if (LevelDataMgr::instance().getCurrentLevelIndex() < rules.start_level) return false;
+    if (!(Time::time() - lastADSTime > rules.CD) || totalCount < rules.interval) return false;
+
+    TGAEvent::TrackEvent("interstitial_request", position(interstitialType));
+    OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string("adjustTokenInterstitialRequest"));
+    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance();
+    return ads && ads->IsAvailableInterstitial();
+}
+
+void ADController::ShowInterstitial(const std::string& scene, InterstitialType type) {
+    lastADSTime = float(Time::time());
+    totalCount = 0;
+    ADSStateManager::InterstitialClosedCallBack.add(this, &ADController::InterstitialVideoCompleted);
+    if (ADSStateManager* monitor = ADSStateManager::Instance()) monitor->currentInterType = type;
+
+    auto& s = Settings::current();
+    int shown = s.getInt("inter_num", 0) + 1;
+    s.setInt("inter_num", shown);
+    KeyEventReport::KeyEvents("inter_num", shown, -1);
+
+    if (OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance()) ads->ShowInterstitial(scene);
+}
+
+void ADController::InterstitialVideoCompleted(InterstitialType interType) {
+    TGAEvent::TrackUserCumulativeProperty("interstitial_frequency", 1);
+    OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string("adjustTokenInterstitialShow"));
+    TGAEvent::TrackEvent("interstitial_show", position(interType));
+    ADSStateManager::InterstitialClosedCallBack.remove(this, &ADController::InterstitialVideoCompleted);
+}
+
+bool ADController::IsAvailableRewardVideo() const {
+    return Time::time() - lastADSTime >= interstitial_CD;
+}

@@ -1,0 +1,200 @@
+#include "monetisation/ADSStateManager.h"
+
+#include "monetisation/AdsManager.h"
+#include "monetisation/AndroidNativeCode.h"
+#include "monetisation/CommonUtils.h"
+#include "monetisation/KeyEventReport.h"
+#include "monetisation/ReYunAttributionData.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/settings/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <optional>
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "ADS";
+constexpr double kFirstDaySeconds = 86400;
+Handle<ADSStateManager> shared;
+
+// A stored date-time ("2026-12-23 03:10:00", a "T" accepted between date and time) as local time.
+std::optional<std::time_t> parseDateTime(const std::string& text) {
+    std::string s = text;
+    if (auto t = s.find('T'); t != std::string::npos) s[t] = ' ';
+    std::tm tm{};
+    std::istringstream in(s);
+    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
+    if (in.fail()) return std::nullopt;
+    tm.tm_isdst = -1;
+    std::time_t when = std::mktime(&tm);
+    if (when == std::time_t(-1)) return std::nullopt;
+    return when;
+}
+
+// "ecpm" as a number or a text holding one.
+std::optional<double> readEcpm(const nlohmann::json& value) {
+    if (value.is_number()) return value.get<double>();
+    if (!value.is_string()) return std::nullopt;
+    const std::string& text = value.get_ref<const std::string&>();
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+std::string numberText(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+} // namespace
+
+ADSStateManager::RewardHandle ADSStateManager::RewardLoadedCallBack;
+ADSStateManager::RewardHandle ADSStateManager::RewardedCompletedCallBack;
+ADSStateManager::RewardHandle ADSStateManager::RewardedClosedCallBack;
+ADSStateManager::InterstitialHandle ADSStateManager::InterstitialClosedCallBack;
+ADSStateManager::BannerHandle ADSStateManager::BannerShewCallBack;
+
+ADSStateManager* ADSStateManager::Instance() {
+    return shared.get();
+}
+
+void ADSStateManager::clearEventsForTests() {
+    RewardLoadedCallBack.clear();
+    RewardedCompletedCallBack.clear();
+    RewardedClosedCallBack.clear();
+    InterstitialClosedCallBack.clear();
+    BannerShewCallBack.clear();
+}
+
+void ADSStateManager::awake() {
+    if (shared && shared.get() != this) {
+        node().destroy();
+        return;
+    }
+    shared = this;
+    if (Engine::exists()) Engine::current().keepAcrossLoads(node());
+}
+
+void ADSStateManager::onDestroy() {
+    if (shared.get() == this) shared.reset();
+}
+
+void ADSStateManager::start() {
+    if (shared.get() == this) attachToAdService();
+}
+
+void ADSStateManager::attachToAdService() {
+    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance();
+    if (!ads) {
+        Log::warning(kTag, "no AdsManager when the ad monitor started; create the ad bridge object first");
+        return;
+    }
+    // Bound through the handle: the monitor may be gone before the ad service.
+    Handle<ADSStateManager> self(this);
+    ads->onImpressionDataCallback = [](const std::string&) {};
+    ads->onGetAdvertismentID = [](const std::string& id) { Log::error(kTag, "获取到的广告id" + id); };
+    ads->onBannerLoadedFailed.add(std::function<void()>([] { Log::info(kTag, "Banner加载失败"); }));
+    ads->onBannerImpression.add(std::function<void()>([] { BannerShewCallBack.raise(); }));
+    ads->onInterstitialRequest.add(std::function<void()>([] { Log::info(kTag, "插屏广告正在加载中"); }));
+    ads->onInterstitialLoaded.add(std::function<void()>([] { Log::info(kTag, "插屏广告加载成功"); }));
+    ads->onInterstitialLoadedFailed.add(std::function<void()>([] { Log::info(kTag, "插屏广告加载失败"); }));
+    ads->onInterstitialOpen.add(std::function<void()>([] { Log::info(kTag, "插屏广告打开"); }));
+    ads->onInterstitialClose.add(std::function<void()>([self] {
+        Log::info(kTag, "插屏广告关闭");
+        if (self) InterstitialClosedCallBack.raise(self->currentInterType);
+    }));
+    auto nothing = std::function<void()>([] {});
+    ads->onInterstitialClick.add(nothing);
+    ads->onRewardOpen.add(nothing);
+    ads->onRewardClick.add(nothing);
+    ads->onBannerClick.add(nothing);
+    ads->onRewardRequest.add(std::function<void()>([] { Log::info(kTag, "激励视频正在加载中"); }));
+    ads->onRewardLoadFialed.add(std::function<void()>([] { Log::info(kTag, "激励视频加载失败"); }));
+    ads->onRewardLoaded.add(std::function<void()>([self] {
+        Log::info(kTag, "激励加载成功");
+        if (self) RewardLoadedCallBack.raise(self->currentADSRewardType);
+    }));
+    ads->onRewardPlayError.add(std::function<void()>([] { Log::info(kTag, "激励视频播放失败"); }));
+    ads->onRewardComplete.add(std::function<void()>([self] {
+        if (self) RewardedCompletedCallBack.raise(self->currentADSRewardType);
+    }));
+    ads->onRewardInterrupt.add(std::function<void()>([self] {
+        Log::info(kTag, "激励观看打断");
+        if (self) RewardedClosedCallBack.raise(self->currentADSRewardType);
+    }));
+    ads->onReyunAttributionCallback = [self](const std::string& text) {
+        if (self) self->ReyunAttributionCallback(text);
+    };
+}
+
+void ADSStateManager::SetChannel(const std::string& channel) {
+    AndroidNativeCode::SetChannel(channel);
+}
+
+void ADSStateManager::ReyunAttributionCallback(const std::string& attribution) {
+    Log::info(kTag, "热云归因信息回传 =====>" + attribution);
+    auto data = ReYunAttributionData::parse(attribution);
+    if (!data) {
+        Log::warning(kTag, "the attribution report is not a JSON object with \"info\"; ignored");
+        return;
+    }
+    if (data->info.result == "non_organic" && !data->info.spreadname.empty())
+        SetChannel(data->info.spreadname);
+}
+
+void ADSStateManager::impressionCallBack(const std::string& data) {
+    Log::info(kTag, "获取到的ecpm" + data);
+    auto report = nlohmann::json::parse(data, nullptr, false);
+    std::optional<double> ecpm;
+    if (report.is_object() && report.contains("adtype") && report.contains("ecpm"))
+        ecpm = readEcpm(report["ecpm"]);
+    if (!ecpm || !report["adtype"].is_string()) {
+        Log::warning(kTag, "an impression report needs \"adtype\" and a numeric \"ecpm\"; ignored");
+        return;
+    }
+    auto& settings = Settings::current();
+
+    if (settings.hasKey("LTV0_Time")) {
+        auto since = parseDateTime(settings.getString("LTV0_Time"));
+        std::time_t now = std::time(nullptr);
+        if (since && std::difftime(now, *since) <= kFirstDaySeconds) {
+            float ltv0 = settings.getFloat("ltv0", 0) + float(*ecpm / 1000 * 6.5 * 100);
+            settings.setFloat("ltv0", ltv0);
+            settings.flush();
+            CommonUtils::getChannelName();
+            KeyEventReport::KeyEvents("ltv_0", ltv0 / 100 / 6.5, -1);
+        }
+    }
+
+    const std::string adtype = report["adtype"].get<std::string>();
+    const char* counterKey = nullptr;
+    const char* sumKey = nullptr;
+    const char* eventName = nullptr;
+    if (adtype == "inter") {
+        Log::info(kTag, "inter ecpm: " + numberText(*ecpm));
+        counterKey = "interIndex", sumKey = "totalEcpm", eventName = "inter_ecpm";
+    } else if (adtype == "reward") {
+        Log::info(kTag, "rewardecpm ecpm: " + numberText(*ecpm));
+        CommonUtils::getChannelName();
+        counterKey = "rewardIndex", sumKey = "rewardtotalEcpm", eventName = "reward_ecpm";
+    } else {
+        return;
+    }
+    int n = settings.getInt(counterKey, 0) + 1;
+    settings.setInt(counterKey, n);
+    float total = settings.getFloat(sumKey, 0) + float(*ecpm);
+    settings.setFloat(sumKey, total);
+    KeyEventReport::KeyEvents(eventName, total, n);
+}

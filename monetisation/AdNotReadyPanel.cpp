@@ -1,0 +1,42 @@
+#include "monetisation/AdNotReadyPanel.h"
+
+#include "core/SAUtil.h"
+#include "home/BaseTools.h"
+
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+
+using namespace engine;
+
+void AdNotReadyPanel::Init() {
+    if (Canvas* c = canvas.get()) {
+        BaseTools* tools = BaseTools::Instance();
+        if (Camera* cam = tools ? tools->MainSceneCamera.get() : nullptr) {
+            c->mode = Canvas::Mode::Camera;
+            c->camera = cam;
+        }
+        c->layout();
+    }
+    node().setActive(true);
+    SAUtil::WindowScaleShow(moveParent.get(), showSeconds, nullptr);
+}
+
+void AdNotReadyPanel::start() {
+    if (Button* ok = okButton.get()) ok->onClick.add(this, &AdNotReadyPanel::OnClickOk);
+}
+
+void AdNotReadyPanel::onDestroy() {
+    if (Button* ok = okButton.get()) ok->onClick.remove(this, &AdNotReadyPanel::OnClickOk);
+}
+
+void AdNotReadyPanel::OnClickOk() {
+    if (closing_) return;
+    closing_ = true;
+    Handle<Node> window(&node());
+    SAUtil::HideWindowScale(moveParent.get(), hideSeconds, [window] {
+        if (Node* n = window.get()) n->destroy();
+    });
+    if (!moveParent) node().destroy();
+}

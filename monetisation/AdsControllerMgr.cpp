@@ -1,0 +1,159 @@
+#include "monetisation/AdsControllerMgr.h"
+
+#include "content/ConfigLoad.h"
+#include "monetisation/CommonUtils.h"
+#include "monetisation/TGAEvent.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/settings/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "AdsControllerMgr";
+Handle<AdsControllerMgr> latest;
+
+std::optional<int> integerMember(const nlohmann::json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<int>();
+}
+
+std::optional<InteristialInfoData> readEntry(const nlohmann::json& element) {
+    if (!element.is_object()) return std::nullopt;
+    auto name = element.find("channelname");
+    auto rate = element.find("rate");
+    auto config = element.find("config");
+    if (name == element.end() || !name->is_string() || rate == element.end() || !rate->is_string() ||
+        config == element.end() || !config->is_array())
+        return std::nullopt;
+    InteristialInfoData data;
+    data.channelname = name->get<std::string>();
+    data.rate = rate->get<std::string>();
+    for (const auto& c : *config) {
+        auto start = c.is_object() ? integerMember(c, "interstitial_start_level") : std::nullopt;
+        auto interval = c.is_object() ? integerMember(c, "interstitial_interval") : std::nullopt;
+        auto cd = c.is_object() ? integerMember(c, "interstitial_CD") : std::nullopt;
+        if (!start || !interval || !cd) return std::nullopt;
+        data.configs.push_back({*start, *interval, *cd});
+    }
+    return data;
+}
+
+} // namespace
+
+AdsControllerMgr* AdsControllerMgr::instance() {
+    return latest.get();
+}
+
+void AdsControllerMgr::awake() {
+    latest = this;
+    channelName = CommonUtils::getChannelName();
+    if (!Settings::current().hasKey("interAB")) TGAEvent::TrackUserUpdateProperty("ads_abtest", -1.0);
+    loadInfoFromSettings();
+}
+
+void AdsControllerMgr::start() {
+    LoadConfig();
+}
+
+void AdsControllerMgr::onDestroy() {
+    if (latest.get() == this) latest.reset();
+}
+
+void AdsControllerMgr::loadInfoFromSettings() {
+    auto& s = Settings::current();
+    info.start_level = s.getInt("interstitial_start_level", 3);
+    info.interval = s.getInt("interstitial_interval", 1);
+    info.CD = s.getInt("interstitial_CD", 30);
+}
+
+void AdsControllerMgr::LoadConfig() {
+    ConfigLoad::Source source;
+    source.url = ConfigLoad::resourceUrl("seekrow_ADS_config_Android.json");
+    source.packagedPath = "AdConfig";
+    source.cacheFile = "AdConfig.db";
+    startRoutine(ConfigLoad::remoteIntoCache(std::move(source),
+                                             [this](const std::string& text) { return JsonDecoder(text); }));
+}
+
+int AdsControllerMgr::pickIndex(const std::string& rate, int r) {
+    std::istringstream in(rate);
+    std::string piece;
+    int sum = 0, index = 0;
+    while (std::getline(in, piece, '_')) {
+        sum += std::atoi(piece.c_str());
+        if (sum > r) return index;
+        ++index;
+    }
+    return 0;
+}
+
+bool AdsControllerMgr::JsonDecoder(const std::string& text) {
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_array()) {
+        Log::warning(kTag, "the interstitial rules are not a JSON array; keeping the stored rules");
+        return false;
+    }
+    std::map<std::string, InteristialInfoData> all;
+    for (const auto& element : document) {
+        auto entry = readEntry(element);
+        if (!entry) {
+            Log::warning(kTag,
+                         "an interstitial rule entry lacks \"channelname\", \"rate\" or integer \"config\" "
+                         "members; keeping the stored rules");
+            return false;
+        }
+        std::string name = entry->channelname;
+        if (!all.emplace(name, std::move(*entry)).second) {
+            Log::warning(kTag, "the channel \"" + name + "\" has two rule entries; keep one");
+            return false;
+        }
+    }
+    AllInterialInfos = std::move(all);
+
+    auto it = AllInterialInfos.find(channelName);
+    if (it == AllInterialInfos.end()) it = AllInterialInfos.find("Default");
+    if (it == AllInterialInfos.end()) {
+        Log::warning(kTag, "no rules for channel \"" + channelName + "\" and no \"Default\" entry; add one");
+        return false;
+    }
+    curInterialInfos = it->second;
+    auto& configs = curInterialInfos->configs;
+
+    auto& s = Settings::current();
+    int index = 0;
+    if (s.hasKey("interAB")) {
+        index = s.getInt("interAB", -1);
+        if (index < 0 || size_t(index) >= configs.size()) {
+            Log::warning(kTag, "the stored rule set " + std::to_string(index) + " is not in the rules of \"" +
+                                   curInterialInfos->channelname + "\"; keeping the stored rules");
+            return false;
+        }
+    } else {
+        index = pickIndex(curInterialInfos->rate,
+                          Engine::exists() ? Engine::current().random().range(0, 100) : 0);
+        if (size_t(index) >= configs.size()) {
+            Log::warning(kTag, "\"rate\" of \"" + curInterialInfos->channelname +
+                                   "\" names more rule sets than "
+                                   "it has; keeping the stored rules");
+            return false;
+        }
+        s.setInt("interAB", index);
+        TGAEvent::TrackUserUpdateProperty("ads_abtest", double(index + 1));
+    }
+    curInterialInfos->currentConfig = configs[size_t(index)];
+    const auto& c = *curInterialInfos->currentConfig;
+    s.setInt("interstitial_start_level", c.interstitial_start_level);
+    s.setInt("interstitial_interval", c.interstitial_interval);
+    s.setInt("interstitial_CD", c.interstitial_CD);
+    loadInfoFromSettings();
+    return true;
+}
