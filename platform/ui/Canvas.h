@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ public:
     static constexpr float referenceWidth = 1440.0f;
 
     Mode mode = Mode::Overlay;
-    Camera* camera = nullptr; // for Mode::Camera; weak by convention: set from the same scene
+    Handle<Camera> camera; // for Mode::Camera; while it is gone the canvas lies as an overlay
     int sortingOrder = 0;     // canvases draw in ascending order, after world sprites
 
     float scaleFactor() const;
