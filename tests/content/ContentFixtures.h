@@ -189,7 +189,7 @@ public:
     void serveTree(const fs::path& root) {
         for (const auto& entry : fs::recursive_directory_iterator(root))
             if (entry.is_regular_file())
-                serve("/" + fs::relative(entry.path(), root).generic_string(), readFile(entry.path()));
+                serve(std::string("/").append(fs::relative(entry.path(), root).generic_string()), readFile(entry.path()));
     }
     // The body of /progress; kProgressTotal bytes of 'z' until set.
     void serveProgress(std::string body) {

@@ -237,7 +237,7 @@ TEST(AssetPackageTest, SizeLimits) {
         SCOPED_TRACE(c.label);
         Entries entries;
         for (std::size_t size : c.sizes)
-            entries.emplace_back("e" + std::to_string(entries.size()), std::string(size, 'z'));
+            entries.emplace_back(std::string("e").append(std::to_string(entries.size())), std::string(size, 'z'));
         auto package = AssetPackage::open(makeZip(entries), "limits", c.limits);
         ASSERT_EQ(package != nullptr, c.opens);
         if (!package) continue;

@@ -32,8 +32,10 @@ std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
 std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height) {
     std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
                                    0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
-    b.insert(b.end(), {0xFF, 0xC0, 0x00, 0x11, 0x08, std::uint8_t(height >> 8), std::uint8_t(height),
-                       std::uint8_t(width >> 8), std::uint8_t(width), 3});
+    for (std::uint8_t v : {std::uint8_t(0xFF), std::uint8_t(0xC0), std::uint8_t(0x00), std::uint8_t(0x11),
+                           std::uint8_t(0x08), std::uint8_t(height >> 8), std::uint8_t(height),
+                           std::uint8_t(width >> 8), std::uint8_t(width), std::uint8_t(3)})
+        b.push_back(v);
     return b;
 }
 
