@@ -10,7 +10,7 @@
 namespace engine {
 
 bool SkeletonComponent::initialize(std::string_view path) {
-    dataPath = std::string(path);
+    if (path.data() != dataPath.data()) dataPath = std::string(path); // path may view dataPath itself
     return initialize(SkeletonData::load(path));
 }
 
