@@ -25,6 +25,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/TutorialScene.h"
 
 #include <SDL.h>
 
@@ -95,6 +96,7 @@ void GameApp::setUp() {
     HomeScene::registerWith(*engine_);
     LevelScene::registerWith(*engine_);
     AdScenes::registerWith(*engine_);
+    TutorialScene::registerWith(*engine_);
     if (!options_.demo) {
         PersistentContent::create();
         AdScenes::createOverlay(ads_);

@@ -1,6 +1,8 @@
 #include "app/LevelAutoplay.h"
 
 #include "level/Chip.h"
+#include "level/FinishUI.h"
+#include "level/Game1UIController.h"
 #include "level/Game1FingerController.h"
 #include "level/GameController.h"
 #include "platform/core/Engine.h"
@@ -10,8 +12,11 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/UiRaycaster.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "tutorial/TutorFocus.h"
+#include "tutorial/TutorMgr.h"
 
 #include <memory>
 #include <string>
@@ -24,8 +29,26 @@ constexpr const char* kLevelScene = "gameScene";
 constexpr int kPointer = 0;
 constexpr int kWrongTaps = 2;
 constexpr int kTriesPerItem = 3;
+// Guides a run follows at most (level 1 shows two).
+constexpr int kMaxGuideTaps = 6;
 constexpr double kPanSeconds = 0.5;
 constexpr double kCollectWaitSeconds = 2.0;
+constexpr double kFinishWaitSeconds = 5.0;
+
+// The finish screen's continue button once it shows, or null.
+Button* shownContinueButton() {
+    Game1UIController* screen = Game1UIController::Instance();
+    Node* panel = screen ? screen->finishiPanel.get() : nullptr;
+    FinishUI* finish = panel ? panel->getComponent<FinishUI>() : nullptr;
+    Button* go = finish ? finish->continueBtn.get() : nullptr;
+    return go && go->node().activeInHierarchy() ? go : nullptr;
+}
+
+Vec2 screenCentreOf(const Node& n) {
+    Canvas* canvas = Canvas::of(n);
+    const Vec2 world = n.transformPoint(n.rect().center());
+    return canvas ? canvas->worldToScreen(world) : world;
+}
 } // namespace
 
 void LevelAutoplay::start() { startRoutine(play()); }
@@ -75,6 +98,17 @@ std::optional<Vec2> LevelAutoplay::findEmptyMapPoint(int skip) {
     return std::nullopt;
 }
 
+namespace {
+// The highlight of a guide on screen, which takes the touches a player must make first.
+Node* activeGuideArea() {
+    TutorMgr* tutor = TutorMgr::instance();
+    if (!tutor || !tutor->focusObj || !tutor->focusObj->activeInHierarchy()) return nullptr;
+    TutorFocus* focus = tutor->focus.get();
+    Node* area = focus ? focus->tutorShowArea.get() : nullptr;
+    return area && area->activeInHierarchy() ? area : nullptr;
+}
+} // namespace
+
 Routine LevelAutoplay::play() {
     co_await until([] {
         GameController* s = GameController::Instance();
@@ -94,7 +128,19 @@ Routine LevelAutoplay::play() {
             co_await seconds(0.15);
         }
     }
+    int guideTaps = 0;
     while (session && !session->allFIndItems.empty()) {
+        // A guide asks for its target first, as a player would follow it.
+        if (Node* area = activeGuideArea(); area && guideTaps < kMaxGuideTaps) {
+            if (auto at = ScriptRunner::screenCentre(*area)) {
+                ++guideTaps;
+                Log::line("autoplay: following the guide");
+                co_await seconds(TutorFocus::shrinkSeconds + 0.1);
+                co_await tapAt(*at);
+                co_await seconds(0.3);
+                continue;
+            }
+        }
         Handle<Node> target(session->firstRemainingItem());
         if (!target) break;
         Chip* chip = target->getComponent<Chip>();
@@ -122,6 +168,20 @@ Routine LevelAutoplay::play() {
         co_await until([this] { return flightEnded(); });
     }
     const bool won = session && session->isWon();
+    if (won) {
+        const double since = Time::time();
+        co_await until([since] { return shownContinueButton() || Time::time() - since > kFinishWaitSeconds; });
+        if (Button* go = shownContinueButton()) {
+            const Vec2 at = screenCentreOf(go->node());
+            Log::line("autoplay: continue on the finish screen");
+            // Twice: only the first press counts.
+            co_await tapAt(at);
+            co_await seconds(0.2);
+            co_await tapAt(at);
+        } else {
+            Log::line("autoplay: the finish screen showed no continue button");
+        }
+    }
     co_await until([] { return !Engine::current().scene(kLevelScene); });
     finish(won ? 0 : 1);
 }

@@ -10,7 +10,8 @@
 
 // Plays a level to the win by itself: two wrong taps on the map first (their marks show), then each
 // time the previous item has been collected, a tap on the centre of the earliest uncollected item,
-// panning the map first when the item is outside the play area. Finished when the session has gone
+// panning the map first when the item is outside the play area; on the finish screen, continue (pressed
+// twice: only the first counts). Finished when the session has gone
 // home again; exitCode 0 after a win, 1 after a load failure or an item that would not collect.
 class LevelAutoplay : public engine::Component {
 public:

@@ -12,6 +12,7 @@
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "home/TaskManager.h"
+#include "core/AnimMgr.h"
 #include "core/PrefebSpawner.h"
 #include "monetisation/ADController.h"
 #include "monetisation/ADSStateManager.h"
@@ -22,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "scenes/TutorialScene.h"
 
 using namespace engine;
 
@@ -52,5 +54,8 @@ Node* PersistentContent::create() {
     Node::create("PrefebSpawner", &engine.persistentScene().root())->addComponent<PrefebSpawner>();
     // The audio manager keeps its own node: its two players live there.
     Node::create("AudioMgr", &engine.persistentScene().root())->addComponent<AudioMgr>();
+    engine.instantiate(TutorialScene::tutorMgrPath, &engine.persistentScene().root());
+    // The curtain last, so it draws over everything.
+    AnimMgr::create(&engine.persistentScene().root());
     return node;
 }

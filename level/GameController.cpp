@@ -1,15 +1,16 @@
 #include "level/GameController.h"
 
-#include "content/AudioMgr.h"
 #include "content/DownloadProgress.h"
+#include "content/LanaguageManager.h"
+#include "core/AnimMgr.h"
 #include "core/EventMgr.h"
 #include "core/GameDataMgr.h"
 #include "core/SAUtil.h"
-#include "home/BaseTools.h"
 #include "home/ClickParticle.h"
 #include "level/BottomChip.h"
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
+#include "level/Game1UIController.h"
 #include "level/Game1FingerController.h"
 #include "level/LevelDataMgr.h"
 #include "level/LoadLevelJson.h"
@@ -31,6 +32,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
+#include "tutorial/TutorArrow.h"
+#include "tutorial/TutorMgr.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,9 +44,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "GameController";
-constexpr const char* kLevelScene = "gameScene";
-// How long the return home waits after a window's last motion (the curtain's close).
-constexpr float kReturnHomeSeconds = 1.5f;
 
 Handle<GameController> current;
 
@@ -243,7 +243,7 @@ Node* GameController::firstRemainingItem() const {
 }
 
 void GameController::hideEffect(Node* rect) {
-    if (showTutor) hideGuide();
+    if (TutorMgr* guide = TutorMgr::instance(); showTutor && guide) guide->HideTutor();
     // The scan bar's FoudItem(name) goes here once the scan hint lands.
     if (rect && scanBar) Log::info(kTag, "scan bar: found " + rect->name());
 }
@@ -350,6 +350,11 @@ void GameController::HideFocus() {
 
 void GameController::ShowTutor(Node* target) {
     auto& settings = Settings::current();
+    TutorMgr* guide = TutorMgr::instance();
+    const auto localized = [](const char* key) {
+        const LanaguageManager* language = LanaguageManager::Instance();
+        return language ? language->GetLocalizedValue(key) : std::string(key);
+    };
     const int level = LevelDataMgr::instance().getCurrentLevelIndex();
     if (level == 1) {
         if (!settings.hasKey("HuntPlayTutor1")) {
@@ -358,24 +363,36 @@ void GameController::ShowTutor(Node* target) {
             TGAEvent::TrackGuide(2);
             settings.setInt("HuntPlayTutor1", 1);
             auto* chip = third->getComponent<Chip>();
-            if (BottomChip* slot = chip ? chip->bottomChip.get() : nullptr) slot->EnableClick();
-            showGuideArrow("item-bar slot of " + third->name() + ", \"UI_guide_dialogue2\"");
+            if (BottomChip* slot = chip ? chip->bottomChip.get() : nullptr) {
+                slot->EnableClick();
+                if (guide)
+                    guide->ShowArrowWithDialogueTutor(&slot->node(), slot->node().size(), localized("UI_guide_dialogue2"),
+                                                      nullptr, {300, 270}, 600, TutorArrow::FaceBot);
+            }
         } else if (settings.getInt("HuntPlayTutor2", 0) == 0) {
             if (!target) return;
             TGAEvent::TrackGuide(3);
             showTutor = true;
             settings.setInt("HuntPlayTutor2", 1);
-            showGuideArrow("item " + target->name());
+            if (guide) guide->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp, true);
         } else {
             showTutor = false;
         }
     } else if (level == 2 && !settings.hasKey("FindBtnTutor")) {
         TGAEvent::TrackGuide(6);
-        showGuideArrow("find button, \"UI_guide_dialogue4\"");
+        auto* screen = UIController ? UIController->getComponent<Game1UIController>() : nullptr;
+        if (Node* button = screen ? screen->findBtn.get() : nullptr; button && guide) {
+            const Image* picture = button->getComponent<Image>();
+            guide->ShowArrowWithDialogueTutor(button, button->size(), localized("UI_guide_dialogue4"),
+                                              picture ? picture->sprite() : nullptr, {300, 200}, 600,
+                                              TutorArrow::FaceBot);
+        }
     }
 }
 
-void GameController::ShowFinishiUI() { showFinishPanelStandIn(); }
+void GameController::ShowFinishiUI() {
+    if (Game1UIController* screen = levelScreen()) screen->showFinishPanel();
+}
 
 void GameController::failLoad(const std::string& why) {
     if (!why.empty()) Log::warning(kTag, why + "; the level cannot be played");
@@ -383,32 +400,16 @@ void GameController::failLoad(const std::string& why) {
     if (Node* progress = progressNode.get(); progress && progress->parent()) progress->parent()->setActive(false);
     TGAEvent::TrackEvent("level_loadfail");
     playSwitchSceneAnimOpen();
-    showLevelFailPanelStandIn();
+    if (Game1UIController* screen = levelScreen()) screen->showLevelFailPanel();
 }
 
-// Stand-ins until the outcome screens, the curtain and the guides land; each is the one call that
-// the real piece replaces.
-void GameController::showFinishPanelStandIn() {
-    Log::info(kTag, "finish screen (stand-in): level won, back home shortly");
-    Engine::current().delayedCall(kReturnHomeSeconds, &GameController::returnHome);
+Game1UIController* GameController::levelScreen() const {
+    Game1UIController* screen = UIController ? UIController->getComponent<Game1UIController>() : nullptr;
+    if (!screen) Log::warning(kTag, "the level screen has no Game1UIController; wire one on UIController");
+    return screen;
 }
 
-void GameController::showLevelFailPanelStandIn() {
-    Log::info(kTag, "load-failure window (stand-in): back home shortly");
-    Engine::current().delayedCall(kReturnHomeSeconds, &GameController::returnHome);
+void GameController::playSwitchSceneAnimOpen() {
+    if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimOpen();
 }
 
-void GameController::playSwitchSceneAnimOpen() { Log::info(kTag, "curtain opens"); }
-
-void GameController::showGuideArrow(const std::string& what) { Log::info(kTag, "guide arrow on " + what); }
-
-void GameController::hideGuide() { Log::info(kTag, "guide hidden"); }
-
-void GameController::returnHome() {
-    auto& engine = Engine::current();
-    if (!engine.scene(kLevelScene)) return;
-    engine.unloadScene(kLevelScene);
-    if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(true);
-    if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(1);
-    Log::info(kTag, "back home");
-}

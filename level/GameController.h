@@ -17,6 +17,7 @@ class Image;
 class Node;
 } // namespace engine
 class Game1FingerController;
+class Game1UIController;
 
 // One play-through of a hidden-object level: downloads the level's package, builds the map, the
 // items and the item bar, turns taps into collects and wrong taps, answers the hint buttons, and on
@@ -102,13 +103,10 @@ private:
     void refreshProgress();
     void failLoad(const std::string& why);
     void setTapParticles(bool on);
-    // Stand-ins of the outcome screens, the curtain and the tutorial arrows until those land.
-    void showFinishPanelStandIn();
-    void showLevelFailPanelStandIn();
+    // Null (logged) when the level screen lacks its controller.
+    Game1UIController* levelScreen() const;
+    // The curtain.
     void playSwitchSceneAnimOpen();
-    void showGuideArrow(const std::string& what);
-    void hideGuide();
-    static void returnHome();
 
     bool playable_ = false, won_ = false, loadFailed_ = false;
 };

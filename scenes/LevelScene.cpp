@@ -3,13 +3,19 @@
 #include "content/AudioMgr.h"
 #include "content/ConfigRoot.h"
 #include "content/DownloadProgress.h"
+#include "content/LocalizedText.h"
 #include "home/BaseTools.h"
+#include "home/SettingUI.h"
 #include "level/BottomChip.h"
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
+#include "level/FailedWindowUI.h"
+#include "level/FinishUI.h"
+#include "level/Game1UIController.h"
 #include "level/Game1FingerController.h"
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"
+#include "level/LevelLoadFailWindow.h"
 #include "level/SearchLight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,11 +25,14 @@
 #include "platform/input/EventSystem.h"
 #include "platform/layout/HorizontalLayoutGroup.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/SpriteCache.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -101,6 +110,173 @@ Node* stretched(const char* name, Node* parent) {
     return n;
 }
 
+// The windows that end a level, and the level screen's own buttons.
+constexpr const char* kFinishTemplate = "Game/FinishUI";
+constexpr const char* kFailedTemplate = "Game/FailedWindow";
+constexpr const char* kLoadFailTemplate = "Game/LevelLoadFail";
+
+Button* button(const char* name, Node* parent, const char* sprite, Vec2 size, Vec2 at) {
+    Node* n = Node::createUi(name, parent, size);
+    n->setAnchoredPosition(at);
+    addImage(n, sprite, true);
+    return n->addComponent<Button>();
+}
+
+Text* label(Node* parent, const char* key, int fontSize, Color color, Vec2 size, Vec2 at = {0, 0}) {
+    Node* n = Node::createUi("Text", parent, size);
+    n->setAnchoredPosition(at);
+    auto* text = n->addComponent<Text>();
+    text->setFontSize(fontSize);
+    text->setColor(color);
+    text->setAlignment(Text::Align::MiddleCenter);
+    if (key) n->addComponent<LocalizedText>()->key = key;
+    return text;
+}
+
+Node* skeleton(const char* name, Node* parent, const char* path, Vec2 at) {
+    Node* n = Node::createUi(name, parent, {600, 600});
+    n->setAnchoredPosition(at);
+    // Loaded here: a dataPath left for start would be read after initialize overwrote it.
+    n->addComponent<SkeletonGraphic>()->initialize(path);
+    return n;
+}
+
+// A dark backdrop over the whole screen that keeps taps off the map.
+Node* windowRoot(const char* name, Node* parent) {
+    Node* n = stretched(name, parent);
+    addImage(n, "UI/mask_dark", true);
+    return n;
+}
+
+Node* finishWindow(Node* parent) {
+    Node* n = windowRoot("FinishUI", parent);
+    auto* finish = n->addComponent<FinishUI>();
+    Node* body = Node::createUi("moveParent", n, {1440, 2000});
+    Node* rays = Node::createUi("Rays", body, {1300, 1300});
+    rays->setAnchoredPosition({0, 300});
+    addImage(rays, "UI/finish_rays");
+    label(body, "UI_finish_title", 96, Color::white(), {1200, 160}, {0, 850});
+    finish->roleAnim = skeleton("roleAnim", body, "Skeleton/finish_role", {0, -120})->getComponent<SkeletonGraphic>();
+    finish->starAnim = skeleton("starAnim", body, "Skeleton/finish_star", {0, 560})->getComponent<SkeletonGraphic>();
+    Button* go = button("continueBtn", body, "UI/btn_green", {420, 150}, {0, -520});
+    label(&go->node(), "UI_finish_continue", 60, Color::white(), {400, 140});
+    go->onClick.add(finish, &FinishUI::OnContinue);
+    finish->continueBtn = go;
+    Button* gift = button("GiftBtn", body, "UI/btn_gift", {220, 220}, {0, -760});
+    finish->GiftBtn = &gift->node();
+    finish->GiftDesc = &label(body, "UI_gift_title", 48, Color::white(), {900, 90}, {0, -910})->node();
+
+    // The counter sits at the top of the screen, outside the popping body.
+    Node* counter = Node::createUi("StarCounter", n, {360, 130});
+    counter->setAnchors({0.5f, 1}, {0.5f, 1});
+    counter->setPivot({0.5f, 1});
+    counter->setAnchoredPosition({0, -330});
+    addImage(counter, "UI/star_counter_bg");
+    Node* icon = Node::createUi("starImage", counter, {120, 120});
+    icon->setAnchoredPosition({-110, 0});
+    addImage(icon, "UI/icon_star");
+    finish->starImage = icon;
+    finish->starCount = label(counter, nullptr, 64, Color::white(), {200, 120}, {50, 0});
+    Node* flying = Node::createUi("finishiStar", n, {200, 200});
+    flying->setAnchoredPosition({0, 560});
+    addImage(flying, "UI/star_big");
+    flying->setActive(false);
+    finish->finishiStar = flying;
+    finish->moveParent = body;
+    return n;
+}
+
+Node* failedWindow(Node* parent) {
+    Node* n = windowRoot("FailedWindow", parent);
+    auto* dialog = n->addComponent<FailedWindowUI>();
+    Node* body = Node::createUi("moveParent", n, {1100, 900});
+    addImage(body, "UI/panel_window", true);
+    label(body, "UI_quit_title", 80, Color::rgba8(120, 80, 50), {900, 140}, {0, 330});
+    label(body, "UI_quit_text", 56, Color::rgba8(120, 80, 50), {900, 260}, {0, 90})->setWrap(true);
+    Button* leave = button("exitButton", body, "UI/btn_red", {420, 150}, {-240, -260});
+    label(&leave->node(), "UI_quit_leave", 56, Color::white(), {400, 140});
+    Button* stay = button("continueButton", body, "UI/btn_green", {420, 150}, {240, -260});
+    label(&stay->node(), "UI_quit_stay", 56, Color::white(), {400, 140});
+    Button* close = button("closeButton", body, "UI/btn_close", {170, 170}, {500, 400});
+    leave->onClick.add(dialog, &FailedWindowUI::OnExit);
+    stay->onClick.add(dialog, &FailedWindowUI::OnContinue);
+    close->onClick.add(dialog, &FailedWindowUI::OnContinue);
+    dialog->moveParent = body;
+    dialog->exitButton = leave;
+    dialog->continueButton = stay;
+    dialog->closeButton = close;
+    return n;
+}
+
+Node* loadFailWindow(Node* parent) {
+    Node* n = windowRoot("LevelLoadFail", parent);
+    auto* window = n->addComponent<LevelLoadFailWindow>();
+    Node* body = Node::createUi("moveParent", n, {900, 700});
+    addImage(body, "UI/panel_small", true);
+    Node* icon = Node::createUi("Icon", body, {200, 200});
+    icon->setAnchoredPosition({0, 120});
+    addImage(icon, "UI/icon_exit");
+    Button* home = button("exitButton", body, "UI/btn_home", {220, 220}, {0, -170});
+    home->onClick.add(window, &LevelLoadFailWindow::OnExit);
+    window->moveParent = body;
+    window->exitButton = home;
+    return n;
+}
+
+// The quit button, and the settings drop-down under its button (top right).
+Game1UIController* levelScreen(Node* ui) {
+    auto* screen = ui->addComponent<Game1UIController>();
+    screen->finishUIPrefeb = kFinishTemplate;
+    screen->failedPanelPrefeb = kFailedTemplate;
+    screen->LoadFailPrefeb = kLoadFailTemplate;
+    const float top = -float(Game1FingerController::topBarNotch) - 40;
+    Button* quit = button("quitButton", ui, "UI/btn_quit", {170, 170}, {0, 0});
+    quit->node().setAnchors({0, 1}, {0, 1});
+    quit->node().setPivot({0, 1});
+    quit->node().setAnchoredPosition({40, top});
+    quit->onClick.add(screen, &Game1UIController::showFailedPanel);
+    screen->quitButton = quit;
+
+    Node* settingNode = Node::createUi("Setting", ui, {198, 198});
+    settingNode->setAnchors({1, 1}, {1, 1});
+    settingNode->setPivot({1, 1});
+    settingNode->setAnchoredPosition({-40, top});
+    auto* setting = settingNode->addComponent<SettingUI>();
+    Node* dropdown = Node::createUi("parent", settingNode, {SettingUI::width, SettingUI::closedHeight});
+    dropdown->setPivot({0.5f, 1});
+    dropdown->setAnchoredPosition({0, -99});
+    addImage(dropdown, "UI/panel_dropdown");
+    const char* icons[3][3] = {{"music", "UI/icon_music_on", "UI/icon_music_off"},
+                               {"voice", "UI/icon_sound_on", "UI/icon_sound_off"},
+                               {"vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off"}};
+    Button* switches[3];
+    for (int i = 0; i < 3; ++i) {
+        switches[i] = button(icons[i][0], dropdown, icons[i][1], {150, 150}, {0, 0});
+        // Held at the drop-down's top edge, so its growing leaves them where their tweens put them.
+        switches[i]->node().setAnchors({0.5f, 1}, {0.5f, 1});
+        Node* off = Node::createUi("close", &switches[i]->node(), {150, 150});
+        addImage(off, icons[i][2]);
+        off->setActive(false);
+        setting->moveObj[size_t(i)] = &switches[i]->node();
+    }
+    dropdown->setActive(false);
+    Button* open = button("settingButton", settingNode, "UI/btn_settings", {198, 198}, {-99, -99});
+    open->onClick.add(setting, &SettingUI::ClickOntSettingBtn);
+    setting->settingButton = &open->node();
+    setting->parent = dropdown;
+    switches[0]->onClick.add(screen, &Game1UIController::OnMusicButton);
+    switches[0]->onClick.add(setting, &SettingUI::OnMusicButton);
+    switches[1]->onClick.add(screen, &Game1UIController::OnVoiceButton);
+    switches[1]->onClick.add(setting, &SettingUI::OnVoiceButton);
+    switches[2]->onClick.add(screen, &Game1UIController::OnVibrateButton);
+    switches[2]->onClick.add(setting, &SettingUI::OnVibrateButton);
+    screen->musicButton = switches[0];
+    screen->voiceButton = switches[1];
+    screen->vibrateButton = switches[2];
+    screen->setting = setting;
+    return screen;
+}
+
 } // namespace
 
 void LevelScene::registerTemplates(Engine& engine) {
@@ -108,6 +284,9 @@ void LevelScene::registerTemplates(Engine& engine) {
     engine.registerTemplate(bottomChipTemplate, bottomChip);
     engine.registerTemplate(errorTemplate, errorMark);
     engine.registerTemplate(collectParticleTemplate, collectBurst);
+    engine.registerTemplate(kFinishTemplate, finishWindow);
+    engine.registerTemplate(kFailedTemplate, failedWindow);
+    engine.registerTemplate(kLoadFailTemplate, loadFailWindow);
 }
 
 void LevelScene::registerWith(Engine& engine) {
@@ -184,6 +363,8 @@ void LevelScene::build(Scene& scene) {
     Node* scanBar = Node::createUi("ScanBar", ui, {1440, 120});
     scanBar->setActive(false);
 
+    Game1UIController* screen = levelScreen(ui);
+
     Node* sessionNode = Node::create("GameController", root);
     sessionNode->setActive(false);
     auto* session = sessionNode->addComponent<GameController>();
@@ -202,6 +383,7 @@ void LevelScene::build(Scene& scene) {
     auto* fingers = sessionNode->addComponent<Game1FingerController>();
     fingers->controller = session;
     fingers->targetPivot = pivot;
+    screen->controller = session;
     sessionNode->setActive(true);
 }
 

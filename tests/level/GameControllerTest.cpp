@@ -2,6 +2,9 @@
 
 #include "core/EventMgr.h"
 #include "level/Chip.h"
+#include "level/FinishUI.h"
+#include "level/Game1UIController.h"
+#include "level/LevelLoadFailWindow.h"
 #include "level/Game1FingerController.h"
 #include "level/SearchLight.h"
 #include "monetisation/ADController.h"
@@ -75,8 +78,11 @@ TEST_F(GameControllerTest, WinningLevelKStoresKPlusOneAndPaysOneStar) {
     EXPECT_EQ(complete["sequence"], 4);
     EXPECT_EQ(complete["id"], "g1-t");
     EXPECT_GT(complete["duration"].get<double>(), 3.0);
+    runFor(GameController::finishDelaySeconds);
+    ASSERT_TRUE(Game1UIController::Instance() && Game1UIController::Instance()->finishiPanel);
+    Game1UIController::Instance()->finishiPanel->getComponent<FinishUI>()->OnContinue();
     runFor(2.5);
-    EXPECT_EQ(engine().scene(LevelScene::name), nullptr) << "the finish stand-in goes home";
+    EXPECT_EQ(engine().scene(LevelScene::name), nullptr) << "continue on the finish screen goes home";
 }
 
 TEST_F(GameControllerTest, AnItemCollectsOnceAndTheFirstFindCountsForTheAdPolicy) {
@@ -174,8 +180,10 @@ TEST_F(GameControllerTest, MissingPackageOrRejectedFileTakesTheLoadFailurePath) 
         EXPECT_TRUE(s->loadFailed());
         EXPECT_TRUE(tracked("level_loadfail"));
         EXPECT_FALSE(tracked("level_start"));
+        ASSERT_TRUE(Game1UIController::Instance() && Game1UIController::Instance()->LoadfailedPanel);
+        Game1UIController::Instance()->LoadfailedPanel->getComponent<LevelLoadFailWindow>()->OnExit();
         runFor(1.6);
-        EXPECT_EQ(engine().scene(LevelScene::name), nullptr) << "the stand-in window leads home";
+        EXPECT_EQ(engine().scene(LevelScene::name), nullptr) << "the load-failure window leads home";
     }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/YaSingleMono.h"
+
+#include "platform/core/Object.h"
+
+namespace engine {
+class Node;
+class SkeletonGraphic;
+} // namespace engine
+
+// The curtain that covers every switch between the home and a level, drawn over everything.
+class AnimMgr : public YaSingleMono<AnimMgr> {
+public:
+    static constexpr const char* curtainPath = "Skeleton/curtain";
+    static constexpr int curtainSortingOrder = 1000; // above every other canvas
+
+    // Builds the curtain's canvas and skeleton (hidden until first played) under parent.
+    static AnimMgr* create(engine::Node* parent);
+
+    engine::Handle<engine::SkeletonGraphic> switchSceneAnim;
+
+    // Shows the curtain and closes it ("guanbi", once).
+    void PlaySwitchSceneAnimClose();
+    // Shows the curtain and opens it ("dakai", once); it stays shown, open.
+    void PlaySwitchSceneAnimOpen();
+
+private:
+    void play(const char* animation);
+};

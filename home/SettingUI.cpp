@@ -1,0 +1,133 @@
+#include "home/SettingUI.h"
+
+#include "content/AudioMgr.h"
+#include "core/BaseStaticAnim.h"
+#include "platform/core/Node.h"
+#include "platform/settings/Settings.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tweens.h"
+
+using namespace engine;
+
+namespace {
+
+Tween* tweenSize(Node& node, Vec2 to, float duration) {
+    Handle<Node> target(&node);
+    const Vec2 from = node.size();
+    auto tween = Tweens::value(0, 1, duration, [target, from, to](float t) {
+        if (target) target->setSize(from + (to - from) * t);
+    }, &node);
+    tween->setEase(EaseType::Linear);
+    return tween.get();
+}
+
+} // namespace
+
+void SettingUI::start() {
+    for (auto& item : moveObj)
+        if (item) item->setLocalPosition({0, InitialYPos, 0});
+    readToggles();
+}
+
+void SettingUI::readToggles() {
+    auto& settings = Settings::current();
+    musicBtnToggle = !(settings.getFloat("music_on", 0.5f) > 0);
+    soundBtnToggle = !(settings.getInt("sound_on", 1) > 0);
+    vibrateBtnToggle = !(settings.getInt("vibrate_on", 1) > 0);
+}
+
+void SettingUI::refreshMarker(size_t index) {
+    Node* item = index < moveObj.size() ? moveObj[index].get() : nullptr;
+    Node* marker = item ? item->child(0) : nullptr;
+    if (!marker) return;
+    auto& settings = Settings::current();
+    bool off = false;
+    if (index == 0) off = settings.getFloat("music_on", 0.5f) == 0;
+    else if (index == 1) off = settings.getInt("sound_on", 1) == 0;
+    else off = settings.getInt("vibrate_on", 1) == 0;
+    marker->setActive(off);
+}
+
+void SettingUI::ClickOntSettingBtn() {
+    Handle<SettingUI> self(this);
+    BaseStaticAnim::ButtonShiny(settingButton.get(), [self] {
+        if (!self) return;
+        if (self->show) self->HideSettingPanel();
+        else self->ShowSettingPanel();
+    });
+}
+
+void SettingUI::ShowSettingPanel() {
+    show = true;
+    Node* background = parent.get();
+    if (!background) return;
+    background->setActive(true);
+    Tweens::kill(*background);
+    background->setSize({width, 0});
+    tweenSize(*background, {width, openHeight}, openSeconds);
+    for (size_t i = 0; i < moveObj.size(); ++i) {
+        refreshMarker(i);
+        if (Node* item = moveObj[i].get())
+            Tweens::moveLocalY(*item, InitialYPos - moveDelta * float(i + 1), openSeconds)->setEase(EaseType::Linear);
+    }
+}
+
+void SettingUI::HideSettingPanel() {
+    show = false;
+    Node* background = parent.get();
+    if (!background) return;
+    Tweens::kill(*background);
+    for (auto& item : moveObj)
+        if (item) Tweens::moveLocalY(*item, InitialYPos, foldSeconds);
+    Handle<Node> target(background);
+    tweenSize(*background, {width, closedHeight}, openSeconds)->onComplete([target] {
+        if (target) target->setActive(false);
+    });
+}
+
+void SettingUI::OnMusicButton() {
+    Handle<SettingUI> self(this);
+    BaseStaticAnim::ButtonShiny(moveObj[0].get(), [self] {
+        if (!self) return;
+        auto& settings = Settings::current();
+        const bool turningOn = self->musicBtnToggle;
+        settings.setFloat("music_on", turningOn ? 0.5f : 0.0f);
+        settings.flush();
+        if (AudioMgr* audio = AudioMgr::Instance()) {
+            if (turningOn) audio->PlayBgmByType(1);
+            else audio->PauseBgmMusic();
+        }
+        self->musicBtnToggle = !turningOn;
+        self->refreshMarker(0);
+    });
+}
+
+void SettingUI::OnVoiceButton() {
+    Handle<SettingUI> self(this);
+    BaseStaticAnim::ButtonShiny(moveObj[1].get(), [self] {
+        if (!self) return;
+        auto& settings = Settings::current();
+        const bool turningOn = self->soundBtnToggle;
+        settings.setInt("sound_on", turningOn ? 1 : 0);
+        settings.flush();
+        if (turningOn)
+            if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName("button_click");
+        self->soundBtnToggle = !turningOn;
+        self->refreshMarker(1);
+    });
+}
+
+void SettingUI::OnVibrateButton() {
+    Handle<SettingUI> self(this);
+    BaseStaticAnim::ButtonShiny(moveObj[2].get(), [self] {
+        if (!self) return;
+        auto& settings = Settings::current();
+        const bool turningOn = self->vibrateBtnToggle;
+        settings.setInt("vibrate_on", turningOn ? 1 : 0);
+        settings.flush();
+        if (turningOn)
+            if (AudioMgr* audio = AudioMgr::Instance()) audio->Vibrate();
+        self->vibrateBtnToggle = !turningOn;
+        self->refreshMarker(2);
+    });
+}

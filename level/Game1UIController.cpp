@@ -1,0 +1,102 @@
+#include "level/Game1UIController.h"
+
+#include "core/AnimMgr.h"
+#include "core/BaseStaticAnim.h"
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "home/SettingUI.h"
+#include "level/FailedWindowUI.h"
+#include "level/FinishUI.h"
+#include "level/LevelLoadFailWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTag = "Game1UIController";
+Handle<Game1UIController> current;
+} // namespace
+
+Game1UIController* Game1UIController::Instance() { return current.get(); }
+
+void Game1UIController::awake() { current = this; }
+
+void Game1UIController::onDestroy() {
+    if (current.get() == this) current.reset();
+}
+
+void Game1UIController::start() {
+    BaseTools* tools = BaseTools::Instance();
+    Camera* camera = tools ? tools->MainSceneCamera.get() : nullptr;
+    if (Canvas* canvas = Canvas::of(node()); canvas && camera) {
+        canvas->mode = Canvas::Mode::Camera;
+        canvas->camera = camera;
+    }
+}
+
+Node* Game1UIController::copyWindow(const std::string& path) {
+    Node* copy = Engine::current().instantiate(path, &node());
+    if (!copy) {
+        Log::warning(kTag, "no window template " + path + "; register the level scene's templates");
+        return nullptr;
+    }
+    copy->setLocalScale({1, 1, 1});
+    copy->setLocalPosition({0, 0, 0});
+    return copy;
+}
+
+void Game1UIController::showFinishPanel() {
+    Node* copy = copyWindow(finishUIPrefeb);
+    if (!copy) return;
+    finishiPanel = copy;
+    if (auto* finish = copy->getComponent<FinishUI>()) finish->Init();
+}
+
+void Game1UIController::showLevelFailPanel() {
+    Node* copy = copyWindow(LoadFailPrefeb);
+    if (!copy) return;
+    LoadfailedPanel = copy;
+    if (auto* window = copy->getComponent<LevelLoadFailWindow>()) window->Init();
+}
+
+void Game1UIController::showFailedPanel() {
+    Handle<Game1UIController> self(this);
+    BaseStaticAnim::ButtonShiny(quitButton ? &quitButton->node() : nullptr, [self] {
+        if (!self) return;
+        if (SettingUI* drop = self->setting.get()) drop->HideSettingPanel();
+        // The dialog opens and closes many times in a level: its one copy is shown again.
+        Node* copy = self->failedPanel.get();
+        if (!copy) copy = self->copyWindow(self->failedPanelPrefeb);
+        if (!copy) return;
+        self->failedPanel = copy;
+        if (auto* dialog = copy->getComponent<FailedWindowUI>()) dialog->Init(self->controller.get());
+    });
+}
+
+void Game1UIController::OnMusicButton() {
+    BaseStaticAnim::ButtonShiny(musicButton ? &musicButton->node() : nullptr, nullptr);
+}
+
+void Game1UIController::OnVoiceButton() {
+    BaseStaticAnim::ButtonShiny(voiceButton ? &voiceButton->node() : nullptr, nullptr);
+}
+
+void Game1UIController::OnVibrateButton() {
+    BaseStaticAnim::ButtonShiny(vibrateButton ? &vibrateButton->node() : nullptr, nullptr);
+}
+
+void Game1UIController::loadScene() {
+    auto& engine = Engine::current();
+    if (!engine.scene(levelScene)) return;
+    if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimOpen();
+    engine.unloadScene(levelScene);
+    if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(true);
+    UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+    // The character registry resets the characters here once it exists.
+    Log::info(kTag, "back home");
+}

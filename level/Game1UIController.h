@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class Node;
+} // namespace engine
+class GameController;
+class SettingUI;
+
+// The level screen: opens the windows that end a level and holds the quit, music, sound and
+// vibration buttons and the settings drop-down.
+class Game1UIController : public engine::Component {
+public:
+    static constexpr const char* levelScene = "gameScene";
+    static constexpr float windowShowSeconds = 0.35f;
+    static constexpr float returnHomeSeconds = 1.5f; // from the curtain's close to the return home
+
+    // The level screen of the loaded level scene, or null.
+    static Game1UIController* Instance();
+
+    // Template paths.
+    std::string failedPanelPrefeb, finishUIPrefeb, LoadFailPrefeb;
+    // The live copies.
+    engine::Handle<engine::Node> finishiPanel, failedPanel, LoadfailedPanel;
+    engine::Handle<engine::Node> findBtn;
+    engine::Handle<engine::Button> quitButton, musicButton, voiceButton, vibrateButton;
+    engine::Handle<SettingUI> setting;
+    engine::Handle<GameController> controller;
+
+    void showFinishPanel();
+    void showLevelFailPanel();
+    // The quit button: closes the drop-down and opens the quit dialog.
+    void showFailedPanel();
+    void OnMusicButton();
+    void OnVoiceButton();
+    void OnVibrateButton();
+
+    // The return home shared by the three windows: curtain open, the level scene unloaded, the home's
+    // input on, the main menu pushed, the characters reset.
+    static void loadScene();
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    // A copy of the template under this node at scale 1 and position 0; null (logged) when it cannot be made.
+    engine::Node* copyWindow(const std::string& path);
+};
