@@ -124,12 +124,15 @@ Button* button(const char* name, Node* parent, const char* sprite, Vec2 size, Ve
 
 Text* label(Node* parent, const char* key, int fontSize, Color color, Vec2 size, Vec2 at = {0, 0}) {
     Node* n = Node::createUi("Text", parent, size);
+    // Inactive while the key is set: the label looks its text up when it is enabled.
+    n->setActive(false);
     n->setAnchoredPosition(at);
     auto* text = n->addComponent<Text>();
     text->setFontSize(fontSize);
     text->setColor(color);
     text->setAlignment(Text::Align::MiddleCenter);
     if (key) n->addComponent<LocalizedText>()->key = key;
+    n->setActive(true);
     return text;
 }
 
