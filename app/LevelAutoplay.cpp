@@ -206,6 +206,7 @@ ScriptRunner::Verb LevelAutoplay::tapItemVerb() {
         press->at = chip->screenCentre();
         press->down = true;
         Input::pointerDown(kPointer, press->at);
+        done = false; // the release comes next frame
         return std::nullopt;
     };
 }
