@@ -4,6 +4,7 @@
 #include "support/EngineTest.h"
 
 #include "platform/core/BuildSettings.h"
+#include "support/RefusingPort.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/net/Awaitable.h"
@@ -96,26 +97,7 @@ inline std::string makePng(int width, int height, const fs::path& scratch) {
     return readFile(file);
 }
 
-// A loopback port that refuses connections: bound, never listened on.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using mira::test::RefusingPort;
 
 // Serves set bodies by path, and fixed outcomes: /status/<n>, /stall (until the gate opens), /truncated
 // (announces 100 bytes, sends 13), /progress (12345 of 100000 bytes, the rest once the gate opens).

@@ -3,6 +3,7 @@
 // fresh store and data folder, the log collected, and the resource server pointed at a closed port.
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
+#include "support/RefusingPort.h"
 
 #include "level/LevelDataMgr.h"
 #include "monetisation/ADSStateManager.h"
@@ -31,28 +32,7 @@ namespace adstest {
 
 namespace fs = std::filesystem;
 
-// A loopback port that refuses connections: bound, never listened on.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using mira::test::RefusingPort;
 
 inline std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

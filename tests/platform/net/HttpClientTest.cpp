@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
+#include "support/RefusingPort.h"
 #include <httplib.h>
 
 #include <netinet/in.h>
@@ -30,25 +31,10 @@ bool pollUntilDone(HttpClient& client, const HttpRequest& request, int maxPolls 
     return request.isDone();
 }
 
-// A loopback port with nothing listening: bound but never listened on, so connects are refused.
-class RefusingPort {
-public:
-    RefusingPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { ::close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/text"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
+// A loopback port with nothing listening, and a URL on it.
+struct RefusingPort {
+    mira::test::RefusingPort port;
+    std::string url() const { return port.base() + "/text"; }
 };
 
 // A loopback server on its own thread. Stalling routes wait on a gate that the test (or teardown) opens.
