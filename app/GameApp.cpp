@@ -133,6 +133,8 @@ bool GameApp::setUpScript() {
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
     script_->addVerb("tap-item", LevelAutoplay::tapItemVerb());
+    script_->addVerb("expect-scan", LevelAutoplay::expectScanVerb());
+    script_->addVerb("expect-spotlight", LevelAutoplay::expectSpotlightVerb());
     // The simulated ad on screen: watched to the end, or closed now.
     auto adVerb = [this](bool watch) {
         return [this, watch](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {

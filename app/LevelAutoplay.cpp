@@ -2,6 +2,9 @@
 
 #include "level/Chip.h"
 #include "level/FinishUI.h"
+#include "level/Focus.h"
+#include "level/ScanItem.h"
+#include "level/SearchLight.h"
 #include "level/Game1UIController.h"
 #include "level/Game1FingerController.h"
 #include "level/GameController.h"
@@ -15,7 +18,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
-#include "tutorial/TutorFocus.h"
 #include "tutorial/TutorMgr.h"
 
 #include <memory>
@@ -103,7 +105,7 @@ namespace {
 Node* activeGuideArea() {
     TutorMgr* tutor = TutorMgr::instance();
     if (!tutor || !tutor->focusObj || !tutor->focusObj->activeInHierarchy()) return nullptr;
-    TutorFocus* focus = tutor->focus.get();
+    Focus* focus = tutor->focus.get();
     Node* area = focus ? focus->tutorShowArea.get() : nullptr;
     return area && area->activeInHierarchy() ? area : nullptr;
 }
@@ -135,7 +137,11 @@ Routine LevelAutoplay::play() {
             if (auto at = ScriptRunner::screenCentre(*area)) {
                 ++guideTaps;
                 Log::line("autoplay: following the guide");
-                co_await seconds(TutorFocus::shrinkSeconds + 0.1);
+                // Once the spotlight has closed on it, as a player waits to see where it lands.
+                Handle<Focus> spot(TutorMgr::instance() ? TutorMgr::instance()->focus.get() : nullptr);
+                auto closed = [spot] { return !spot || !spot->focusLocal; };
+                co_await until(closed);
+                co_await seconds(0.1);
                 co_await tapAt(*at);
                 co_await seconds(0.3);
                 continue;
@@ -207,6 +213,49 @@ ScriptRunner::Verb LevelAutoplay::tapItemVerb() {
         press->down = true;
         Input::pointerDown(kPointer, press->at);
         done = false; // the release comes next frame
+        return std::nullopt;
+    };
+}
+
+ScriptRunner::Verb LevelAutoplay::expectScanVerb() {
+    return [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        GameController* session = GameController::Instance();
+        auto* scan = session && session->scanBar ? session->scanBar->getComponent<ScanItem>() : nullptr;
+        if (!scan) {
+            done = true;
+            return std::string("expect-scan: no level with a scan bar");
+        }
+        done = !scan->move;
+        if (!done) return std::nullopt;
+        int live = 0;
+        for (const auto& [name, glow] : scan->highLights)
+            if (glow) ++live;
+        const std::string expected = args.empty() ? "" : args[0];
+        if (std::to_string(live) != expected)
+            return "expect-scan: " + std::to_string(live) + " items glow, expected " + expected;
+        Log::line("script: " + std::to_string(live) + " items glow");
+        return std::nullopt;
+    };
+}
+
+ScriptRunner::Verb LevelAutoplay::expectSpotlightVerb() {
+    return [](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+        GameController* session = GameController::Instance();
+        auto* spot = session && session->focus ? session->focus->getComponent<Focus>() : nullptr;
+        if (!spot) {
+            done = true;
+            return std::string("expect-spotlight: no level with a spotlight");
+        }
+        done = spot->node().activeInHierarchy() && !spot->focusLocal;
+        if (!done) return std::nullopt;
+        Node* target = session->firstRemainingItem();
+        Node* area = spot->tutorShowArea.get();
+        auto* light = area && area->child(0) ? area->child(0)->getComponent<SearchLight>() : nullptr;
+        if (!target || !light || !light->hasHole) return std::string("expect-spotlight: no hole over an item");
+        const Vec2 d = target->position().xy() - light->holeCenter;
+        if (std::fabs(d.x) * 2 > light->holeSize.x || std::fabs(d.y) * 2 > light->holeSize.y)
+            return "expect-spotlight: the spotlight is not on " + target->name();
+        Log::line("script: the spotlight is on " + target->name());
         return std::nullopt;
     };
 }

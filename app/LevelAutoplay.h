@@ -20,6 +20,10 @@ public:
 
     // The script verb tap-item: taps the centre of the earliest uncollected hidden item.
     static ScriptRunner::Verb tapItemVerb();
+    // "expect-scan N": waits for the scan sweep to end, then expects N live highlights.
+    static ScriptRunner::Verb expectScanVerb();
+    // "expect-spotlight": waits for the spotlight to close, then expects it on the earliest remaining item.
+    static ScriptRunner::Verb expectSpotlightVerb();
     // A screen point on the map picture that no item covers and no bar hides; nothing when none.
     static std::optional<engine::Vec2> findEmptyMapPoint(int skip);
 

@@ -8,6 +8,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -54,6 +55,7 @@ constexpr Arity kArity[] = {{"wait", 1, 1},           {"wait-until", 1, 2},   {"
                             {"tap-at", 2, 2},         {"long-press", 2, 2},   {"drag", 5, 5},
                             {"pinch", 2, 2},          {"key", 1, 1},          {"screenshot", 1, 1},
                             {"expect-active", 1, 1},  {"expect-setting", 2, 2}, {"set-setting", 3, 3},
+                            {"expect-text", 2, 64},
                             {"quit", 0, 0}};
 
 } // namespace
@@ -259,6 +261,16 @@ bool ScriptRunner::runStep(Step& step, double now) {
     if (verb == "expect-active") {
         Node* n = node(w[1]);
         if (!n || !n->activeInHierarchy()) fail(where() + "expected " + w[1] + " to be active");
+        return true;
+    }
+    if (verb == "expect-text") {
+        std::string expected = w[2];
+        for (size_t i = 3; i < w.size(); ++i) expected += " " + w[i];
+        Node* n = node(w[1]);
+        const Text* text = n ? n->getComponentInChildren<Text>() : nullptr;
+        if (!n || !n->activeInHierarchy() || !text) fail(where() + "no active text at " + w[1]);
+        else if (text->text() != expected)
+            fail(where() + w[1] + " shows \"" + text->text() + "\", expected \"" + expected + "\"");
         return true;
     }
     if (verb == "expect-setting") {

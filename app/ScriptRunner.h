@@ -14,7 +14,7 @@ class Node;
 // Runs an automation script, one step a line ("#" starts a comment), a little every frame:
 //   wait S | wait-until PATH [S] | tap PATH | tap-at X Y | long-press PATH S | drag X1 Y1 X2 Y2 S
 //   pinch FACTOR S | key NAME | screenshot FILE | expect-active PATH | expect-setting KEY VALUE
-//   set-setting KEY TYPE VALUE | quit
+//   set-setting KEY TYPE VALUE | expect-text PATH TEXT... | quit
 // A PATH is node names joined by "/" from a scene root or from "Canvas". Screen points are pixels,
 // origin bottom left. A failed step ends the run with "script: line N: ..." and exit code 1.
 class ScriptRunner {

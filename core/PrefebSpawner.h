@@ -17,7 +17,8 @@ public:
     std::string RoleDialogueWindow = "UI/RoleDialogueWindow"; // character bubble
     std::string trailParticle = "Effects/TrailParticle";      // the star trail of a finished task
     std::string AdNotReady = "UI/AdNotReady";                 // the no-ad-ready notice
-    std::string GiftPanel = "UI/GiftPanel";                   // the reward panel of the hint buttons
+    static constexpr const char* giftPanelPath = "UI/GiftPanel";
+    std::string GiftPanel = giftPanelPath; // the reward panel of the hint buttons
 
     // A copy of the template at path under parent (the engine's default parent when null); null
     // (logged by the engine) when no template has that path.

@@ -14,7 +14,8 @@
 #include "level/Game1FingerController.h"
 #include "level/LevelDataMgr.h"
 #include "level/LoadLevelJson.h"
-#include "level/SearchLight.h"
+#include "level/Focus.h"
+#include "level/ScanItem.h"
 #include "monetisation/ADController.h"
 #include "monetisation/TGAEvent.h"
 #include "platform/core/BuildSettings.h"
@@ -244,8 +245,7 @@ Node* GameController::firstRemainingItem() const {
 
 void GameController::hideEffect(Node* rect) {
     if (TutorMgr* guide = TutorMgr::instance(); showTutor && guide) guide->HideTutor();
-    // The scan bar's FoudItem(name) goes here once the scan hint lands.
-    if (rect && scanBar) Log::info(kTag, "scan bar: found " + rect->name());
+    if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr; scan && rect) scan->FoudItem(rect->name());
 }
 
 void GameController::OnTap(GestureRecognizer& gesture) {
@@ -297,8 +297,8 @@ void GameController::CheckWin(Node* rect) {
 
 bool GameController::canClickScanBtn() {
     if (allFIndItems.empty()) return false;
-    // The scan bar's StartMove(activeChips, pivot) goes here once the scan hint lands.
-    Log::info(kTag, "scan over " + std::to_string(activeChips.size()) + " items");
+    if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr) scan->StartMove(activeChips, pivot.get());
+    else Log::warning(kTag, "the scan bar has no ScanItem; the scan shows nothing");
     return true;
 }
 
@@ -331,21 +331,17 @@ bool GameController::MoveChipToViewport(Node* rt, float duration) {
 }
 
 void GameController::MaskHilightItem(Node* rt) {
-    Node* overlay = focus.get();
     focusShow = true;
-    if (!rt || !overlay) return;
-    overlay->setActive(true);
-    // Focus.Show(position, square of the item's height) stands here until the focus overlay lands:
-    // its darkening is opened straight on the item.
-    if (auto* light = overlay->getComponentInChildren<SearchLight>(true)) {
-        const float side = rt->size().y * overlay->lossyScale().x;
-        light->setHole(rt->position().xy(), {side, side});
-    }
+    auto* spotlight = focus ? focus->getComponent<Focus>() : nullptr;
+    if (!rt || !spotlight) return;
+    const float side = rt->size().y;
+    spotlight->Show(rt->position(), {side, side}, nullptr, nullptr, false);
 }
 
 void GameController::HideFocus() {
     focusShow = false;
-    if (Node* overlay = focus.get()) overlay->setActive(false);
+    if (auto* spotlight = focus ? focus->getComponent<Focus>() : nullptr) spotlight->Hide();
+    else if (Node* overlay = focus.get()) overlay->setActive(false);
 }
 
 void GameController::ShowTutor(Node* target) {

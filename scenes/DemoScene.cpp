@@ -169,11 +169,11 @@ void build(Scene& scene) {
     shade->setSizeDelta({0, 1100});
     auto* overlay = shade->addComponent<HoleOverlay>();
     overlay->setColor(Color(0, 0, 0, 0.45f));
-    // The hole follows the middle button.
+    // An elliptic spotlight on the middle button; 1.6 times its size keeps its corners inside as it pulses.
     Node* middle = canvasNode->find("Button1");
     Vec3 lossy = middle->lossyScale();
-    overlay->setHole(middle->position().xy(), {middle->size().x * lossy.x * 1.1f, middle->size().y * lossy.y * 1.3f});
-    label(shade, "overlay with a hole", {0, 120}, {1000, 80}, 44, Color::white());
+    overlay->setEllipseHole(middle->position().xy(), {middle->size().x * lossy.x * 1.6f, middle->size().y * lossy.y * 1.6f});
+    label(shade, "overlay with an elliptic hole", {0, 120}, {1000, 80}, 44, Color::white());
 }
 
 } // namespace

@@ -7,6 +7,13 @@
 #include "home/BaseTools.h"
 #include "home/SettingUI.h"
 #include "level/BottomChip.h"
+#include "level/DynamicBtn.h"
+#include "level/FindBtn.h"
+#include "level/Focus.h"
+#include "level/GiftBtn.h"
+#include "level/GiftPanel.h"
+#include "level/ScanBtn.h"
+#include "level/ScanItem.h"
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
 #include "level/FailedWindowUI.h"
@@ -17,6 +24,9 @@
 #include "level/LevelDataMgr.h"
 #include "level/LevelLoadFailWindow.h"
 #include "level/SearchLight.h"
+#include "core/PrefebSpawner.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -114,6 +124,7 @@ Node* stretched(const char* name, Node* parent) {
 constexpr const char* kFinishTemplate = "Game/FinishUI";
 constexpr const char* kFailedTemplate = "Game/FailedWindow";
 constexpr const char* kLoadFailTemplate = "Game/LevelLoadFail";
+constexpr const char* kScanHighlightTemplate = "Game/ScanHighlight";
 
 Button* button(const char* name, Node* parent, const char* sprite, Vec2 size, Vec2 at) {
     Node* n = Node::createUi(name, parent, size);
@@ -166,6 +177,8 @@ Node* finishWindow(Node* parent) {
     go->onClick.add(finish, &FinishUI::OnContinue);
     finish->continueBtn = go;
     Button* gift = button("GiftBtn", body, "UI/btn_gift", {220, 220}, {0, -760});
+    auto* giftBtn = gift->node().addComponent<GiftBtn>();
+    gift->onClick.add(giftBtn, &GiftBtn::Click);
     finish->GiftBtn = &gift->node();
     finish->GiftDesc = &label(body, "UI_gift_title", 48, Color::white(), {900, 90}, {0, -910})->node();
 
@@ -223,6 +236,97 @@ Node* loadFailWindow(Node* parent) {
     home->onClick.add(window, &LevelLoadFailWindow::OnExit);
     window->moveParent = body;
     window->exitButton = home;
+    return n;
+}
+
+// The glow under a scanned item: a ring with a soft inner light (sizes come from the scan).
+Node* scanHighlight(Node* parent) {
+    Node* n = Node::createUi("ScanHighlight", parent, {0, 0});
+    addImage(n, "UI/scan_highlight");
+    Node* inner = Node::createUi("Inner", n, {0, 0});
+    addImage(inner, "UI/tutor_spot")->setColor(Color::rgba8(180, 255, 225, 110));
+    return n;
+}
+
+// The reward panel: the scan or hint animation with the number of charges granted.
+Node* giftPanel(Node* parent) {
+    Node* n = windowRoot("GiftPanel", parent);
+    n->setActive(false);
+    auto* panel = n->addComponent<GiftPanel>();
+    Node* body = Node::createUi("moveParent", n, {900, 900});
+    panel->hintAnim = skeleton("hintAnim", body, "Skeleton/reward_hint", {0, 60})->getComponent<SkeletonGraphic>();
+    panel->ScanAnim = skeleton("ScanAnim", body, "Skeleton/reward_scan", {0, 60})->getComponent<SkeletonGraphic>();
+    panel->AddNum = label(body, nullptr, 120, Color::rgba8(255, 236, 120), {500, 160}, {0, -330});
+    panel->AddNum->setBold(true);
+    panel->moveParent = body;
+    n->setActive(true);
+    return n;
+}
+
+// A hint button with its charge badge and its video badge (bottom right, above the item bar).
+template <class T>
+T* chargeButton(const char* name, Node* ui, const char* sprite, float y, GameController* session) {
+    Button* b = button(name, ui, sprite, {210, 210}, {0, 0});
+    Node& n = b->node();
+    n.setActive(false);
+    n.setAnchors({1, 0}, {1, 0});
+    n.setAnchoredPosition({-150, y});
+    Node* badge = Node::createUi("Count", &n, {90, 90});
+    badge->setAnchoredPosition({70, 70});
+    addImage(badge, "UI/badge_count");
+    Text* count = label(badge, nullptr, 48, Color::white(), {90, 90});
+    count->setBold(true);
+    Node* video = Node::createUi("AdImage", &n, {96, 96});
+    video->setAnchoredPosition({70, 70});
+    addImage(video, "UI/badge_video");
+    video->setActive(false);
+    auto* hint = n.addComponent<T>();
+    hint->AdImage = video;
+    hint->count = count;
+    hint->controller = session;
+    b->onClick.add(hint, &T::Click);
+    n.setActive(true);
+    return hint;
+}
+
+// The scan bar: a beam that starts just above the screen and ends just below it.
+Node* scanBar(Node* ui, float screenHeight) {
+    Node* n = Node::createUi("ScanBar", ui, {1440, 160});
+    n->setActive(false);
+    n->setAnchors({0.5f, 1}, {0.5f, 1});
+    n->setPivot({0.5f, 0});
+    n->setAnchoredPosition({0, 0});
+    addImage(n, "UI/scan_beam");
+    auto clip = AudioClip::load("Audio/star.wav");
+    for (int i = 0; i < 4; ++i) n->addComponent<AudioSource>()->setClip(clip);
+    auto* scan = n->addComponent<ScanItem>();
+    scan->hilightTemplate = kScanHighlightTemplate;
+    // Configured so that, moved down by the bar's height and 1280, the bar ends below the screen.
+    scan->targetPos = {0, ScanItem::travelBelow - screenHeight, 0};
+    n->setActive(true);
+    return n;
+}
+
+// The spotlight of the find hint: a hole shaped by its picture, the darkening under it, two rings.
+Node* focusOverlay(Node* ui) {
+    Node* n = stretched("Focus", ui);
+    n->setActive(false);
+    auto* focus = n->addComponent<Focus>();
+    Node* area = Node::createUi("tutorShowArea", n, {200, 200});
+    // Only shapes the hole; never drawn.
+    addImage(area, "UI/tutor_spot")->setColor(Color::clear());
+    Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
+    auto* light = dark->addComponent<SearchLight>();
+    light->setColor(Focus::darkening);
+    light->setRaycastTarget(false);
+    focus->tutorShowArea = area;
+    for (int k = 0; k < 2; ++k) {
+        Node* ring = Node::createUi("Circle", n, {200, 200});
+        addImage(ring, "UI/tutor_highlight");
+        ring->setActive(false);
+        focus->circles.emplace_back(ring);
+    }
+    n->setActive(true);
     return n;
 }
 
@@ -290,6 +394,8 @@ void LevelScene::registerTemplates(Engine& engine) {
     engine.registerTemplate(kFinishTemplate, finishWindow);
     engine.registerTemplate(kFailedTemplate, failedWindow);
     engine.registerTemplate(kLoadFailTemplate, loadFailWindow);
+    engine.registerTemplate(kScanHighlightTemplate, scanHighlight);
+    engine.registerTemplate(PrefebSpawner::giftPanelPath, giftPanel);
 }
 
 void LevelScene::registerWith(Engine& engine) {
@@ -317,6 +423,8 @@ void LevelScene::build(Scene& scene) {
     Node* pivot = Node::createUi("pivot", mapView, {4000, 4000});
 
     Node* ui = stretched("Game1UI", canvasNode);
+    // Over the map, under the bars.
+    Node* scan = scanBar(ui, canvasNode->size().y);
 
     Node* topBar = Node::createUi("TopBar", ui, {1440, Game1FingerController::topBarNotch});
     topBar->setAnchors({0, 1}, {1, 1});
@@ -357,14 +465,7 @@ void LevelScene::build(Scene& scene) {
     progressNode->addComponent<DownloadProgress>()->progressFill = loadingFill;
     loading->setActive(false);
 
-    Node* focus = stretched("Focus", ui);
-    auto* light = focus->addComponent<SearchLight>();
-    light->setColor(Color(0, 0, 0, 0.5f));
-    light->setRaycastTarget(false);
-    focus->setActive(false);
-
-    Node* scanBar = Node::createUi("ScanBar", ui, {1440, 120});
-    scanBar->setActive(false);
+    Node* focus = focusOverlay(ui);
 
     Game1UIController* screen = levelScreen(ui);
 
@@ -372,7 +473,7 @@ void LevelScene::build(Scene& scene) {
     sessionNode->setActive(false);
     auto* session = sessionNode->addComponent<GameController>();
     session->UIController = ui;
-    session->scanBar = scanBar;
+    session->scanBar = scan;
     session->focus = focus;
     session->progressNode = progressNode;
     session->pivot = pivot;
@@ -387,6 +488,17 @@ void LevelScene::build(Scene& scene) {
     fingers->controller = session;
     fingers->targetPivot = pivot;
     screen->controller = session;
+
+    const float hintsBottom = Game1FingerController::bottomBarHeight + 150;
+    screen->findBtn = &chargeButton<FindBtn>("FindBtn", ui, "UI/btn_hint_find", hintsBottom, session)->node();
+    chargeButton<ScanBtn>("ScanBtn", ui, "UI/btn_hint_scan", hintsBottom + 250, session);
+    Button* dynamic = button("DynamicBtn", ui, "UI/btn_hint_dynamic", {230, 230}, {0, 0});
+    dynamic->node().setActive(false);
+    dynamic->node().setAnchors({0.5f, 1}, {0.5f, 1});
+    dynamic->node().setAnchoredPosition(DynamicBtn::hiddenPos);
+    auto* dynamicBtn = dynamic->node().addComponent<DynamicBtn>();
+    dynamic->onClick.add(dynamicBtn, &DynamicBtn::Click);
+    dynamic->node().setActive(true);
     sessionNode->setActive(true);
 }
 

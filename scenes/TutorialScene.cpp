@@ -1,5 +1,7 @@
 #include "scenes/TutorialScene.h"
 
+#include "level/Focus.h"
+#include "level/SearchLight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/LayerMask.h"
@@ -9,7 +11,6 @@
 #include "platform/ui/Text.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
-#include "tutorial/TutorFocus.h"
 #include "tutorial/TutorMgr.h"
 
 using namespace engine;
@@ -40,16 +41,23 @@ Node* TutorialScene::buildTutorMgr(Node* parent) {
 
     Node* focusNode = Node::createUi("Focus", overlay);
     focusNode->stretchToParent();
-    auto* focus = focusNode->addComponent<TutorFocus>();
-    focus->setColor(Color(0, 0, 0, 0.62f));
+    focusNode->setActive(false);
+    auto* focus = focusNode->addComponent<Focus>();
     Node* area = Node::createUi("tutorShowArea", focusNode, {200, 200});
-    auto defaultHighlight = SpriteCache::load("UI/tutor_highlight");
-    addPicture(area, "UI/tutor_highlight");
-    Node* ring = Node::createUi("Circle", focusNode, {200, 200});
-    addPicture(ring, "UI/tutor_highlight");
-    ring->setActive(false);
+    // The hole's picture only shapes the hole.
+    auto defaultHighlight = SpriteCache::load("UI/tutor_spot");
+    addPicture(area, "UI/tutor_spot")->setColor(Color::clear());
+    // The darkening takes the touches outside the hole, so only the target can be pressed.
+    Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
+    dark->addComponent<SearchLight>()->setColor(Focus::darkening);
     focus->tutorShowArea = area;
-    focus->ring = ring;
+    for (int k = 0; k < 2; ++k) {
+        Node* ring = Node::createUi("Circle", focusNode, {200, 200});
+        addPicture(ring, "UI/tutor_highlight");
+        ring->setActive(false);
+        focus->circles.emplace_back(ring);
+    }
+    focusNode->setActive(true);
 
     Node* arrowNode = Node::createUi("Arrow", overlay, {120, 160});
     auto* arrow = arrowNode->addComponent<TutorArrow>();

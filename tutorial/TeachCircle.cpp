@@ -26,6 +26,11 @@ Vec2 worldToScreen(const Node& owner, Vec2 world, Camera* renderCamera) {
 
 } // namespace
 
+TeachCircle::TeachCircle() {
+    setColor(Color(0, 0, 0, 0.6f));
+    holeShape = Shape::Ellipse;
+}
+
 Vec2 TeachCircle::ScreenToCanvasPos(const Canvas& targetCanvas, Vec2 screenPos, Camera* renderCamera) {
     // An overlay canvas lies in screen space whatever camera is named.
     const Vec2 world = (renderCamera && targetCanvas.mode == Canvas::Mode::Camera)
@@ -65,6 +70,19 @@ void TeachCircle::update() {
     }
     sliderParam_ = radius;
     shrinking_ = false;
+}
+
+void TeachCircle::lateUpdate() {
+    const Canvas* canvas = uiCanvas.get();
+    if (!canvas || sliderParam_ <= 0) {
+        clearHole();
+        return;
+    }
+    const Affine2 toWorld = canvas->node().worldMatrix();
+    const float diameter = 2 * sliderParam_;
+    const Vec2 size{Vec2{toWorld.a, toWorld.b}.length() * diameter,
+                    Vec2{toWorld.c, toWorld.d}.length() * diameter};
+    setEllipseHole(toWorld.apply(centerParam_), size);
 }
 
 bool TeachCircle::IsRaycastLocationValid(Vec2 sp, Camera* eventCamera) const {

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/HoleOverlay.h"
 
 #include <array>
 
@@ -13,8 +13,11 @@ class Node;
 
 // A dark layer with a circular hole over a UI rectangle. The hole starts wide enough to uncover the
 // whole canvas and shrinks onto the rectangle; touches inside the circle reach what lies below.
-class TeachCircle : public engine::Image {
+// Until a target is set the layer is dark all over.
+class TeachCircle : public engine::HoleOverlay {
 public:
+    TeachCircle();
+
     engine::Handle<engine::Canvas> uiCanvas;
     engine::Handle<engine::Node> targetRT;
     std::array<engine::Vec2, 4> corners{}; // the target's world corners (bottom-left, clockwise)
@@ -41,6 +44,8 @@ public:
 
 protected:
     void update() override;
+    // Places the drawn hole from the parameters once this frame's shrink step is done.
+    void lateUpdate() override;
 
 private:
     engine::Vec2 centerParam_;

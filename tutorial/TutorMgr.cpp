@@ -1,6 +1,7 @@
 #include "tutorial/TutorMgr.h"
 
 #include "home/BaseTools.h"
+#include "level/Focus.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Canvas.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
-#include "tutorial/TutorFocus.h"
 
 using namespace engine;
 
@@ -50,7 +50,7 @@ Vec2 TutorMgr::screenPointOf(const Node& target) {
 }
 
 Vec2 TutorMgr::highlightPosition() const {
-    const TutorFocus* f = focus.get();
+    const Focus* f = focus.get();
     const Node* area = f ? f->tutorShowArea.get() : nullptr;
     return area ? area->anchoredPosition() : Vec2{};
 }
@@ -68,7 +68,7 @@ void TutorMgr::InitWindow() {
 
 void TutorMgr::showFocus(Node* target, Vec2 size, std::shared_ptr<Sprite> sp, void (TutorMgr::*complete)(),
                          bool needCircleAnim) {
-    TutorFocus* f = focus.get();
+    Focus* f = focus.get();
     if (Node* n = focusObj.get()) n->setActive(true);
     if (!f || !target) {
         Log::warning(kTag, std::string(!f ? "no highlight in the overlay" : "no target") +
@@ -77,7 +77,7 @@ void TutorMgr::showFocus(Node* target, Vec2 size, std::shared_ptr<Sprite> sp, vo
         return;
     }
     Handle<TutorMgr> self(this);
-    f->Show(
+    f->ShowAtScreenPoint(
         screenPointOf(*target), size, sp ? std::move(sp) : defalutHighLightSp,
         [self, complete] {
             if (TutorMgr* mgr = self.get()) (mgr->*complete)();
@@ -153,6 +153,6 @@ void TutorMgr::HideTutor() {
     if (BaseTools* tools = BaseTools::Instance()) tools->MoveZoomActivite(true);
     if (Arrow) Tweens::kill(*Arrow);
     if (Arrow && Arrow->child(0)) Tweens::kill(*Arrow->child(0));
-    if (TutorFocus* f = focus.get()) f->Hide();
+    if (Focus* f = focus.get()) f->Hide();
     if (Node* p = parent.get()) p->setActive(false);
 }

@@ -11,7 +11,7 @@ namespace engine {
 class Node;
 class Sprite;
 } // namespace engine
-class TutorFocus;
+class Focus;
 
 // The one guide overlay of the run: dims the screen around a target, points an arrow at it and
 // optionally explains the step in a text panel or shows a long-press hand. One guide at a time.
@@ -25,7 +25,7 @@ public:
 
     engine::Handle<engine::Node> parent;   // root of the overlay
     engine::Handle<engine::Node> focusObj; // the dimming highlight's node
-    engine::Handle<TutorFocus> focus;
+    engine::Handle<Focus> focus;
     std::shared_ptr<engine::Sprite> defalutHighLightSp;
     engine::Handle<engine::Node> Arrow;         // carries TutorArrow
     engine::Handle<engine::Node> tutorDialogue; // carries TutorDIalogue

@@ -61,6 +61,21 @@ DrawList::Command& DrawList::Command::withHighlightFlash(float amount) {
     return *this;
 }
 
+DrawList::Command& DrawList::Command::withEllipseHole() {
+    assert(kind == Kind::Overlay);
+    holeShape = HoleShape::Ellipse;
+    holeTexture.reset();
+    return *this;
+}
+
+DrawList::Command& DrawList::Command::withPictureHole(std::shared_ptr<Texture> shape, Rect sourcePixels) {
+    assert(kind == Kind::Overlay);
+    holeShape = HoleShape::Picture;
+    holeTexture = std::move(shape);
+    holeSource = sourcePixels;
+    return *this;
+}
+
 DrawList::Command& DrawList::addQuad(std::shared_ptr<Texture> texture, const Affine2& unitToScreen,
                                      Color color) {
     Command& c = commands_.emplace_back();

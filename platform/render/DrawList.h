@@ -33,6 +33,9 @@ enum class FillOrigin : std::uint8_t { Bottom, Top, Left, Right };
 class DrawList {
 public:
     enum class Kind : std::uint8_t { Quad, Overlay };
+    // What stays clear inside an overlay's hole rect: all of it, the inscribed ellipse, or the opaque
+    // part of a picture stretched over it.
+    enum class HoleShape : std::uint8_t { Rect, Ellipse, Picture };
 
     struct Command {
         Kind kind = Kind::Quad;
@@ -57,6 +60,9 @@ public:
 
         Rect overlayOuter; // Overlay: covered area, screen pixels
         Rect overlayHole;  // Overlay: left transparent
+        HoleShape holeShape = HoleShape::Rect;
+        std::shared_ptr<Texture> holeTexture; // HoleShape::Picture
+        Rect holeSource;                      // texture pixels of holeTexture; zero size: the whole texture
 
         Command& withSource(Rect sourcePixels);
         Command& withBlend(BlendMode mode);
@@ -69,6 +75,11 @@ public:
         Command& withRadialFill(float amount, FillOrigin origin = FillOrigin::Bottom, bool clockwise = true);
         Command& withWindSway(float timeSeconds, float speedRadiansPerSecond, float amplitudePixels);
         Command& withHighlightFlash(float amount);
+        // Overlay: only the ellipse inscribed in the hole rect stays clear, with a soft edge of 1-2 pixels.
+        Command& withEllipseHole();
+        // Overlay: inside the hole rect the cover keeps (1 - the picture's alpha) of its colour's alpha.
+        // The cover's own texture does not reach inside the hole rect; its colour does.
+        Command& withPictureHole(std::shared_ptr<Texture> shape, Rect sourcePixels = {});
     };
 
     // The returned command is valid until the next add; use it to chain options.

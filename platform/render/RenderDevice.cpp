@@ -91,6 +91,25 @@ float startDegrees(FillOrigin origin) {
     return 270;
 }
 
+// White, alpha 0 inside the inscribed disc and 255 outside, across an edge of 2 texels: drawn at 1/2 to 1
+// of its size that is an edge of 1 to 2 pixels.
+std::shared_ptr<Texture> makeInverseDisc(int side) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return Texture::empty();
+    constexpr float edgeTexels = 2;
+    const float radius = float(side) * 0.5f;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) +
+                                                     std::ptrdiff_t(y) * s->pitch);
+        for (int x = 0; x < side; ++x) {
+            float dx = float(x) + 0.5f - radius, dy = float(y) + 0.5f - radius;
+            float clear = math::clamp01((radius - std::sqrt(dx * dx + dy * dy)) / edgeTexels + 0.5f);
+            row[x] = (std::uint32_t(toByte(1 - clear)) << 24) | 0x00FFFFFFu;
+        }
+    }
+    return Texture::adoptSurface(s);
+}
+
 } // namespace
 
 RenderDevice::RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer* renderer)
@@ -320,6 +339,69 @@ void RenderDevice::drawOverlay(const DrawList::Command& command, SDL_Texture* te
         pushUnitRect(vertices_, indices_, mapper, hx1, hy0, 1, hy1); // right
     }
     submit(command, texture);
+    if (command.holeShape != DrawList::HoleShape::Rect && hx1 > hx0 && hy1 > hy0)
+        drawShapedHole(command, screenHeight);
+}
+
+void RenderDevice::drawShapedHole(const DrawList::Command& command, float screenHeight) {
+    const Rect& hole = command.overlayHole;
+    const Rect& outer = command.overlayOuter;
+    Texture* shape = nullptr;
+    SDL_Texture* inverse = nullptr;
+    Rect source = command.holeSource;
+    if (command.holeShape == DrawList::HoleShape::Ellipse) {
+        shape = inverseDisc(std::max(hole.width, hole.height)).get();
+        inverse = shape->textureFor(renderer_);
+        source = {};
+    } else if (command.holeTexture) {
+        shape = command.holeTexture.get();
+        inverse = shape->inverseAlphaFor(renderer_);
+    }
+    if (!inverse) return; // a picture that failed to load leaves the whole rect clear
+    if (source.width <= 0 || source.height <= 0)
+        source = {0, 0, float(shape->width()), float(shape->height())};
+
+    // Whole pixels, as the rasteriser samples the four rects around it at pixel centres.
+    float x0 = std::round(hole.x), x1 = std::round(hole.xMax());
+    float y0 = std::round(hole.y), y1 = std::round(hole.yMax());
+    if (x1 <= x0 || y1 <= y0) return;
+    // Only the part inside the cover and on the screen: the software renderer scales a copy that leaves
+    // its surface through a scratch surface as large as the whole copy.
+    float vx0 = std::max({x0, std::round(outer.x), 0.0f});
+    float vx1 = std::min({x1, std::round(outer.xMax()), float(width())});
+    float vy0 = std::max({y0, std::round(outer.y), 0.0f});
+    float vy1 = std::min({y1, std::round(outer.yMax()), screenHeight});
+    if (vx1 <= vx0 || vy1 <= vy0) return;
+    if (command.holeShape == DrawList::HoleShape::Ellipse) {
+        // Nothing to draw when all that shows lies in the rect inscribed in the ellipse, as when a
+        // spotlight starts wider than the screen.
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        float hx = (x1 - x0) / 2 / std::sqrt(2.0f) - 2, hy = (y1 - y0) / 2 / std::sqrt(2.0f) - 2;
+        if (vx0 >= cx - hx && vx1 <= cx + hx && vy0 >= cy - hy && vy1 <= cy + hy) return;
+    }
+
+    float texelsPerPixelX = source.width / (x1 - x0), texelsPerPixelY = source.height / (y1 - y0);
+    int sx0 = int(std::lround(source.x + (vx0 - x0) * texelsPerPixelX));
+    int sx1 = int(std::lround(source.x + (vx1 - x0) * texelsPerPixelX));
+    int sy0 = int(std::lround(source.y + (y1 - vy1) * texelsPerPixelY)); // source rows run top down
+    int sy1 = int(std::lround(source.y + (y1 - vy0) * texelsPerPixelY));
+    Quad quad;
+    quad.destination = {vx0, screenHeight - vy1, vx1 - vx0, vy1 - vy0};
+    quad.wholeTexture = false;
+    quad.source = {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    // Shrunk, the shape keeps its soft edge when sampled nearest, which the software renderer blends far
+    // faster; only a magnified one needs filtering against steps.
+    bool magnified = source.width < x1 - x0 || source.height < y1 - y0;
+    SDL_SetTextureScaleMode(inverse, magnified ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    draw(inverse, toSdl(command.color), toSdl(command.blend), &quad);
+}
+
+const std::shared_ptr<Texture>& RenderDevice::inverseDisc(float sidePixels) {
+    std::size_t index = 0;
+    while (index + 1 < inverseDiscs_.size() && float(128 << index) < sidePixels)
+        ++index;
+    if (!inverseDiscs_[index]) inverseDiscs_[index] = makeInverseDisc(128 << index);
+    return inverseDiscs_[index];
 }
 
 void RenderDevice::drawAxisAligned(const DrawList::Command& command, SDL_Texture* texture,

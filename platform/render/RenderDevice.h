@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ private:
     void drawQuad(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
     void drawRadial(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
     void drawOverlay(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
+    // The cover inside an ellipse or picture hole, over the four rects around it.
+    void drawShapedHole(const DrawList::Command& command, float screenHeight);
+    // White with a clear disc (alpha 0) inscribed, at least sidePixels wide up to the largest size made.
+    const std::shared_ptr<Texture>& inverseDisc(float sidePixels);
     void drawAxisAligned(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
 
     // An unturned quad drawn as a copy (or a filled rect), SDL coordinates.
@@ -77,6 +82,8 @@ private:
     SDL_Rect clipRect_{};
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    // 128, 256, 512 and 1024 texels wide, each made on first use.
+    std::array<std::shared_ptr<Texture>, 4> inverseDiscs_;
 };
 
 } // namespace engine

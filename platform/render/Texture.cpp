@@ -77,6 +77,7 @@ Texture::Texture(SDL_Surface* surface) : surface_(surface) {
 Texture::~Texture() {
     release(picture_);
     release(silhouette_);
+    release(inverseAlpha_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
@@ -127,15 +128,19 @@ std::shared_ptr<Texture> Texture::adoptSurface(SDL_Surface* surface) {
 }
 
 SDL_Texture* Texture::textureFor(const std::shared_ptr<SDL_Renderer>& renderer) {
-    return uploadFor(picture_, renderer, false);
+    return uploadFor(picture_, renderer, Variant::Picture);
 }
 
 SDL_Texture* Texture::silhouetteFor(const std::shared_ptr<SDL_Renderer>& renderer) {
-    return uploadFor(silhouette_, renderer, true);
+    return uploadFor(silhouette_, renderer, Variant::Silhouette);
+}
+
+SDL_Texture* Texture::inverseAlphaFor(const std::shared_ptr<SDL_Renderer>& renderer) {
+    return uploadFor(inverseAlpha_, renderer, Variant::InverseAlpha);
 }
 
 SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer,
-                                bool silhouette) {
+                                Variant variant) {
     if (!surface_ || !renderer) return nullptr;
     bool sameRenderer = !upload.renderer.owner_before(renderer) && !renderer.owner_before(upload.renderer) &&
                         !upload.renderer.expired();
@@ -144,15 +149,18 @@ SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Render
     upload.renderer = renderer;
 
     SDL_Surface* source = surface_;
-    if (silhouette) {
+    if (variant != Variant::Picture) {
         source = SDL_DuplicateSurface(surface_);
         if (source) {
             SDL_LockSurface(source);
             for (int y = 0; y < source->h; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) +
                                                              std::ptrdiff_t(y) * source->pitch);
-                for (int x = 0; x < source->w; ++x)
+                for (int x = 0; x < source->w; ++x) {
+                    // ARGB8888: white keeps the alpha byte; flipping it inverts the alpha.
                     row[x] |= 0x00FFFFFFu;
+                    if (variant == Variant::InverseAlpha) row[x] ^= 0xFF000000u;
+                }
             }
             SDL_UnlockSurface(source);
         }

@@ -42,6 +42,9 @@ public:
     SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer);
     // The same shape in plain white with the picture's alpha (highlight flash); made on first use.
     SDL_Texture* silhouetteFor(const std::shared_ptr<SDL_Renderer>& renderer);
+    // Plain white with alpha 255 - the picture's alpha (shaped holes: opaque parts stay clear); made on
+    // first use.
+    SDL_Texture* inverseAlphaFor(const std::shared_ptr<SDL_Renderer>& renderer);
 
     // Width and height from a PNG or JPEG header without decoding; false when the header is not readable.
     static bool readImageSize(std::span<const std::uint8_t> bytes, int& width, int& height);
@@ -55,8 +58,10 @@ private:
         bool failed = false;
     };
 
+    enum class Variant : std::uint8_t { Picture, Silhouette, InverseAlpha };
+
     explicit Texture(SDL_Surface* surface);
-    SDL_Texture* uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer, bool silhouette);
+    SDL_Texture* uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer, Variant variant);
     static void release(Upload& upload);
 
     SDL_Surface* surface_ = nullptr;
@@ -64,6 +69,7 @@ private:
     int height_ = 0;
     Upload picture_;
     Upload silhouette_;
+    Upload inverseAlpha_;
 };
 
 } // namespace engine

@@ -92,6 +92,15 @@ Tweens::TweenerPtr Tweens::anchorPos(Node& node, Vec2 to, float duration) {
                       &node);
 }
 
+Tweens::TweenerPtr Tweens::size(Node& node, Vec2 to, float duration) {
+    return registered(std::make_shared<Tweener>(fromNode(node, [](Node& n) { return v2(n.size()); }),
+                                                onNode(node, [](Node& n, const TweenValue& v) {
+                                                    n.setSize({v.v[0], v.v[1]});
+                                                }),
+                                                v2(to), duration, 2),
+                      &node);
+}
+
 Tweens::TweenerPtr Tweens::anchorPosX(Node& node, float to, float duration) {
     return registered(std::make_shared<Tweener>(
                           fromNode(node, [](Node& n) { return v1(n.anchoredPosition().x); }),

@@ -35,6 +35,8 @@ public:
     static TweenerPtr anchorPos(Node& node, Vec2 to, float duration);
     static TweenerPtr anchorPosX(Node& node, float to, float duration);
     static TweenerPtr anchorPosY(Node& node, float to, float duration);
+    // Size of a UI node's rect (its size delta when anchors meet).
+    static TweenerPtr size(Node& node, Vec2 to, float duration);
     // Local scale, all axes or one.
     static TweenerPtr scale(Node& node, Vec3 to, float duration);
     static TweenerPtr scaleX(Node& node, float to, float duration);

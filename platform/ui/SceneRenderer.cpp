@@ -297,8 +297,13 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                     Rect holeWorld = Rect::fromCenter(overlay->holeCenter, overlay->holeSize);
                     hole = screenBounds(worldToScreen, holeWorld);
                 }
-                applyClip(list_.addOverlay(outer, hole, color, overlay->sprite ? overlay->sprite->texture() : nullptr),
-                          clip);
+                std::shared_ptr<Texture> cover = overlay->sprite ? overlay->sprite->texture() : nullptr;
+                auto& cmd = list_.addOverlay(outer, hole, color, std::move(cover));
+                if (overlay->holeSprite)
+                    cmd.withPictureHole(overlay->holeSprite->texture(), sourceRect(*overlay->holeSprite));
+                else if (overlay->holeShape == HoleOverlay::Shape::Ellipse)
+                    cmd.withEllipseHole();
+                applyClip(cmd, clip);
             } else if (auto* burst = dynamic_cast<ParticleBurst*>(comp)) {
                 Node* parent = node.parent();
                 drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha, clip);

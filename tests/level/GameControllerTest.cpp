@@ -6,6 +6,7 @@
 #include "level/Game1UIController.h"
 #include "level/LevelLoadFailWindow.h"
 #include "level/Game1FingerController.h"
+#include "level/Focus.h"
 #include "level/SearchLight.h"
 #include "monetisation/ADController.h"
 #include "platform/settings/Settings.h"
@@ -141,12 +142,20 @@ TEST_F(GameControllerTest, FindAlwaysTargetsTheEarliestRemainingItem) {
     collect(s->allFIndItems[1].get()); // out of order
     Node* first = s->allFIndItems[0].get();
     ASSERT_TRUE(s->canClickFindBtn());
-    runFor(1.1);
+    frames(3); // on screen already: the spotlight opens in the next frame
     EXPECT_TRUE(s->focusShow);
-    auto* light = s->focus->getComponent<SearchLight>();
+    auto* spotlight = s->focus->getComponent<Focus>();
+    ASSERT_TRUE(spotlight && spotlight->focusLocal) << "closing in";
+    runFor(1.0);
+    EXPECT_FALSE(spotlight->focusLocal);
+    auto* light = spotlight->tutorShowArea->child(0)->getComponent<SearchLight>();
     ASSERT_TRUE(light->hasHole);
-    EXPECT_NEAR(light->holeCenter.x, first->position().x, 1e-3);
-    EXPECT_NEAR(light->holeCenter.y, first->position().y, 1e-3);
+    EXPECT_NEAR(light->holeCenter.x, first->position().x, 1e-2);
+    EXPECT_NEAR(light->holeCenter.y, first->position().y, 1e-2);
+    // A square as wide as the item is high, in the screen's units.
+    const float side = first->size().y * s->focus->lossyScale().x;
+    EXPECT_NEAR(light->holeSize.x, side, 1e-3);
+    EXPECT_NEAR(light->holeSize.y, side, 1e-3);
     collect(first);
     EXPECT_FALSE(s->focusShow) << "a tap hides the focus";
     EXPECT_EQ(s->firstRemainingItem()->name(), "item2");

@@ -3,7 +3,9 @@
 
 #include "level/BottomChip.h"
 #include "level/Chip.h"
+#include "level/Focus.h"
 #include "level/Game1UIController.h"
+#include "level/SearchLight.h"
 #include "platform/input/UiRaycaster.h"
 #include "platform/render/Texture.h"
 #include "platform/settings/Settings.h"
@@ -13,7 +15,6 @@
 #include "scenes/TutorialScene.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
-#include "tutorial/TutorFocus.h"
 #include "tutorial/TutorMgr.h"
 
 using namespace engine;
@@ -32,6 +33,11 @@ protected:
     }
     // Where a node's screen point lands on the overlay canvas (half a pixel per unit, centred).
     static Vec2 overlayPointOf(const Node& n) { return (TutorMgr::screenPointOf(n) - Vec2{360, 640}) * 2.0f; }
+    // Until the spotlight has closed on its target.
+    void settle() {
+        for (int i = 0; i < 120 && mgr->focus->focusLocal; ++i) frames(1);
+        ASSERT_FALSE(mgr->focus->focusLocal);
+    }
 
     TutorMgr* mgr = nullptr;
 };
@@ -46,7 +52,7 @@ TEST_F(LevelGuidesTest, FirstLevelPointsAtTheSlotThenAtTheItemAndTheFindHidesIt)
     // Step one: the slot, with the explanation.
     ASSERT_TRUE(Settings::current().hasKey("HuntPlayTutor1"));
     ASSERT_TRUE(mgr->parent->activeSelf());
-    runFor(TutorFocus::shrinkSeconds + 0.05);
+    settle();
     const Vec2 slotAt = overlayPointOf(slot);
     EXPECT_NEAR(mgr->highlightPosition().x, slotAt.x, 0.5f);
     EXPECT_NEAR(mgr->highlightPosition().y, slotAt.y, 0.5f);
@@ -62,14 +68,14 @@ TEST_F(LevelGuidesTest, FirstLevelPointsAtTheSlotThenAtTheItemAndTheFindHidesIt)
     EXPECT_TRUE(s->showTutor);
     EXPECT_EQ(Settings::current().getInt("HuntPlayTutor2", 0), 1);
     EXPECT_FALSE(mgr->tutorDialogue->activeSelf());
-    runFor(TutorFocus::shrinkSeconds + 0.05);
+    settle();
     const Vec2 itemAt = overlayPointOf(*third);
     EXPECT_NEAR(arrow->startMovePos.y, itemAt.y - 300, 0.5f) << "below the item, pointing up";
     EXPECT_NEAR(mgr->Arrow->localEulerAngles().z, 0, 1e-4f);
 
     // The item's own touch goes through the highlight, and finding it ends the guide.
     const Vec2 tapPoint = third->getComponent<Chip>()->screenCentre();
-    EXPECT_NE(UiRaycaster::raycast(tapPoint).graphic, mgr->focus.get());
+    EXPECT_EQ(dynamic_cast<SearchLight*>(UiRaycaster::raycast(tapPoint).graphic), nullptr);
     tapAt(tapPoint);
     EXPECT_FALSE(mgr->parent->activeSelf());
 }
@@ -91,15 +97,10 @@ TEST_F(LevelGuidesTest, SecondLevelPointsAtTheFindButtonWithItsPicture) {
     ASSERT_TRUE(s && s->isPlayable());
     auto* screen = s->UIController->getComponent<Game1UIController>();
     ASSERT_NE(screen, nullptr);
-    if (!screen->findBtn) {
-        Node* button = Node::createUi("FindBtn", s->UIController.get(), {220, 220});
-        button->setAnchoredPosition({500, -900});
-        button->addComponent<Image>()->setSprite(Sprite::whole(Texture::empty(), "find"));
-        screen->findBtn = button;
-    }
     Node* button = screen->findBtn.get();
+    ASSERT_NE(button, nullptr);
     s->ShowTutor(nullptr);
-    runFor(TutorFocus::shrinkSeconds + 0.05);
+    settle();
     EXPECT_EQ(mgr->focus->tutorShowArea->getComponent<Image>()->sprite(),
               button->getComponent<Image>()->sprite());
     EXPECT_NEAR(mgr->focus->tutorShowArea->size().x, button->size().x, 1e-3f);

@@ -2,7 +2,10 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SceneRenderer.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -19,6 +22,10 @@ protected:
         canvasNode = Node::createUi("Canvas");
         canvas = canvasNode->addComponent<Canvas>();
         canvas->layout();
+        // A white page under the mask, so the dark layer shows where it is drawn.
+        Node* page = Node::createUi("Page", canvasNode);
+        page->stretchToParent();
+        page->addComponent<Image>();
         Node* maskNode = Node::createUi("Mask", canvasNode);
         maskNode->stretchToParent();
         mask = maskNode->addComponent<TeachCircle>();
@@ -89,6 +96,31 @@ TEST_F(TeachCircleTest, TouchesInsideAndOnTheEdgePassOutsideAreBlocked) {
         EXPECT_EQ(mask->IsRaycastLocationValid(c.screen), c.blocked) << c.screen.x << "," << c.screen.y;
         EXPECT_EQ(mask->hitTest(c.screen), c.blocked);
     }
+}
+
+TEST_F(TeachCircleTest, DrawsTheDarkLayerWithTheShrinkingCircleClear) {
+    // A quarter of the size keeps the software drawing quick: a canvas unit is 1/8 pixel, canvas
+    // (100, 200) is screen (102.5, 185) and the final radius of 100 units is 12.5 pixels.
+    Screen::setSize(180, 320);
+    canvas->layout();
+    auto device = RenderDevice::createOffscreen(180, 320);
+    ASSERT_TRUE(device);
+    SceneRenderer renderer;
+    auto red = [&](int x, int y) {
+        renderer.render(*device, 0);
+        return int(device->readPixel(x, y).r);
+    };
+    EXPECT_LT(red(102, 185), 128) << "no target yet: dark all over";
+
+    mask->SetTarget(target(100), 0.3f);
+    runFor(0.15);
+    EXPECT_EQ(red(102, 185), 255) << "centre";
+    EXPECT_EQ(red(102, 160), 255) << "25 px below: still inside the shrinking circle";
+    runFor(0.2);
+    EXPECT_EQ(red(102, 185), 255) << "centre";
+    EXPECT_EQ(red(102, 175), 255) << "just inside the final circle";
+    EXPECT_LT(red(102, 160), 128) << "outside the final circle";
+    EXPECT_LT(red(10, 10), 128) << "far away";
 }
 
 } // namespace

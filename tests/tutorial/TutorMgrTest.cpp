@@ -1,5 +1,7 @@
 #include "tutorial/TutorMgr.h"
 
+#include "level/Focus.h"
+#include "level/SearchLight.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Texture.h"
@@ -12,7 +14,6 @@
 #include "support/EngineTest.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
-#include "tutorial/TutorFocus.h"
 
 using namespace engine;
 
@@ -34,7 +35,12 @@ protected:
         ASSERT_NE(mgr, nullptr);
         mgr->defalutHighLightSp = Sprite::whole(Texture::empty(), "default");
     }
-    void settle() { runFor(TutorFocus::shrinkSeconds + 0.05); }
+    // Until the spotlight has closed on its target.
+    void settle() {
+        for (int i = 0; i < 120 && mgr->focus->focusLocal; ++i) frames(1);
+        ASSERT_FALSE(mgr->focus->focusLocal);
+    }
+    Node* ring() { return mgr->focus->circles.front().get(); }
     Vec2 arrowStart() { return mgr->Arrow->getComponent<TutorArrow>()->startMovePos; }
     Image* highlightPicture() { return mgr->focus->tutorShowArea->getComponent<Image>(); }
 
@@ -72,7 +78,7 @@ TEST_F(TutorMgrTest, ArrowOnlyGuideShiftsTheArrowAndUsesTheGivenOrDefaultPicture
     auto own = Sprite::whole(Texture::empty(), "button");
     mgr->ShowArrowTutor(target, {200, 200}, {300, 200}, own, {400, 0}, TutorArrow::FaceUp, false);
     EXPECT_EQ(highlightPicture()->sprite(), own);
-    EXPECT_FALSE(mgr->focus->ring->activeSelf());
+    EXPECT_FALSE(ring()->activeSelf());
     settle();
     EXPECT_NEAR(arrowStart().x, 600, 1e-3f);
     EXPECT_NEAR(arrowStart().y, -600, 1e-3f);
@@ -80,7 +86,7 @@ TEST_F(TutorMgrTest, ArrowOnlyGuideShiftsTheArrowAndUsesTheGivenOrDefaultPicture
 
     mgr->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp, true);
     EXPECT_EQ(highlightPicture()->sprite(), mgr->defalutHighLightSp);
-    EXPECT_TRUE(mgr->focus->ring->activeSelf());
+    EXPECT_TRUE(ring()->activeSelf());
 }
 
 TEST_F(TutorMgrTest, LongPressPlacesTheHandBesideTheHighlightAndTheTextBelow) {
@@ -115,7 +121,8 @@ TEST_F(TutorMgrTest, TouchesReachTheTargetOnlyThroughTheHighlight) {
     settle();
     frames();
     // The highlight covers canvas (100..300, -400..-200): screen (410..510, 440..540).
-    TutorFocus* focus = mgr->focus.get();
+    auto* focus = mgr->focus->tutorShowArea->child(0)->getComponent<SearchLight>();
+    ASSERT_NE(focus, nullptr);
     EXPECT_FALSE(focus->hitTest({460, 490}));
     EXPECT_FALSE(focus->hitTest({505, 445}));
     EXPECT_TRUE(focus->hitTest({520, 490}));

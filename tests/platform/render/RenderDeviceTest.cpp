@@ -237,6 +237,59 @@ TEST_F(RenderDeviceTest, OverlayHoleOutsideTheCoverCoversItAll) {
     EXPECT_TRUE(near(at(65, 65), black));
 }
 
+TEST_F(RenderDeviceTest, EllipseHoleIsClearInsideWithAnEdgeOfAtMostTwoPixels) {
+    const SDL_Color dimmed{128, 128, 128, 255};
+    struct Case {
+        Rect hole;
+        int x, y;
+        bool clear;
+        const char* what;
+    } cases[] = {
+        {{20, 20, 60, 60}, 50, 50, true, "circle, centre"},
+        {{20, 20, 60, 60}, 69, 69, true, "circle, 2 px inside the edge on the diagonal"},
+        {{20, 20, 60, 60}, 73, 73, false, "circle, 3 px outside the edge on the diagonal"},
+        {{20, 20, 60, 60}, 21, 21, false, "corner of the hole rect"},
+        {{20, 20, 60, 60}, 10, 50, false, "outside the hole rect"},
+        {{20, 30, 60, 40}, 77, 50, true, "ellipse, near the end of the long axis"},
+        {{20, 30, 60, 40}, 50, 67, true, "ellipse, near the end of the short axis"},
+        {{20, 30, 60, 40}, 75, 65, false, "ellipse, outside between the axes"},
+        {{60, 10, 80, 80}, 95, 50, true, "circle leaving the screen, near its centre"},
+        {{60, 10, 80, 80}, 63, 50, true, "circle leaving the screen, 3 px inside its left edge"},
+        {{60, 10, 80, 80}, 97, 85, true, "circle leaving the screen, 4 px inside its top"},
+        {{60, 10, 80, 80}, 62, 12, false, "circle leaving the screen, rect corner"},
+        {{-10, -10, 120, 120}, 1, 1, false, "circle around the screen, corner outside it"},
+        {{-200, -200, 500, 500}, 1, 1, true, "circle far wider than the screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.clear();
+        list.addOverlay({0, 0, 100, 100}, c.hole, Color(0, 0, 0, 0.5f)).withEllipseHole();
+        draw(Color(1, 1, 1));
+        // Clear means untouched, not merely light.
+        EXPECT_TRUE(c.clear ? near(at(c.x, c.y), white, 0) : near(at(c.x, c.y), dimmed));
+    }
+}
+
+TEST_F(RenderDeviceTest, PictureHoleKeepsTheCoverWhereThePictureIsTransparent) {
+    // An atlas of three cells; the hole uses the opaque and the half-transparent one, stretched.
+    auto atlas = makeTexture(3, 1, {{0, 0, 0, 0}, white, {255, 255, 255, 128}});
+    list.addOverlay({0, 0, 100, 100}, {20, 20, 60, 40}, Color(1, 0, 0, 0.5f))
+        .withPictureHole(atlas, {4, 0, 8, 4});
+    draw(Color(1, 1, 1));
+    // The cover keeps a * (1 - s) of its alpha: 0.5 outside and under clear texels, 0.25 under half ones.
+    const SDL_Color covered{255, 128, 128, 255}, quarter{255, 191, 191, 255};
+    EXPECT_TRUE(near(at(10, 50), covered)) << "outside the hole rect";
+    EXPECT_TRUE(near(at(30, 40), white, 0)) << "under the opaque cell";
+    EXPECT_TRUE(near(at(70, 40), quarter)) << "under the half-transparent cell";
+
+    list.clear();
+    list.addOverlay({0, 0, 100, 100}, {20, 20, 60, 40}, Color(1, 0, 0, 0.5f))
+        .withPictureHole(Texture::empty());
+    draw(Color(1, 1, 1));
+    EXPECT_TRUE(near(at(50, 40), white, 0)) << "a picture that failed leaves the rect clear";
+    EXPECT_TRUE(near(at(10, 50), covered));
+}
+
 TEST_F(RenderDeviceTest, WindSwayMovesTheTopEdgeOnly) {
     // sin(time * speed) = 1: the top edge is 30 px to the right.
     list.addRect({40, 0, 20, 100}, Color::white()).withWindSway(0.5f, math::pi, 30);

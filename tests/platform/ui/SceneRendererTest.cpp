@@ -121,4 +121,29 @@ TEST_F(SceneRendererTest, OverlayLeavesItsHoleAndTextShows) {
     EXPECT_GT(red, 10);
 }
 
+TEST_F(SceneRendererTest, OverlayHoleTakesTheEllipseOrTheHoleSpritesOwnRect) {
+    Node* canvasNode = Node::createUi("Canvas");
+    canvasNode->addComponent<Canvas>();
+    Node* overlay = Node::createUi("overlay", canvasNode);
+    overlay->stretchToParent();
+    auto* hole = overlay->addComponent<HoleOverlay>();
+    hole->setColor(Color(1, 1, 1, 1));
+    hole->setEllipseHole({72, 128}, {60, 60}); // rect x 42..102, y 98..158
+    draw();
+    EXPECT_LT(at(72, 128).r, 40) << "centre of the circle";
+    EXPECT_EQ(at(43, 99).r, 255) << "corner of the hole rect, outside the circle";
+
+    // Top row: opaque, transparent; bottom row: transparent, opaque. The sprite is the bottom row (sprite
+    // rects count from the bottom), so only the hole's right half is clear.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect topLeft{0, 0, 4, 4}, bottomRight{4, 4, 4, 4};
+    SDL_FillRect(s, &topLeft, 0xFFFFFFFF);
+    SDL_FillRect(s, &bottomRight, 0xFFFFFFFF);
+    hole->holeSprite = Sprite::create(Texture::adoptSurface(s), {0, 0, 8, 4});
+    draw();
+    EXPECT_EQ(at(50, 128).r, 255) << "left half, under a transparent texel";
+    EXPECT_LT(at(95, 128).r, 40) << "right half, under an opaque texel";
+    EXPECT_LT(at(95, 100).r, 40) << "the sprite replaces the ellipse";
+}
+
 } // namespace

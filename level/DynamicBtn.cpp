@@ -1,0 +1,55 @@
+#include "level/DynamicBtn.h"
+
+#include "core/BaseStaticAnim.h"
+#include "core/EventMgr.h"
+#include "core/GameDataMgr.h"
+#include "core/SAUtil.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+
+using namespace engine;
+
+void DynamicBtn::start() {
+    node().setActive(adsSwitchedOn());
+    num = GameDataMgr::instance().getFindNum();
+    showed = false;
+    EventMgr::ShowDynamicAd.add(this, &DynamicBtn::ShowDynamic);
+}
+
+void DynamicBtn::onDestroy() {
+    EventMgr::ShowDynamicAd.remove(this, &DynamicBtn::ShowDynamic);
+    VideoBtn::onDestroy();
+}
+
+void DynamicBtn::ShowDynamic() {
+    if (!showed) {
+        showed = true;
+        SAUtil::MovePos(&node(), hiddenPos, shownPos, inSeconds, nullptr);
+    }
+    showedTime = float(Time::time());
+}
+
+void DynamicBtn::update() {
+    if (!showed || float(Time::time()) - showedTime < stayingSeconds) return;
+    showed = false;
+    SAUtil::MovePos(&node(), shownPos, hiddenPos, outSeconds, nullptr);
+}
+
+void DynamicBtn::Click() {
+    BaseStaticAnim::ButtonShiny(&node(), nullptr);
+    ShowReward(RewardType::Dynamic);
+}
+
+void DynamicBtn::RewardVideoCompleted(RewardType rewardType) {
+    VideoBtn::RewardVideoCompleted(rewardType);
+    if (rewardType != RewardType::Dynamic) return;
+    showRewardPanel(RewardType::Dynamic, granted);
+    // The stock as stored now: finds spent in this level count.
+    auto& data = GameDataMgr::instance();
+    num = data.getFindNum() + granted;
+    data.setFindNum(num);
+}
+
+void DynamicBtn::refreshUI() {
+    EventMgr::receivedFindBtn.raise(granted);
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "level/ChargeBtn.h"
+
+// The find hint: brings the earliest remaining item into view under the spotlight. Also takes the
+// charges that the dynamic and gift buttons grant (EventMgr::receivedFindBtn).
+class FindBtn : public ChargeBtn {
+public:
+    void Click();
+    void receivedFindBtn(int added);
+
+protected:
+    void start() override;
+    void onDestroy() override;
+    RewardType ownType() const override { return RewardType::Seek; }
+    int storedCharges() const override;
+    void storeCharges(int charges) const override;
+};

@@ -1,0 +1,32 @@
+#include "level/GiftBtn.h"
+
+#include "core/BaseStaticAnim.h"
+#include "core/EventMgr.h"
+#include "core/GameDataMgr.h"
+#include "platform/core/Node.h"
+
+using namespace engine;
+
+void GiftBtn::start() {
+    if (!adsSwitchedOn()) node().setActive(false);
+    num = GameDataMgr::instance().getFindNum();
+}
+
+void GiftBtn::Click() {
+    BaseStaticAnim::ButtonShiny(&node(), nullptr);
+    ShowReward(RewardType::Gift);
+}
+
+void GiftBtn::RewardVideoCompleted(RewardType rewardType) {
+    VideoBtn::RewardVideoCompleted(rewardType);
+    if (rewardType != RewardType::Gift) return;
+    showRewardPanel(RewardType::Gift, granted);
+    auto& data = GameDataMgr::instance();
+    num = data.getFindNum() + granted;
+    data.setFindNum(num);
+    node().setActive(false);
+}
+
+void GiftBtn::refreshUI() {
+    EventMgr::receivedFindBtn.raise(granted);
+}

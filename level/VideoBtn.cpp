@@ -1,0 +1,87 @@
+#include "level/VideoBtn.h"
+
+#include "home/BaseTools.h"
+#include "level/Game1UIController.h"
+#include "level/GiftPanel.h"
+#include "monetisation/ADController.h"
+#include "monetisation/ADSStateManager.h"
+#include "monetisation/ADS_SwitchData.h"
+#include "monetisation/AdsManager.h"
+#include "monetisation/Analytics.h"
+#include "monetisation/KeyEventReport.h"
+#include "monetisation/TGAEvent.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Time.h"
+#include "platform/settings/Settings.h"
+
+using namespace engine;
+
+void VideoBtn::ShowReward(RewardType rewardType) {
+    if (ADSStateManager* monitor = ADSStateManager::Instance()) monitor->currentADSRewardType = rewardType;
+    subscribe();
+
+    OrbSDK::PropertyMap properties;
+    properties["position"] = getRewaredPos(rewardType);
+    TGAEvent::TrackEvent("reward_request", properties);
+    OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string(requestTokenKey));
+
+    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance();
+    if (!ads || !ads->IsAvailableRewardVideo()) {
+        RewardVideoNotAvailable();
+        return;
+    }
+    if (ADController* policy = ADController::instance()) policy->lastADSTime = float(Time::time());
+
+    auto& settings = Settings::current();
+    const int shown = settings.getInt("rewardNum", 0) + 1;
+    settings.setInt("rewardNum", shown);
+    KeyEventReport::KeyEvents("reward_num", shown, -1);
+
+    ads->ShowRewardVideo(rewardTypeName(rewardType));
+}
+
+void VideoBtn::RewardVideoNotAvailable() {
+    unsubscribe();
+    BaseTools::showAdNotReady();
+}
+
+void VideoBtn::RewardVideoClosed(RewardType) {
+    unsubscribe();
+}
+
+void VideoBtn::RewardVideoCompleted(RewardType rewardType) {
+    OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string(completedTokenKey));
+    TGAEvent::TrackUserCumulativeProperty("reward_frequency", 1);
+    OrbSDK::PropertyMap properties;
+    properties["position"] = getRewaredPos(rewardType);
+    TGAEvent::TrackEvent("reward_show", properties);
+    unsubscribe();
+}
+
+bool VideoBtn::adsSwitchedOn() {
+    const ADS_SwitchData* data = ADS_SwitchData::Instance();
+    return !data || data->GetGameShowADS();
+}
+
+void VideoBtn::showRewardPanel(RewardType type, int add) {
+    Game1UIController* screen = Game1UIController::Instance();
+    if (GiftPanel* panel = GiftPanel::create(screen ? &screen->node() : nullptr)) panel->Show(type, this, add);
+}
+
+void VideoBtn::onDestroy() {
+    unsubscribe();
+}
+
+void VideoBtn::subscribe() {
+    // Once per button: a second press while a video runs must not grant its reward twice.
+    unsubscribe();
+    ADSStateManager::RewardedCompletedCallBack.add(this, &VideoBtn::RewardVideoCompleted);
+    ADSStateManager::RewardedClosedCallBack.add(this, &VideoBtn::RewardVideoClosed);
+    subscribed_ = true;
+}
+
+void VideoBtn::unsubscribe() {
+    ADSStateManager::RewardedCompletedCallBack.remove(this, &VideoBtn::RewardVideoCompleted);
+    ADSStateManager::RewardedClosedCallBack.remove(this, &VideoBtn::RewardVideoClosed);
+    subscribed_ = false;
+}

@@ -1,0 +1,107 @@
+// The scan sweep over a real level: which items it chooses, when it reaches them, and their highlights.
+#include "HintFixture.h"
+
+#include "level/Chip.h"
+#include "platform/ui/Image.h"
+
+#include <set>
+
+using namespace engine;
+
+namespace {
+
+class ScanItemTest : public leveltest::HintTest {
+protected:
+    ScanItem* bar(GameController* s) { return s->scanBar->getComponent<ScanItem>(); }
+    static std::vector<std::string> names(const ScanItem::Items& items) {
+        std::vector<std::string> out;
+        for (const auto& [name, item] : items) out.push_back(name);
+        return out;
+    }
+    // The sweep runs 1 / 0.35 s; detection ends within it.
+    void sweep() { runFor(1.0 / ScanItem::sweepRate + 0.1); }
+    int liveHighlights(ScanItem* scan) {
+        int n = 0;
+        for (const auto& [name, glow] : scan->highLights) n += glow ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ScanItemTest, ChoosesUpToFourNewItemsAndKeepsEarlierChoices) {
+    struct Case {
+        int items, first, second;
+    } cases[] = {{1, 1, 1}, {3, 3, 3}, {4, 4, 4}, {5, 4, 5}, {9, 4, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        GameController* s = playHints(c.items);
+        ASSERT_TRUE(s && s->isPlayable());
+        ScanItem* scan = bar(s);
+        ASSERT_TRUE(s->canClickScanBtn());
+        const auto first = names(scan->randomFindedChip);
+        EXPECT_EQ(int(first.size()), c.first);
+        EXPECT_EQ(int(std::set<std::string>(first.begin(), first.end()).size()), c.first) << "no name twice";
+        sweep();
+        EXPECT_TRUE(scan->foudAll);
+        EXPECT_EQ(liveHighlights(scan), c.first);
+
+        ASSERT_TRUE(s->canClickScanBtn());
+        const auto second = names(scan->randomFindedChip);
+        EXPECT_EQ(int(second.size()), c.second);
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin())) << "earlier choices stay first";
+        sweep();
+        EXPECT_EQ(liveHighlights(scan), c.second) << "an item already reached is not highlighted twice";
+        engine().unloadScene(LevelScene::name);
+        frames(2);
+    }
+}
+
+TEST_F(ScanItemTest, SweepTakesItsTimeInPhysicsStepsAndThenGlows) {
+    GameController* s = playHints(3);
+    ASSERT_TRUE(s && s->isPlayable());
+    ScanItem* scan = bar(s);
+    ASSERT_TRUE(s->canClickScanBtn());
+    runFor(2.8);
+    EXPECT_TRUE(scan->move);
+    runFor(0.1);
+    EXPECT_FALSE(scan->move);
+    EXPECT_NEAR(scan->node().anchoredPosition().y, scan->targetPos.y, 1e-3f);
+
+    // Each item pops back to its size; its highlight is 1.7 times its side, or 200 on screen.
+    Node* item = s->firstRemainingItem();
+    EXPECT_NEAR(item->size().x, 200, 1e-3f);
+    Node* glow = scan->highLights.front().second.get();
+    const float side = std::max(1.7f * 200, 200 / s->pivot->localScale().x);
+    EXPECT_NEAR(glow->size().x, side, 1e-2f);
+    EXPECT_NEAR(glow->child(0)->size().x, 0.67f * side, 1e-2f);
+    Node* lit = nullptr;
+    for (const auto& [name, n] : s->activeChips)
+        if (name == scan->highLights.front().first) lit = n.get();
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(glow->parent()->child(size_t(glow->siblingIndex() + 1)), lit) << "drawn just beneath its item";
+    runFor(0.7);
+    EXPECT_LT(glow->getComponent<Image>()->color().a, 0.99f) << "the idle glow fades";
+}
+
+TEST_F(ScanItemTest, CollectingAHighlightedItemEndsItsGlowAndAChosenUnreachedOneStaysChosen) {
+    GameController* s = playHints(3);
+    ASSERT_TRUE(s && s->isPlayable());
+    ScanItem* scan = bar(s);
+    ASSERT_TRUE(s->canClickScanBtn());
+    // Collected before the bar gets to it: still chosen.
+    Node* early = s->allFIndItems[0].get();
+    tapAt(early->getComponent<Chip>()->screenCentre());
+    EXPECT_EQ(scan->randomFindedChip.size(), 3u);
+    sweep();
+
+    Node* item = s->firstRemainingItem();
+    Handle<Node> glow;
+    for (const auto& [name, g] : scan->highLights)
+        if (name == item->name()) glow = g;
+    ASSERT_TRUE(glow);
+    tapAt(item->getComponent<Chip>()->screenCentre());
+    EXPECT_EQ(scan->randomFindedChip.size(), 2u);
+    runFor(0.15);
+    EXPECT_FALSE(glow) << "the highlight leaves within 0.1 s";
+}
+
+} // namespace
