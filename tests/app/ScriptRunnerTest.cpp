@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 #include <vector>
 
@@ -29,6 +30,7 @@ protected:
         canvas->addComponent<Canvas>();
         button_ = Node::createUi("Play", canvas, {200, 100});
         button_->setAnchoredPosition({100, 0});
+        Node::createUi("Label", button_)->addComponent<Text>()->setText("Play now");
     }
     ScriptRunner::Driver driver() {
         ScriptRunner::Driver d;
@@ -55,11 +57,11 @@ protected:
 TEST_F(ScriptRunnerTest, StepsRunInOrderInGameTime) {
     ScriptRunner r(driver());
     ASSERT_TRUE(r.loadText("wait 0.5   # half a second\n\ntap Canvas/Play\nscreenshot a.png\nset-setting allStar int 3\n"
-                           "expect-setting allStar 3\nlong-press Canvas/Play 0.65\n"));
+                           "expect-setting allStar 3\nlong-press Canvas/Play 0.65\nexpect-text Canvas/Play Play now\n"));
     double start = Time::time();
     run(r);
     EXPECT_FALSE(r.failed()) << r.error();
-    EXPECT_EQ(r.stepsRun(), 6);
+    EXPECT_EQ(r.stepsRun(), 7);
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[0].what, "down");
     EXPECT_NEAR(log[0].time - start, 0.5, 1.0 / 60 + 1e-6);
@@ -83,6 +85,8 @@ TEST_F(ScriptRunnerTest, FailuresNameTheirLine) {
         {"wait-until Canvas/Later 0.5\n", "line 1: Canvas/Later did not appear within 0.5"},
         {"tap Canvas/Nowhere\n", "line 1: no active node Canvas/Nowhere"},
         {"wait soon\n", "line 1: not a number: soon"},
+        {"expect-text Canvas/Play Play  later\n", "line 1: Canvas/Play shows \"Play now\", expected \"Play later\""},
+        {"expect-text Canvas/Missing +1\n", "line 1: no active text at Canvas/Missing"},
     };
     for (auto& c : cases) {
         ScriptRunner r(driver());

@@ -110,6 +110,13 @@ TEST_F(LevelGuidesTest, SecondLevelPointsAtTheFindButtonWithItsPicture) {
     EXPECT_NEAR(arrow->endMovePos.y, at.y + 200, 0.5f);
     EXPECT_EQ(mgr->tutorDialogue->getComponent<TutorDIalogue>()->content->text(), "UI_guide_dialogue4");
     EXPECT_NEAR(mgr->tutorDialogue->anchoredPosition().y, at.y + 600, 0.5f);
+
+    // The find button takes its press through the spotlight, remembers the guide and ends it.
+    tapAt(TutorMgr::screenPointOf(*button));
+    EXPECT_EQ(Settings::current().getInt("FindBtnTutor", 0), 1);
+    EXPECT_FALSE(mgr->parent->activeSelf());
+    frames(2);
+    EXPECT_TRUE(s->focusShow) << "and the find itself ran";
 }
 
 } // namespace
