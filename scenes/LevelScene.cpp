@@ -40,6 +40,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
@@ -492,7 +493,14 @@ void LevelScene::build(Scene& scene) {
     const float hintsBottom = Game1FingerController::bottomBarHeight + 150;
     screen->findBtn = &chargeButton<FindBtn>("FindBtn", ui, "UI/btn_hint_find", hintsBottom, session)->node();
     chargeButton<ScanBtn>("ScanBtn", ui, "UI/btn_hint_scan", hintsBottom + 250, session);
-    Button* dynamic = button("DynamicBtn", ui, "UI/btn_hint_dynamic", {230, 230}, {0, 0});
+    // The dynamic hint slides out from under the top bar: its area starts there and clips it.
+    Node* dynamicArea = Node::createUi("DynamicArea", ui, {0, 700});
+    dynamicArea->setAnchors({0, 1}, {1, 1});
+    dynamicArea->setPivot({0.5f, 1});
+    dynamicArea->setSizeDelta({0, 700});
+    dynamicArea->setAnchoredPosition({0, -float(Game1FingerController::topBarNotch)});
+    dynamicArea->addComponent<RectMask>();
+    Button* dynamic = button("DynamicBtn", dynamicArea, "UI/btn_hint_dynamic", {230, 230}, {0, 0});
     dynamic->node().setActive(false);
     dynamic->node().setAnchors({0.5f, 1}, {0.5f, 1});
     dynamic->node().setAnchoredPosition(DynamicBtn::hiddenPos);

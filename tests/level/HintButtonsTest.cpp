@@ -101,7 +101,7 @@ TEST_F(HintTest, NoVideoReadyLetsGoOfTheMonitorSoALaterVideoReportsOnce) {
 TEST_F(HintTest, DynamicButtonStaysWhilePromptedAndLeavesFiveSecondsAfterTheLast) {
     GameController* s = playHints();
     ASSERT_TRUE(s && s->isPlayable());
-    auto* dynamic = hint<DynamicBtn>("DynamicBtn");
+    auto* dynamic = hint<DynamicBtn>("DynamicArea/DynamicBtn");
     ASSERT_NE(dynamic, nullptr);
     EXPECT_FALSE(dynamic->showed);
     for (int i = 0; i < 4; ++i) {
@@ -121,7 +121,7 @@ TEST_F(HintTest, DynamicRewardAddsTwoToTheStockStoredAtThatMoment) {
     GameController* s = playHints();
     ASSERT_TRUE(s && s->isPlayable());
     auto* find = hint<FindBtn>("FindBtn");
-    auto* dynamic = hint<DynamicBtn>("DynamicBtn");
+    auto* dynamic = hint<DynamicBtn>("DynamicArea/DynamicBtn");
     press(find); // 1 -> 0 during the level
     ASSERT_EQ(GameDataMgr::instance().getFindNum(), 0);
 
@@ -170,7 +170,7 @@ TEST_F(HintTest, AdsOffGiveUnlimitedChargesAndHideTheVideoButtons) {
         EXPECT_EQ(scan->num, adsOn ? 0 : ChargeBtn::unlimited);
         EXPECT_EQ(scan->AdImage->activeSelf(), adsOn);
         EXPECT_FALSE(find->AdImage->activeSelf());
-        Node* dynamic = engine().findNode("GameCanvas/Game1UI/DynamicBtn");
+        Node* dynamic = engine().findNode("GameCanvas/Game1UI/DynamicArea/DynamicBtn");
         ASSERT_NE(dynamic, nullptr);
         EXPECT_EQ(dynamic->activeSelf(), adsOn);
         if (!adsOn) {
