@@ -1,6 +1,8 @@
 #include "level/ChargeBtn.h"
 
+#include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
+#include "monetisation/TGAEvent.h"
 #include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -11,6 +13,24 @@ using namespace engine;
 
 void ChargeBtn::start() {
     num = adsSwitchedOn() ? storedCharges() : unlimited;
+    refreshUI();
+}
+
+void ChargeBtn::Click() {
+    BaseStaticAnim::ButtonShiny(&node(), nullptr);
+    if (num <= 0) {
+        ShowReward(ownType());
+        return;
+    }
+    if (!useHint()) return;
+    num -= 1;
+    // "scan" or "hint": the reward position names are the hints' names too.
+    const std::string hint = getRewaredPos(ownType());
+    OrbSDK::PropertyMap properties;
+    properties["type"] = hint;
+    TGAEvent::TrackEvent("item_use", properties);
+    TGAEvent::TrackUserCumulativeProperty("use_" + hint, 1);
+    storeCharges(num);
     refreshUI();
 }
 

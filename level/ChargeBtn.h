@@ -17,6 +17,8 @@ public:
     engine::Handle<engine::Text> count;
     int num = 0; // the charges as shown
 
+    // An empty stock offers a video; otherwise the hint runs and, when it did, one charge is spent.
+    void Click();
     // The badge when empty, else the count; then the button pops.
     void refreshUI() override;
     void RewardVideoCompleted(RewardType rewardType) override;
@@ -24,6 +26,8 @@ public:
 protected:
     void start() override;
     virtual RewardType ownType() const = 0;
+    // Runs the hint; false when there was nothing to do (no charge spent).
+    virtual bool useHint() = 0;
     virtual int storedCharges() const = 0;
     virtual void storeCharges(int charges) const = 0;
 };

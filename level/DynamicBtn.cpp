@@ -43,11 +43,7 @@ void DynamicBtn::Click() {
 void DynamicBtn::RewardVideoCompleted(RewardType rewardType) {
     VideoBtn::RewardVideoCompleted(rewardType);
     if (rewardType != RewardType::Dynamic) return;
-    showRewardPanel(RewardType::Dynamic, granted);
-    // The stock as stored now: finds spent in this level count.
-    auto& data = GameDataMgr::instance();
-    num = data.getFindNum() + granted;
-    data.setFindNum(num);
+    num = grantFindHints(RewardType::Dynamic, granted);
 }
 
 void DynamicBtn::refreshUI() {

@@ -1,11 +1,8 @@
 #include "level/FindBtn.h"
 
-#include "core/BaseStaticAnim.h"
 #include "core/EventMgr.h"
 #include "core/GameDataMgr.h"
 #include "level/GameController.h"
-#include "monetisation/TGAEvent.h"
-#include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
 #include "tutorial/TutorMgr.h"
 
@@ -26,26 +23,15 @@ void FindBtn::receivedFindBtn(int added) {
     refreshUI();
 }
 
-void FindBtn::Click() {
-    BaseStaticAnim::ButtonShiny(&node(), nullptr);
-    if (num <= 0) {
-        ShowReward(RewardType::Seek);
-        return;
-    }
+bool FindBtn::useHint() {
     GameController* session = controller.get();
-    if (!session || !session->canClickFindBtn()) return;
+    if (!session || !session->canClickFindBtn()) return false;
     auto& settings = Settings::current();
     if (!settings.hasKey("FindBtnTutor")) {
         settings.setInt("FindBtnTutor", 1);
         if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
     }
-    num -= 1;
-    OrbSDK::PropertyMap properties;
-    properties["type"] = "hint";
-    TGAEvent::TrackEvent("item_use", properties);
-    TGAEvent::TrackUserCumulativeProperty("use_hint", 1);
-    storeCharges(num);
-    refreshUI();
+    return true;
 }
 
 int FindBtn::storedCharges() const {

@@ -5,13 +5,14 @@
 // charges that the dynamic and gift buttons grant (EventMgr::receivedFindBtn).
 class FindBtn : public ChargeBtn {
 public:
-    void Click();
     void receivedFindBtn(int added);
 
 protected:
     void start() override;
     void onDestroy() override;
     RewardType ownType() const override { return RewardType::Seek; }
+    // Also ends the find button's guide the first time.
+    bool useHint() override;
     int storedCharges() const override;
     void storeCharges(int charges) const override;
 };

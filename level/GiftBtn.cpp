@@ -20,10 +20,7 @@ void GiftBtn::Click() {
 void GiftBtn::RewardVideoCompleted(RewardType rewardType) {
     VideoBtn::RewardVideoCompleted(rewardType);
     if (rewardType != RewardType::Gift) return;
-    showRewardPanel(RewardType::Gift, granted);
-    auto& data = GameDataMgr::instance();
-    num = data.getFindNum() + granted;
-    data.setFindNum(num);
+    num = grantFindHints(RewardType::Gift, granted);
     node().setActive(false);
 }
 

@@ -1,5 +1,6 @@
 #include "level/VideoBtn.h"
 
+#include "core/GameDataMgr.h"
 #include "home/BaseTools.h"
 #include "level/Game1UIController.h"
 #include "level/GiftPanel.h"
@@ -66,6 +67,15 @@ bool VideoBtn::adsSwitchedOn() {
 void VideoBtn::showRewardPanel(RewardType type, int add) {
     Game1UIController* screen = Game1UIController::Instance();
     if (GiftPanel* panel = GiftPanel::create(screen ? &screen->node() : nullptr)) panel->Show(type, this, add);
+}
+
+int VideoBtn::grantFindHints(RewardType type, int add) {
+    showRewardPanel(type, add);
+    // The stock as stored now: finds spent in this level count.
+    auto& data = GameDataMgr::instance();
+    const int stock = data.getFindNum() + add;
+    data.setFindNum(stock);
+    return stock;
 }
 
 void VideoBtn::onDestroy() {

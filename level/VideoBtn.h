@@ -37,6 +37,8 @@ protected:
     void onDestroy() override;
     // The reward panel over the level screen, celebrating add charges of type for this button.
     void showRewardPanel(RewardType type, int add);
+    // The panel for add find hints, and add more in the stock as stored now; the new stock.
+    int grantFindHints(RewardType type, int add);
 
 private:
     void subscribe();

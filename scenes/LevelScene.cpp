@@ -285,7 +285,7 @@ T* chargeButton(const char* name, Node* ui, const char* sprite, float y, GameCon
     hint->AdImage = video;
     hint->count = count;
     hint->controller = session;
-    b->onClick.add(hint, &T::Click);
+    b->onClick.add(static_cast<ChargeBtn*>(hint), &ChargeBtn::Click);
     n.setActive(true);
     return hint;
 }
@@ -304,29 +304,6 @@ Node* scanBar(Node* ui, float screenHeight) {
     scan->hilightTemplate = kScanHighlightTemplate;
     // Configured so that, moved down by the bar's height and 1280, the bar ends below the screen.
     scan->targetPos = {0, ScanItem::travelBelow - screenHeight, 0};
-    n->setActive(true);
-    return n;
-}
-
-// The spotlight of the find hint: a hole shaped by its picture, the darkening under it, two rings.
-Node* focusOverlay(Node* ui) {
-    Node* n = stretched("Focus", ui);
-    n->setActive(false);
-    auto* focus = n->addComponent<Focus>();
-    Node* area = Node::createUi("tutorShowArea", n, {200, 200});
-    // Only shapes the hole; never drawn.
-    addImage(area, "UI/tutor_spot")->setColor(Color::clear());
-    Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
-    auto* light = dark->addComponent<SearchLight>();
-    light->setColor(Focus::darkening);
-    light->setRaycastTarget(false);
-    focus->tutorShowArea = area;
-    for (int k = 0; k < 2; ++k) {
-        Node* ring = Node::createUi("Circle", n, {200, 200});
-        addImage(ring, "UI/tutor_highlight");
-        ring->setActive(false);
-        focus->circles.emplace_back(ring);
-    }
     n->setActive(true);
     return n;
 }
@@ -466,7 +443,8 @@ void LevelScene::build(Scene& scene) {
     progressNode->addComponent<DownloadProgress>()->progressFill = loadingFill;
     loading->setActive(false);
 
-    Node* focus = focusOverlay(ui);
+    // Over the map and its bars, under the buttons; the player keeps playing under it.
+    Node* focus = buildSpotlight(ui, false);
 
     Game1UIController* screen = levelScreen(ui);
 
@@ -508,6 +486,28 @@ void LevelScene::build(Scene& scene) {
     dynamic->onClick.add(dynamicBtn, &DynamicBtn::Click);
     dynamic->node().setActive(true);
     sessionNode->setActive(true);
+}
+
+Node* LevelScene::buildSpotlight(Node* parent, bool takesTouches) {
+    Node* n = stretched("Focus", parent);
+    n->setActive(false);
+    auto* focus = n->addComponent<Focus>();
+    Node* area = Node::createUi("tutorShowArea", n, {200, 200});
+    // Only shapes the hole; never drawn.
+    addImage(area, spotlightHole)->setColor(Color::clear());
+    Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
+    auto* light = dark->addComponent<SearchLight>();
+    light->setColor(Focus::darkening);
+    light->setRaycastTarget(takesTouches);
+    focus->tutorShowArea = area;
+    for (int k = 0; k < 2; ++k) {
+        Node* ring = Node::createUi("Circle", n, {200, 200});
+        addImage(ring, "UI/tutor_highlight");
+        ring->setActive(false);
+        focus->circles.emplace_back(ring);
+    }
+    n->setActive(true);
+    return n;
 }
 
 Routine LevelScene::playFromHome() {

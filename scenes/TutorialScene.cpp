@@ -1,7 +1,6 @@
 #include "scenes/TutorialScene.h"
 
 #include "level/Focus.h"
-#include "level/SearchLight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/LayerMask.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
+#include "scenes/LevelScene.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
 #include "tutorial/TutorMgr.h"
@@ -39,25 +39,10 @@ Node* TutorialScene::buildTutorMgr(Node* parent) {
     canvas->sortingOrder = overlaySortingOrder;
     canvas->layout();
 
-    Node* focusNode = Node::createUi("Focus", overlay);
-    focusNode->stretchToParent();
-    focusNode->setActive(false);
-    auto* focus = focusNode->addComponent<Focus>();
-    Node* area = Node::createUi("tutorShowArea", focusNode, {200, 200});
-    // The hole's picture only shapes the hole.
-    auto defaultHighlight = SpriteCache::load("UI/tutor_spot");
-    addPicture(area, "UI/tutor_spot")->setColor(Color::clear());
     // The darkening takes the touches outside the hole, so only the target can be pressed.
-    Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
-    dark->addComponent<SearchLight>()->setColor(Focus::darkening);
-    focus->tutorShowArea = area;
-    for (int k = 0; k < 2; ++k) {
-        Node* ring = Node::createUi("Circle", focusNode, {200, 200});
-        addPicture(ring, "UI/tutor_highlight");
-        ring->setActive(false);
-        focus->circles.emplace_back(ring);
-    }
-    focusNode->setActive(true);
+    Node* focusNode = LevelScene::buildSpotlight(overlay, true);
+    auto* focus = focusNode->getComponent<Focus>();
+    auto defaultHighlight = SpriteCache::load(LevelScene::spotlightHole);
 
     Node* arrowNode = Node::createUi("Arrow", overlay, {120, 160});
     auto* arrow = arrowNode->addComponent<TutorArrow>();
