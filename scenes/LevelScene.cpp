@@ -444,7 +444,7 @@ void LevelScene::build(Scene& scene) {
     loading->setActive(false);
 
     // Over the map and its bars, under the buttons; the player keeps playing under it.
-    Node* focus = buildSpotlight(ui, false);
+    Node* focus = buildSpotlight(ui);
 
     Game1UIController* screen = levelScreen(ui);
 
@@ -488,7 +488,7 @@ void LevelScene::build(Scene& scene) {
     sessionNode->setActive(true);
 }
 
-Node* LevelScene::buildSpotlight(Node* parent, bool takesTouches) {
+Node* LevelScene::buildSpotlight(Node* parent) {
     Node* n = stretched("Focus", parent);
     n->setActive(false);
     auto* focus = n->addComponent<Focus>();
@@ -498,7 +498,7 @@ Node* LevelScene::buildSpotlight(Node* parent, bool takesTouches) {
     Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
     auto* light = dark->addComponent<SearchLight>();
     light->setColor(Focus::darkening);
-    light->setRaycastTarget(takesTouches);
+    light->setRaycastTarget(false);
     focus->tutorShowArea = area;
     for (int k = 0; k < 2; ++k) {
         Node* ring = Node::createUi("Circle", n, {200, 200});

@@ -26,8 +26,8 @@ public:
     // The default picture of the spotlight's hole.
     static constexpr const char* spotlightHole = "UI/tutor_spot";
     // The spotlight (Focus) stretched over parent: a hole shaped by its picture, the darkening under
-    // it, two rings. takesTouches: the darkening keeps touches outside the hole from what lies below.
-    static engine::Node* buildSpotlight(engine::Node* parent, bool takesTouches);
+    // it, two rings. It never takes touches: a guide shows the way but cannot lock the player in.
+    static engine::Node* buildSpotlight(engine::Node* parent);
 
     // What the play button will do, without its curtain and menu: once the install's A/B group is
     // known (or after a few seconds without one), start the catalogue, load the level scene over the

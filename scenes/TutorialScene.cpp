@@ -39,8 +39,7 @@ Node* TutorialScene::buildTutorMgr(Node* parent) {
     canvas->sortingOrder = overlaySortingOrder;
     canvas->layout();
 
-    // The darkening takes the touches outside the hole, so only the target can be pressed.
-    Node* focusNode = LevelScene::buildSpotlight(overlay, true);
+    Node* focusNode = LevelScene::buildSpotlight(overlay);
     auto* focus = focusNode->getComponent<Focus>();
     auto defaultHighlight = SpriteCache::load(LevelScene::spotlightHole);
 

@@ -1,9 +1,9 @@
 #include "tutorial/TutorMgr.h"
 
 #include "level/Focus.h"
-#include "level/SearchLight.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
+#include "platform/input/UiRaycaster.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
@@ -116,17 +116,18 @@ TEST_F(TutorMgrTest, NewGuideReplacesTheOldAndHideEndsIt) {
     EXPECT_EQ(Tweens::countOf(*mgr->Arrow), 0) << "the arrow's loop ends with the overlay";
 }
 
-TEST_F(TutorMgrTest, TouchesReachTheTargetOnlyThroughTheHighlight) {
-    mgr->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp, false);
+TEST_F(TutorMgrTest, TheGuideNeverTakesTouches) {
+    // A guide whose target cannot be used (a hint with no charge and no video) must not lock the
+    // screen: the dimming only shows the way.
+    target->addComponent<Image>();
+    Node* elsewhere = Node::createUi("Other", target->parent(), {200, 200});
+    elsewhere->setAnchoredPosition({-200, 300});
+    elsewhere->addComponent<Image>();
+    mgr->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp, true);
     settle();
     frames();
-    // The highlight covers canvas (100..300, -400..-200): screen (410..510, 440..540).
-    auto* focus = mgr->focus->tutorShowArea->child(0)->getComponent<SearchLight>();
-    ASSERT_NE(focus, nullptr);
-    EXPECT_FALSE(focus->hitTest({460, 490}));
-    EXPECT_FALSE(focus->hitTest({505, 445}));
-    EXPECT_TRUE(focus->hitTest({520, 490}));
-    EXPECT_TRUE(focus->hitTest({360, 640}));
+    EXPECT_EQ(UiRaycaster::raycast(TutorMgr::screenPointOf(*target)).graphic, target->getComponent<Image>());
+    EXPECT_EQ(UiRaycaster::raycast(TutorMgr::screenPointOf(*elsewhere)).graphic, elsewhere->getComponent<Image>());
 }
 
 } // namespace
