@@ -3,6 +3,7 @@
 #include "app/LevelAutoplay.h"
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
+#include "core/GameRoot.h"
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Device.h"
@@ -25,6 +26,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
 
 #include <SDL.h>
@@ -97,11 +99,14 @@ void GameApp::setUp() {
     LevelScene::registerWith(*engine_);
     AdScenes::registerWith(*engine_);
     TutorialScene::registerWith(*engine_);
+    SplashScene::registerWith(*engine_);
     if (!options_.demo) {
         PersistentContent::create();
         AdScenes::createOverlay(ads_);
     }
     engine_->loadScene(options_.demo ? DemoScene::name : HomeScene::name);
+    // Made with the first scene: it opens the splash screen when it starts.
+    if (!options_.demo) GameRoot::create();
     if (!options_.demo && (options_.start == "level" || options_.autoplay == "level"))
         engine_->startRoutine(LevelScene::playFromHome(), nullptr);
     if (!options_.demo && options_.autoplay == "level") {

@@ -1,6 +1,9 @@
 #include "compliance/AntiAddictionMgr.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Object.h"
 
 #include <string>
@@ -20,4 +23,9 @@ void AntiAddictionMgr::awake() {
 void AntiAddictionMgr::setSystemSwitch(int value) {
     systemSwitch_ = value;
     engine::Log::line("_systemSwitch: " + std::to_string(value));
+}
+
+void AntiAddictionMgr::ShowWarning() {
+    auto& engine = engine::Engine::current();
+    warning = engine.instantiate(warningPrefeb, &engine.persistentScene().root());
 }

@@ -26,6 +26,7 @@ public:
     engine::Handle<engine::Node> starObject;
     UIPanelType topPanel = UIPanelType::None;
     bool showUpgradeState = false;
+    float defloat = 0; // the home camera's size at its default view
 
     engine::Node* StarObject() const { return starObject.get(); }
 

@@ -1,0 +1,62 @@
+#include "core/GameRoot.h"
+
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/input/PanController.h"
+#include "platform/input/PinchZoomController.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Camera.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+Camera* homeCamera() {
+    if (BaseTools* tools = BaseTools::Instance())
+        if (Camera* camera = tools->MainSceneCamera.get()) return camera;
+    return Camera::main();
+}
+
+} // namespace
+
+GameRoot* GameRoot::create() {
+    return Node::create("GameRoot")->addComponent<GameRoot>();
+}
+
+void GameRoot::awake() {
+    YaSingleMono::awake();
+    Log::line("GameRoot----- ");
+    const float size = BaseTools::AdaptationCamreaSize();
+    if (Camera* camera = homeCamera()) camera->orthographicSize = size;
+    Log::line("GameRoot   defaultSize----- " + std::to_string(size));
+    Engine::current().keepAcrossLoads(node());
+}
+
+void GameRoot::start() {
+    UIManager::Instance().PushPanel(UIPanelType::Splash);
+}
+
+void GameRoot::SetDefaultCamera() {
+    const float size = BaseTools::AdaptationCamreaSize();
+    const auto& settings = Settings::current();
+    Camera* camera = homeCamera();
+    const float zoomOffset = size - settings.getFloat("cameraDefaultSize", 8.0f);
+    if (camera) {
+        if (auto* zoom = camera->node().getComponent<PinchZoomController>()) zoom->idealZoom = zoomOffset;
+        if (auto* pan = camera->node().getComponent<PanController>())
+            pan->targetPosition = {settings.getFloat("cameraDefaultPosX", 0.0f),
+                                   settings.getFloat("cameraDefaultPosY", 0.0f), -0.5f};
+    }
+    Log::line("SetDefaultCamera---------");
+    if (BaseTools* tools = BaseTools::Instance(); tools && camera)
+        tools->defloat = camera->orthographicSize - zoomOffset;
+}
+
+void GameRoot::BackMainScene() {
+    UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+}

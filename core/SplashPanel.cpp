@@ -1,0 +1,120 @@
+#include "core/SplashPanel.h"
+
+#include "compliance/AntiAddictionMgr.h"
+#include "content/ConfigCN.h"
+#include "content/DownloadProgress.h"
+#include "content/NetConfigManager.h"
+#include "core/EventMgr.h"
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "monetisation/CommonUtils.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/input/PanController.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteCache.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+int storedSwitch() {
+    const AntiAddictionMgr* mgr = AntiAddictionMgr::instance();
+    return Settings::current().getInt("fcmSystemSwitch", mgr ? mgr->systemSwitch() : 1);
+}
+
+void setHomePan(bool on) {
+    BaseTools* tools = BaseTools::Instance();
+    Camera* camera = tools ? tools->MainSceneCamera.get() : Camera::main();
+    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr) pan->allowUserPan = on;
+}
+
+bool configurationArrived() {
+    const ConfigCN* compliance = ConfigCN::instance();
+    const NetConfigManager* groups = NetConfigManager::instance();
+    return compliance && !compliance->configItemsList.empty() && groups && !groups->netItemsList.empty();
+}
+
+} // namespace
+
+void SplashPanel::awake() {
+    if (!canvasGroup) canvasGroup = node().getComponent<CanvasGroup>();
+    CommonUtils::getChannelName();
+    if (Image* picture = title.get()) picture->setSprite(SpriteCache::load("Title/titleCN"));
+    if (testUrl.empty()) testUrl = BuildSettings::instance().string("packageBaseUrl") + packagePath;
+    showCompliance();
+    EventMgr::GetAntiAddictionSwitchAction.add(this, &SplashPanel::getAntiAddictionSwitch);
+}
+
+void SplashPanel::onDestroy() {
+    EventMgr::GetAntiAddictionSwitchAction.remove(this, &SplashPanel::getAntiAddictionSwitch);
+}
+
+void SplashPanel::showCompliance() {
+    const bool shown = storedSwitch() == 1;
+    if (Node* text = certificate.get()) text->setActive(shown);
+    if (Node* button = FcmBtn.get()) button->setActive(shown);
+}
+
+void SplashPanel::getAntiAddictionSwitch() {
+    const AntiAddictionMgr* mgr = AntiAddictionMgr::instance();
+    Log::line("getAntiAddictionSwitch: " + std::to_string(mgr ? mgr->systemSwitch() : 1));
+    showCompliance();
+}
+
+void SplashPanel::OnEnter() {
+    setHomePan(false);
+    startRoutine(loading());
+}
+
+Routine SplashPanel::loading() {
+    std::shared_ptr<AssetPackage> package;
+    if (DownloadProgress* download = progress.get()) package = co_await download->StartAsyncResources(testUrl);
+    else Log::warning("SplashPanel", "no progress bar to download the start-up package with");
+    // Only the download's outcome matters here: the package itself is not used.
+    Log::line(package ? "Splash panel:       assetBundle used finished ------------ " : "assetBundle == null");
+    startRoutine(waiting());
+}
+
+Routine SplashPanel::waiting() {
+    startLoadTime = float(Time::time());
+    co_await until(configurationArrived);
+    const double waited = Time::time() - startLoadTime;
+    if (waited < minimumSeconds) co_await seconds(minimumSeconds - waited);
+
+    UIManager& panels = UIManager::Instance();
+    panels.PopPanel();
+    if (Settings::current().getInt("completedAction", 0) == 0) {
+        panels.PushPanel(UIPanelType::ActionPanel);
+        co_return;
+    }
+    // The first-entry tutorial shows the home through its own camera until it is done.
+    if (Settings::current().getInt("tutorEnterGame", 0) == 0)
+        if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraShowByType(1);
+    panels.PushPanel(UIPanelType::MainMenu);
+}
+
+void SplashPanel::OnPause() {
+    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = false;
+}
+
+void SplashPanel::OnResume() {
+    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = true;
+}
+
+void SplashPanel::OnExit() {
+    Log::line("Exit----");
+    setHomePan(true);
+    node().destroy();
+}
+
+void SplashPanel::ClickOnFcm() {
+    if (AntiAddictionMgr* mgr = AntiAddictionMgr::instance()) mgr->ShowWarning();
+}
