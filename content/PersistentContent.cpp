@@ -20,6 +20,7 @@
 #include "monetisation/AdsControllerMgr.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/KeyEventMgr.h"
+#include "monetisation/OMCommonData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -50,6 +51,8 @@ Node* PersistentContent::create() {
     node->addComponent<ADS_SwitchData>();
     // The ad bridge object: the native side addresses its messages to this node's name.
     Node::create(OrbSDK::AdsManager::nodeName, &engine.persistentScene().root())->addComponent<OrbSDK::AdsManager>();
+    // The analytics services start once the ad object exists (the ad service is started last).
+    node->addComponent<OMCommonData>();
     Node::create("ADSStateManager", &engine.persistentScene().root())->addComponent<ADSStateManager>();
     Node::create("PrefebSpawner", &engine.persistentScene().root())->addComponent<PrefebSpawner>();
     // The audio manager keeps its own node: its two players live there.

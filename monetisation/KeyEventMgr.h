@@ -1,19 +1,37 @@
 #pragma once
+#include "monetisation/EventPackage.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Component.h"
 
-#include <nlohmann/json.hpp>
+#include <map>
+#include <string>
 
-// Owner of the key-event rules. Here: their load, the remote file into "KeyEvent.db" and a read step
-// 0.5 s later (no packaged copy); the rules are decoded from rulesDocument by the key-event logic.
+// Reports, once per device, each marketing milestone that a new player reaches within a window after
+// the first launch: the rules come from a remote file (kept in "KeyEvent.db"), the counters from the
+// ad code. The last one created is the instance and receives the counters.
 class KeyEventMgr : public engine::Component {
 public:
-    nlohmann::ordered_json rulesDocument;
-    bool decoded = false;
+    static constexpr const char* rulesFile = "Mira-yy-fenbao.json";
+    static constexpr const char* cacheFile = "KeyEvent.db";
+
+    static KeyEventMgr* instance();
+
+    std::map<std::string, EventPackage> allpackages;
+    const EventPackage* curPackage = nullptr; // into allpackages
+    int allEventCount = 0;
+    engine::Clock::TimePoint regtime;
+    bool hasReqTime = false;
+    engine::Clock::TimePoint serverTime; // the device clock at creation
+    double time = 0;                     // seconds since the first launch, at the last report
+    bool decoded = false;                // the rule file has been read this run
 
     void LoadConfig();
-    // The read step's decode.
+    // Decodes the rule file and picks this application's package; false (logged) for another text.
     bool JsonDecoder(const std::string& text);
+    void KeyEvents(const std::string& eventName, double num, int dividenum);
 
 protected:
+    void awake() override;
     void start() override;
+    void onDestroy() override;
 };
