@@ -8,6 +8,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
@@ -55,7 +56,7 @@ constexpr Arity kArity[] = {{"wait", 1, 1},           {"wait-until", 1, 2},   {"
                             {"tap-at", 2, 2},         {"long-press", 2, 2},   {"drag", 5, 5},
                             {"pinch", 2, 2},          {"key", 1, 1},          {"screenshot", 1, 1},
                             {"expect-active", 1, 1},  {"expect-setting", 2, 2}, {"set-setting", 3, 3},
-                            {"expect-text", 2, 64},
+                            {"expect-text", 2, 64},   {"type", 1, 64},
                             {"quit", 0, 0}};
 
 } // namespace
@@ -253,6 +254,24 @@ bool ScriptRunner::runStep(Step& step, double now) {
     if (verb == "key") {
         if (driver_.keyDown) driver_.keyDown(w[1]);
         return true;
+    }
+    if (verb == "type") {
+        // A frame before, so a tap just sent has focused its field, and one after, so the next step
+        // sees the text in it.
+        if (stepPhase_ == 0) {
+            stepPhase_ = 1;
+            return false;
+        }
+        if (stepPhase_ == 2) return true;
+        if (!InputField::focused()) {
+            fail(where() + "type: no text field has the focus");
+            return true;
+        }
+        std::string text = w[1];
+        for (size_t i = 2; i < w.size(); ++i) text += " " + w[i];
+        if (driver_.textInput) driver_.textInput(text);
+        stepPhase_ = 2;
+        return false;
     }
     if (verb == "screenshot") {
         if (!driver_.screenshot || !driver_.screenshot(w[1])) fail(where() + "screenshot failed: " + w[1]);

@@ -14,15 +14,17 @@ class Node;
 // Runs an automation script, one step a line ("#" starts a comment), a little every frame:
 //   wait S | wait-until PATH [S] | tap PATH | tap-at X Y | long-press PATH S | drag X1 Y1 X2 Y2 S
 //   pinch FACTOR S | key NAME | screenshot FILE | expect-active PATH | expect-setting KEY VALUE
-//   set-setting KEY TYPE VALUE | expect-text PATH TEXT... | quit
+//   set-setting KEY TYPE VALUE | expect-text PATH TEXT... | type TEXT... | quit
+// type sends its words, joined by single spaces, as typed text to the focused text field.
 // A PATH is node names joined by "/" from a scene root or from "Canvas". Screen points are pixels,
 // origin bottom left. A failed step ends the run with "script: line N: ..." and exit code 1.
 class ScriptRunner {
 public:
-    // What the runner needs from the game: pointer and key injection and screenshots.
+    // What the runner needs from the game: pointer, key and text injection and screenshots.
     struct Driver {
         std::function<void(int pointer, engine::Vec2 screen)> pointerDown, pointerMove, pointerUp;
         std::function<void(const std::string& key)> keyDown;
+        std::function<void(const std::string& utf8)> textInput;
         std::function<bool(const std::string& path)> screenshot;
     };
     // A verb added by a game part: returns an error text, or nothing when the step is done. Called

@@ -5,6 +5,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/input/EventSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HoleOverlay.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteCache.h"
@@ -158,6 +160,19 @@ void build(Scene& scene) {
         label(b, names[i], {0, 0}, {360, 150}, 64, Color::white());
         Tweens::scale(*b, {1.06f, 1.06f, 1}, 0.8f + 0.2f * float(i))->setLoops(-1, LoopType::Yoyo)->setEase(EaseType::InOutSine);
     }
+
+    // A text field: tap it and type (an input method's text works too); Return or a tap elsewhere ends it.
+    Node::create("EventSystem", &scene.root())->addComponent<EventSystem>();
+    Node* fieldNode = Node::createUi("NameField", canvasNode, {500, 110});
+    fieldNode->setAnchoredPosition({0, 100});
+    fieldNode->addComponent<Image>()->setSprite(tile(0xFFFFFF, 250, 55, 16));
+    auto* field = fieldNode->addComponent<InputField>();
+    field->characterLimit = 12;
+    auto* typed = Node::createUi("Text", fieldNode, {460, 110})->addComponent<Text>();
+    typed->setFontSize(52);
+    typed->setColor(Color::rgba8(60, 50, 40));
+    field->textComponent = typed;
+    field->placeholder = label(fieldNode, "输入名字 / your name", {0, 0}, {460, 110}, 44, Color::rgba8(160, 150, 140));
 
     Node* spot = Node::createUi("fountain", canvasNode, {10, 10});
     spot->setAnchoredPosition({400, 300});

@@ -13,6 +13,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/PointerEvent.h"
 
 #include <SDL.h>
@@ -33,11 +34,11 @@ constexpr double kWheelIdleSeconds = 0.25;    // a wheel pinch ends after this l
 constexpr float kRightDragPixelsPerE = 200.0f; // right-drag: spread grows by e per this many pixels up
 
 struct Queued {
-    enum class Kind { Down, Move, Up, Cancel, CancelAll, Wheel, RightDown, RightMove, RightUp, KeyDown, KeyUp } kind;
+    enum class Kind { Down, Move, Up, Cancel, CancelAll, Wheel, RightDown, RightMove, RightUp, KeyDown, KeyUp, Text } kind;
     int id = 0;
     Vec2 position;
     float amount = 0;
-    std::string key;
+    std::string key; // a key's normalised name, or the text typed
 };
 
 struct State {
@@ -278,7 +279,23 @@ void apply(const Queued& q) {
     case Queued::Kind::KeyUp:
         if (s.held.erase(q.key)) s.upThisFrame.insert(q.key);
         break;
+    case Queued::Kind::Text: break; // only the focused field takes text
     }
+}
+
+// True when a press at the screen point hits the field's own graphic or one under it.
+bool pressLandsOn(const InputField& field, Vec2 screen) {
+    if (!EventSystem::anyActive()) return false;
+    auto hit = UiRaycaster::raycast(screen);
+    if (!hit) return false;
+    const Node& n = hit.graphic->node();
+    return &n == &field.node() || n.isChildOf(&field.node());
+}
+
+std::string sdlKeyName(SDL_Keycode key) {
+    // SDL's own name ("Keypad Enter") has a space the other names do not.
+    if (key == SDLK_KP_ENTER) return "keypadenter";
+    return normalizeKey(SDL_GetKeyName(key));
 }
 
 void enqueue(Queued q) { state().queue.push_back(std::move(q)); }
@@ -330,7 +347,25 @@ void Input::processEvents() {
     // Events queued while processing (by handlers) wait for the next frame.
     auto queue = std::move(s.queue);
     s.queue.clear();
-    for (const auto& q : queue) apply(q);
+    for (const auto& q : queue) {
+        InputField* field = InputField::focused();
+        if (!field) {
+            apply(q);
+            continue;
+        }
+        switch (q.kind) {
+        case Queued::Kind::Text: field->typeText(q.key); break;
+        case Queued::Kind::KeyDown:
+            // The field takes the press; game shortcuts must not fire while the player types.
+            if (s.held.insert(q.key).second) field->pressKey(q.key);
+            break;
+        case Queued::Kind::Down:
+            if (!pressLandsOn(*field, q.position)) field->deactivate();
+            apply(q);
+            break;
+        default: apply(q); break;
+        }
+    }
     if (s.sim == State::Sim::Wheel && Time::time() - s.lastWheelTime >= kWheelIdleSeconds - 1e-9) endSimulated();
     forEachRecognizer([](GestureRecognizer& g) { g.endFrame(); });
 }
@@ -385,8 +420,9 @@ void Input::handleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP:
         if (e.key.repeat) break;
         enqueue({e.type == SDL_KEYDOWN ? Queued::Kind::KeyDown : Queued::Kind::KeyUp, 0, {}, 0,
-                 normalizeKey(SDL_GetKeyName(e.key.keysym.sym))});
+                 sdlKeyName(e.key.keysym.sym)});
         break;
+    case SDL_TEXTINPUT: enqueue({Queued::Kind::Text, 0, {}, 0, e.text.text}); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             s.leftHeld = s.rightHeld = false;
@@ -405,6 +441,9 @@ void Input::cancelAllPointers() { enqueue({Queued::Kind::CancelAll, 0, {}, 0, {}
 void Input::scrollWheel(float steps, Vec2 screen) { enqueue({Queued::Kind::Wheel, 0, screen, steps, {}}); }
 void Input::keyDown(std::string_view name) { enqueue({Queued::Kind::KeyDown, 0, {}, 0, normalizeKey(name)}); }
 void Input::keyUp(std::string_view name) { enqueue({Queued::Kind::KeyUp, 0, {}, 0, normalizeKey(name)}); }
+void Input::textInput(std::string_view utf8) {
+    if (!utf8.empty()) enqueue({Queued::Kind::Text, 0, {}, 0, std::string(utf8)});
+}
 
 bool Input::getKeyDown(std::string_view name) { return state().downThisFrame.count(normalizeKey(name)) > 0; }
 bool Input::getKey(std::string_view name) { return state().held.count(normalizeKey(name)) > 0; }

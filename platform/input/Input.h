@@ -23,6 +23,10 @@ class Node;
 // desktop pinch (wheel, or right-drag up and down) is two simulated pointers, -1 and -2, about the
 // cursor. Simulated pointers feed gestures only, never pointer handlers.
 //
+// Keyboard and text go to the focused InputField while there is one: typed text (SDL_TEXTINPUT or
+// textInput) and key presses reach it in queue order, and getKeyDown does not report those presses.
+// A press that does not hit the focused field's graphic (or one under it) ends its editing first.
+//
 // Who sees a pointer: when its press hits a UI graphic it goes to the first PointerHandler on that
 // node or above, and gestures do not see it, unless the gesture has a view (GestureRecognizer::view)
 // holding the hit graphic and no handler took the press (a map picture is fine, a button is not).
@@ -62,8 +66,10 @@ public:
     static void scrollWheel(float steps, Vec2 screen);
     static void keyDown(std::string_view name);
     static void keyUp(std::string_view name);
+    // Typed text in UTF-8, possibly several code points (an input method's result).
+    static void textInput(std::string_view utf8);
 
-    // Keys by name, case ignored: "K", "C", "Escape", "Space", "Return", "Left", ...
+    // Keys by name, case ignored: "K", "C", "Escape", "Space", "Return", "KeypadEnter", "Backspace", ...
     static bool getKeyDown(std::string_view name); // went down this frame
     static bool getKey(std::string_view name);     // held
     static bool getKeyUp(std::string_view name);   // went up this frame

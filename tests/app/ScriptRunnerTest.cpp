@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
 #include <vector>
@@ -37,6 +38,7 @@ protected:
         d.pointerDown = [this](int p, Vec2 v) { log.push_back({"down", p, v, Time::time()}); };
         d.pointerMove = [this](int p, Vec2 v) { log.push_back({"move", p, v, Time::time()}); };
         d.pointerUp = [this](int p, Vec2 v) { log.push_back({"up", p, v, Time::time()}); };
+        d.textInput = [this](const std::string& t) { log.push_back({"text " + t, 0, {}, Time::time()}); };
         d.screenshot = [this](const std::string& path) {
             log.push_back({"shot " + path, 0, {}, Time::time()});
             return true;
@@ -118,6 +120,22 @@ TEST_F(ScriptRunnerTest, VerbsAddedByTheGameMayTakeFrames) {
     EXPECT_FALSE(r.failed());
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(r.stepsRun(), 2) << "quit ends the script, the wait after it never runs";
+}
+
+TEST_F(ScriptRunnerTest, TypeJoinsItsWordsForTheFocusedFieldOnly) {
+    ScriptRunner alone(driver());
+    ASSERT_TRUE(alone.loadText("type 张三\n"));
+    run(alone);
+    EXPECT_EQ(alone.error(), "line 1: type: no text field has the focus");
+
+    auto* field = Node::createUi("Name", engine().findNode("Canvas"))->addComponent<InputField>();
+    field->activate();
+    ScriptRunner r(driver());
+    ASSERT_TRUE(r.loadText("type Li   Lei \"a  b\"\nwait 0\n"));
+    run(r);
+    EXPECT_FALSE(r.failed()) << r.error();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].what, "text Li Lei a  b");
 }
 
 TEST(AppOptionsTest, CommandLines) {
