@@ -23,6 +23,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/SceneRenderer.h"
 #include "scenes/AdScenes.h"
+#include "scenes/ComplianceScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
@@ -94,12 +95,20 @@ void GameApp::setUp() {
     Screen::setSize(device_ ? device_->width() : options_.width, device_ ? device_->height() : options_.height);
     renderer_ = std::make_unique<SceneRenderer>();
 
+    // A headless run shows no browser: a page it would open is only logged.
+    if (options_.headless)
+        Device::setUrlOpener([](const std::string& url) {
+            Log::line("DEVICE: would open " + url);
+            return true;
+        });
+
     DemoScene::registerWith(*engine_);
     HomeScene::registerWith(*engine_);
     LevelScene::registerWith(*engine_);
     AdScenes::registerWith(*engine_);
     TutorialScene::registerWith(*engine_);
     SplashScene::registerWith(*engine_);
+    ComplianceScene::registerWith(*engine_);
     if (!options_.demo) {
         PersistentContent::create();
         AdScenes::createOverlay(ads_);
@@ -135,6 +144,7 @@ bool GameApp::setUpScript() {
         Input::keyDown(key);
         Input::keyUp(key);
     };
+    driver.textInput = [](const std::string& text) { Input::textInput(text); };
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
     script_->addVerb("tap-item", LevelAutoplay::tapItemVerb());

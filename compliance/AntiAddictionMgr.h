@@ -19,8 +19,12 @@ public:
     // Logged on every change.
     void setSystemSwitch(int value);
 
+    std::string cetifictionPrefeb = "UI/CertifictionPanel";
     std::string warningPrefeb = "UI/WarningPanel";
-    engine::Handle<engine::Node> warning; // the last copy made
+    engine::Handle<engine::Node> certifiction, warning; // the last copies made
+
+    // With the switch on, a new verification panel (it hides itself at once for an adult).
+    void CheckCertifiction();
 
     // A copy of the warning panel, kept across scene changes.
     void ShowWarning();

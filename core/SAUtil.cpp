@@ -10,6 +10,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpWait.h"
 #include "platform/net/ImageHeader.h"
+#include "platform/net/Md5.h"
 #include "platform/render/Texture.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/GraphicTweens.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Text.h"
 
 #include <SDL_image.h>
-#include <openssl/evp.h>
 
 #include <cctype>
 #include <cmath>
@@ -222,18 +222,6 @@ bool startsWithHttp(const std::string& url) {
     return true;
 }
 
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0xf];
-    }
-    return out;
-}
 
 // The URL's last segment when it is a plain file name; otherwise (queries, escapes, dots only, nothing)
 // a digest of the whole URL, so no URL can name a file outside the cache folder.
@@ -242,7 +230,7 @@ std::string cacheFileName(const std::string& url) {
     bool plain = !segment.empty() && segment.size() <= 128 && segment.find_first_not_of('.') != std::string::npos;
     for (char c : segment)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) plain = false;
-    return plain ? segment : md5Hex(url);
+    return plain ? segment : Md5::hex(url);
 }
 
 std::string cachePath(const std::string& url, const std::string& cachedFolderName) {

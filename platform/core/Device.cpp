@@ -17,6 +17,11 @@ std::string& languageOverride() {
 }
 bool quitting = false;
 
+std::function<bool(const std::string&)>& urlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
 struct Language {
     const char* prefix;
     const char* name;
@@ -47,11 +52,14 @@ std::string Device::systemLanguage() {
     return "English";
 }
 
+void Device::setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
+
 bool Device::openUrl(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         Log::warning("DEVICE", "refused to open a non-web address");
         return false;
     }
+    if (const auto& opener = urlOpener()) return opener(url);
     char program[] = "xdg-open";
     std::string arg = url;
     char* argv[] = {program, arg.data(), nullptr};

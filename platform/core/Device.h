@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ public:
     static std::string languageOfLocale(std::string_view locale);
     // Opens url in the browser (a child process with an argument vector, never a shell). Only http(s).
     static bool openUrl(const std::string& url);
+    // Replaces what opens a page (headless runs and tests); an empty function restores the browser.
+    static void setUrlOpener(std::function<bool(const std::string& url)> opener);
     // Asks the frame loop to end.
     static void quit();
     static bool quitRequested();

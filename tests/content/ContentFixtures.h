@@ -147,6 +147,18 @@ public:
             }
             res.set_content(it->second, "application/octet-stream");
         });
+        // A POST is answered with the body served at its path and remembered.
+        server_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            ++hits_[req.path];
+            posts_.push_back({req.path, req.body, req.get_header_value("Content-Type")});
+            auto it = bodies_.find(req.path);
+            if (it == bodies_.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(it->second, "application/json");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         const auto start = std::chrono::steady_clock::now();
@@ -160,6 +172,15 @@ public:
     }
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    struct Post {
+        std::string path, body, contentType;
+    };
+    // The POSTs received so far, in order.
+    std::vector<Post> posts() {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::string url(const std::string& path) const { return base() + path; }
@@ -204,6 +225,7 @@ private:
     bool gateOpen_ = false;
     std::map<std::string, std::string> bodies_;
     std::map<std::string, int> hits_;
+    std::vector<Post> posts_;
     std::string progressBody_ = std::string(kProgressTotal, 'z');
 };
 

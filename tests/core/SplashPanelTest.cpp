@@ -12,6 +12,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/ComplianceScene.h"
 #include "scenes/SplashScene.h"
 
 using namespace engine;
@@ -25,6 +26,7 @@ protected:
         UIManager::resetForTests();
         BuildSettings::instance().set("packageBaseUrl", server_.base());
         SplashScene::registerWith(engine());
+        ComplianceScene::registerWith(engine());
         engine().registerScene("home", [](Scene& s) { Node::createUi("Canvas", &s.root())->addComponent<Canvas>(); });
         engine().loadScene("home");
     }
