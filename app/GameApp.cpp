@@ -165,6 +165,8 @@ bool GameApp::setUpScript() {
 
 void GameApp::frame(double deltaSeconds) {
     engine_->step(deltaSeconds);
+    // The game itself asked to close (a minor's notice, for one).
+    if (Device::quitRequested()) quit_ = true;
     if (script_ && !script_->finished()) {
         script_->update(engine_->time());
         if (!script_->finished() && engine_->time() > kScriptLimitSeconds) {
