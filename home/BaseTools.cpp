@@ -136,6 +136,8 @@ void BaseTools::update() {
     // Development shortcuts.
     if (Input::getKeyDown("C")) Settings::current().setInt("room2_unlockState", 1);
     if (Input::getKeyDown("V")) Settings::current().setInt("room3_unlockState", 1);
+    if (Input::getKeyDown("R"))
+        if (CreateHomeScene* home = CreateHomeScene::Instance()) home->RefreshSkinItem();
 }
 
 void BaseTools::showAdNotReady() {

@@ -1,43 +1,130 @@
 #include "home/HomeManager.h"
 
 #include "content/ConfigLoad.h"
+#include "content/ConfigRoot.h"
+#include "core/GameDataMgr.h"
+#include "level/LevelDataMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/input/Input.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+
+using namespace engine;
 
 namespace {
-engine::Handle<HomeManager> shared;
+
+Handle<HomeManager> shared;
+
+// Numbers go through their text form, so "12.5" and 12.5 read alike; anything else is 0.
+float readFloat(const nlohmann::ordered_json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end()) return 0;
+    std::string text;
+    if (it->is_number())
+        text = it->dump();
+    else if (it->is_string())
+        text = it->get<std::string>();
+    else
+        return 0;
+    return std::strtof(text.c_str(), nullptr);
 }
 
-HomeManager* HomeManager::Instance() { return shared.get(); }
+} // namespace
+
+HomeManager* HomeManager::Instance() {
+    return shared.get();
+}
 
 void HomeManager::start() {
     if (!shared) shared = this;
     homeLoadFinished = false;
     StartLoadTestConfigAsset();
+    startRoutine(InitLevelsWhenGrouped());
+    GameDataMgr::instance().Init();
 }
 
 void HomeManager::onDestroy() {
     if (shared.get() == this) shared.reset();
 }
 
+void HomeManager::update() {
+    // Development shortcut.
+    if (Input::getKeyDown("A")) {
+        GameDataMgr& data = GameDataMgr::instance();
+        data.allStar += 10;
+        data.setStar(data.allStar);
+    }
+}
+
+Routine HomeManager::InitLevelsWhenGrouped() {
+    co_await until([] {
+        ConfigRoot* root = ConfigRoot::instance();
+        return root && !root->CurrentAB.empty();
+    });
+    LevelDataMgr::instance().Init();
+}
+
 void HomeManager::StartLoadTestConfigAsset() {
     ConfigLoad::Source source;
     source.packagedPath = "Config/locaPostion";
-    ConfigLoad::packagedOnly(source, [this](const std::string& text) { return ParsingContent(text); }, true);
+    ConfigLoad::packagedOnly(
+        source, [this](const std::string& text) { return ParsingContent(text); }, true);
+}
+
+Vec3 HomeManager::StartViewToWorld(float x, float y) {
+    const float pixelsPerUnit = kStartViewHeight / (2 * kStartViewSize);
+    return {(x - kStartViewWidth / 2) / pixelsPerUnit, (y - kStartViewHeight / 2) / pixelsPerUnit, 0};
 }
 
 bool HomeManager::ParsingContent(const std::string& text) {
     auto document = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!document.is_object() || !document.contains("skins") || !document["skins"].is_object() ||
         !document["skins"].contains("default") || !document["skins"]["default"].is_object()) {
-        engine::Log::warning("HomeManager", "the home layout needs \"skins\".\"default\"");
+        Log::warning("HomeManager", "the home layout needs \"skins\".\"default\"; check Config/locaPostion");
         return false;
     }
     imagePath.clear();
-    if (document.contains("skeleton") && document["skeleton"].is_object() && document["skeleton"].contains("images") &&
-        document["skeleton"]["images"].is_string())
+    if (document.contains("skeleton") && document["skeleton"].is_object() &&
+        document["skeleton"].contains("images") && document["skeleton"]["images"].is_string())
         imagePath = document["skeleton"]["images"].get<std::string>();
-    layoutDocument = std::move(document);
+
+    const auto& slots = document["skins"]["default"];
+    const int slotCount = int(slots.size());
+    std::vector<SkinsItem> records;
+    int k = 0;
+    for (const auto& [slotName, attachments] : slots.items()) {
+        // The first slot is drawn in front: N + 7 down to 8.
+        const int order = slotCount + 7 - k++;
+        if (!attachments.is_object()) continue;
+        for (const auto& [attachmentName, attachment] : attachments.items()) {
+            if (!attachment.is_object()) continue;
+            SkinsItem item;
+            item.skinName = slotName;
+            item.pos_x = readFloat(attachment, "x");
+            item.pos_y = readFloat(attachment, "y");
+            item.width = readFloat(attachment, "width");
+            item.height = readFloat(attachment, "height");
+            item.isDefault = attachment.contains("canClick");
+            item.canClick =
+                item.isDefault && attachment["canClick"].is_boolean() && attachment["canClick"].get<bool>();
+            if (auto it = attachment.find("movePostion"); it != attachment.end() && it->is_string())
+                item.movePostion = it->get<std::string>();
+            item.orderLayer = order;
+            item.localPostion = StartViewToWorld(item.pos_x, item.pos_y);
+            records.push_back(std::move(item));
+        }
+    }
+    skinsItemList = std::move(records);
     homeLoadFinished = true;
     return true;
+}
+
+const SkinsItem* HomeManager::GetFurnitureByName(const std::string& furnitureName) const {
+    const SkinsItem* found = nullptr;
+    for (const SkinsItem& item : skinsItemList)
+        if (item.skinName == furnitureName) found = &item;
+    return found;
 }

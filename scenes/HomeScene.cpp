@@ -1,10 +1,10 @@
 #include "scenes/HomeScene.h"
 
-#include "content/LanaguageManager.h"
-#include "content/LocalizedText.h"
 #include "home/BaseTools.h"
 #include "home/CameraView.h"
 #include "home/ClickParticle.h"
+#include "home/CreateHomeScene.h"
+#include "home/SkinItemData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -16,9 +16,9 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/SpriteCache.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -26,17 +26,7 @@ using namespace engine;
 namespace {
 
 constexpr const char* kClickParticlePath = "Effects/ClickParticle";
-
-// Shows its node's children once the language table is in, so their labels read the loaded texts.
-class ShowWhenLanguageReady : public Component {
-protected:
-    void update() override {
-        LanaguageManager* language = LanaguageManager::Instance();
-        if (!language || !language->GetIsReady()) return;
-        for (auto& child : node().children()) child->setActive(true);
-        setEnabled(false);
-    }
-};
+constexpr const char* kFurniturePath = "Home/Furniture";
 
 Node* clickBurst(Node* parent) {
     Node* n = Node::create("ClickParticle", parent);
@@ -53,11 +43,25 @@ Node* clickBurst(Node* parent) {
     return n;
 }
 
+// A furniture object: the placeholder picture until SkinItemData puts its look on, and the long press
+// wired to its handler.
+Node* furniture(Node* parent) {
+    Node* n = Node::create("Furniture", parent);
+    n->setLayer(LayerMask::nameToLayer("mainscene"));
+    n->addComponent<SpriteRenderer>()->sprite = SpriteCache::load("Images/defaultSprite");
+    auto* data = n->addComponent<SkinItemData>();
+    data->defaultMat = SpriteRenderer::Material::Default;
+    data->windEffectMat = SpriteRenderer::Material::WindSway;
+    data->onPress.add(data, &SkinItemData::OnLongPress);
+    return n;
+}
+
 } // namespace
 
 void HomeScene::registerWith(Engine& engine) {
     engine.registerScene(name, build);
     engine.registerTemplate(kClickParticlePath, clickBurst);
+    engine.registerTemplate(kFurniturePath, furniture);
 }
 
 void HomeScene::build(Scene& scene) {
@@ -93,27 +97,6 @@ void HomeScene::build(Scene& scene) {
     canvas->camera = cam;
     canvas->layout();
 
-    // Until the main menu takes the screen: the title and a localised caption.
-    Node* banner = Node::createUi("HomeBanner", canvasNode, {1100, 700});
-    banner->setAnchors({0.5f, 1}, {0.5f, 1});
-    banner->setPivot({0.5f, 1});
-    banner->setAnchoredPosition({0, -160});
-    Node* title = Node::createUi("Title", banner, {1000, 500});
-    title->setAnchors({0.5f, 1}, {0.5f, 1});
-    title->setPivot({0.5f, 1});
-    auto* titleImage = title->addComponent<Image>();
-    titleImage->setSprite(SpriteCache::load("Title/titleCN"));
-    titleImage->setPreserveAspect(true);
-    Node* caption = Node::createUi("Caption", banner, {1100, 140});
-    caption->setAnchors({0.5f, 0}, {0.5f, 0});
-    caption->setPivot({0.5f, 0});
-    auto* captionText = caption->addComponent<Text>();
-    captionText->setFontSize(72);
-    captionText->setColor(Color::rgba8(120, 80, 50));
-    caption->addComponent<LocalizedText>()->key = "UI_loading";
-    caption->setActive(false);
-    banner->addComponent<ShowWhenLanguageReady>();
-
     // The floating tip: shown at the touch, rises and fades.
     Node* tips = Node::createUi("Tips", canvasNode, {900, 120});
     Node* tipText = Node::createUi("TipText", tips, {900, 120});
@@ -131,6 +114,9 @@ void HomeScene::build(Scene& scene) {
     tools->TutorCamera = tutorCam;
     tools->EventSystemMain = events;
     tools->tipsObject = tips;
+
+    Node* house = Node::create("CreateHomeScene", root);
+    house->addComponent<CreateHomeScene>()->furnitureTemplate = kFurniturePath;
 
     Node* particles = Node::create("ClickParticle", root);
     particles->addComponent<ClickParticle>()->particleTemplate = kClickParticlePath;

@@ -1,0 +1,68 @@
+#include "home/CreateHomeScene.h"
+
+#include "home/BaseTools.h"
+#include "home/HomeManager.h"
+#include "home/SkinItemData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/input/PinchZoomController.h"
+#include "platform/ui/Camera.h"
+
+using namespace engine;
+
+void CreateHomeScene::start() {
+    startRoutine(CreateHome());
+}
+
+Routine CreateHomeScene::CreateHome() {
+    co_await until([] {
+        HomeManager* home = HomeManager::Instance();
+        return home && home->homeLoadFinished;
+    });
+    HomeManager* home = HomeManager::Instance();
+    if (!home) co_return;
+    Engine& engine = Engine::current();
+    for (const SkinsItem& record : home->skinsItemList) {
+        if (!record.isDefault) continue;
+        Node* object = engine.instantiate(furnitureTemplate, &node());
+        SkinItemData* data = object ? object->getComponent<SkinItemData>() : nullptr;
+        if (!data) {
+            Log::warning("CreateHomeScene",
+                         "the template " + furnitureTemplate +
+                             " makes no furniture object with SkinItemData; register it with the home scene");
+            if (object) object->destroy();
+            co_return;
+        }
+        object->setName(record.skinName);
+        data->InitData(record);
+        homeObjectDic[record.skinName] = object;
+        creationOrder_.emplace_back(object);
+    }
+
+    BaseTools* tools = BaseTools::Instance();
+    if (Camera* cam = tools ? tools->MainSceneCamera.get() : nullptr;
+        cam && cam->orthographicSize > kTallScreenCameraSize)
+        if (auto* zoom = cam->node().getComponent<PinchZoomController>()) {
+            zoom->idealZoom = 4;
+            zoom->minimumZoom = 4;
+        }
+    loadFinished = true;
+}
+
+Node* CreateHomeScene::GetTargetObject() const {
+    // The replacement selection has no name to look for yet: nothing is selected.
+    return nullptr;
+}
+
+Node* CreateHomeScene::GetTargetObject(const std::string& name) const {
+    for (const auto& object : creationOrder_)
+        if (object && object->name().find(name) != std::string::npos) return object.get();
+    Log::line("get scene object failed!");
+    return nullptr;
+}
+
+void CreateHomeScene::RefreshSkinItem() {
+    for (const auto& [name, object] : homeObjectDic)
+        if (SkinItemData* data = object ? object->getComponent<SkinItemData>() : nullptr) data->RefreshData();
+}
