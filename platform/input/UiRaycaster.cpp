@@ -55,10 +55,16 @@ UiRaycaster::Hit UiRaycaster::raycast(Vec2 screen) {
     for (Scene* scene : Engine::current().scenes()) collectCanvases(scene->root(), canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // The renderer's order: each camera's canvases, then those of switched-off cameras, then overlays.
     std::vector<Canvas*> drawOrder;
-    for (Camera* camera : Camera::all())
+    const auto cameras = Camera::all();
+    for (Camera* camera : cameras)
         for (Canvas* c : canvases)
             if (c->mode == Canvas::Mode::Camera && c->camera == camera) drawOrder.push_back(c);
+    for (Canvas* c : canvases)
+        if (c->mode == Canvas::Mode::Camera && c->camera &&
+            std::find(cameras.begin(), cameras.end(), c->camera.get()) == cameras.end())
+            drawOrder.push_back(c);
     for (Canvas* c : canvases)
         if (c->mode == Canvas::Mode::Overlay || !c->camera) drawOrder.push_back(c);
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {

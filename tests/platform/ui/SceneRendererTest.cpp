@@ -96,6 +96,22 @@ TEST_F(SceneRendererTest, CanvasImagesFillAndFadeWithTheirGroup) {
     EXPECT_NEAR(at(100, 128).g, 140, 6);
 }
 
+TEST_F(SceneRendererTest, ACameraCanvasStaysOnScreenWhileItsCameraIsSwitchedOff) {
+    Camera* home = camera(1.28f);
+    camera(1.28f); // the other camera that shows the world meanwhile
+    Node* canvasNode = Node::createUi("Canvas");
+    auto* canvas = canvasNode->addComponent<Canvas>();
+    canvas->mode = Canvas::Mode::Camera;
+    canvas->camera = home;
+    canvas->layout();
+    Node* panel = Node::createUi("panel", canvasNode, {400, 400});
+    panel->addComponent<Image>()->setColor(Color(0, 1, 0, 1));
+    home->node().setActive(false);
+    draw();
+    EXPECT_GT(at(72, 128).g, 200) << "drawn with the switched-off camera's view";
+    EXPECT_EQ(at(5, 5).g, 0);
+}
+
 TEST_F(SceneRendererTest, OverlayLeavesItsHoleAndTextShows) {
     Node* canvasNode = Node::createUi("Canvas");
     canvasNode->addComponent<Canvas>();
