@@ -1,7 +1,7 @@
 #include "home/SettingUI.h"
 
-#include "content/AudioMgr.h"
 #include "core/BaseStaticAnim.h"
+#include "home/AudioSwitches.h"
 #include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Ease.h"
@@ -30,10 +30,9 @@ void SettingUI::start() {
 }
 
 void SettingUI::readToggles() {
-    auto& settings = Settings::current();
-    musicBtnToggle = !(settings.getFloat("music_on", 0.5f) > 0);
-    soundBtnToggle = !(settings.getInt("sound_on", 1) > 0);
-    vibrateBtnToggle = !(settings.getInt("vibrate_on", 1) > 0);
+    musicBtnToggle = AudioSwitches::musicOff();
+    soundBtnToggle = AudioSwitches::soundOff();
+    vibrateBtnToggle = AudioSwitches::vibrateOff();
 }
 
 void SettingUI::refreshMarker(size_t index) {
@@ -89,14 +88,8 @@ void SettingUI::OnMusicButton() {
     Handle<SettingUI> self(this);
     BaseStaticAnim::ButtonShiny(moveObj[0].get(), [self] {
         if (!self) return;
-        auto& settings = Settings::current();
         const bool turningOn = self->musicBtnToggle;
-        settings.setFloat("music_on", turningOn ? 0.5f : 0.0f);
-        settings.flush();
-        if (AudioMgr* audio = AudioMgr::Instance()) {
-            if (turningOn) audio->PlayBgmByType(1);
-            else audio->PauseBgmMusic();
-        }
+        AudioSwitches::setMusic(turningOn);
         self->musicBtnToggle = !turningOn;
         self->refreshMarker(0);
     });
@@ -106,12 +99,8 @@ void SettingUI::OnVoiceButton() {
     Handle<SettingUI> self(this);
     BaseStaticAnim::ButtonShiny(moveObj[1].get(), [self] {
         if (!self) return;
-        auto& settings = Settings::current();
         const bool turningOn = self->soundBtnToggle;
-        settings.setInt("sound_on", turningOn ? 1 : 0);
-        settings.flush();
-        if (turningOn)
-            if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName("button_click");
+        AudioSwitches::setSound(turningOn);
         self->soundBtnToggle = !turningOn;
         self->refreshMarker(1);
     });
@@ -121,12 +110,8 @@ void SettingUI::OnVibrateButton() {
     Handle<SettingUI> self(this);
     BaseStaticAnim::ButtonShiny(moveObj[2].get(), [self] {
         if (!self) return;
-        auto& settings = Settings::current();
         const bool turningOn = self->vibrateBtnToggle;
-        settings.setInt("vibrate_on", turningOn ? 1 : 0);
-        settings.flush();
-        if (turningOn)
-            if (AudioMgr* audio = AudioMgr::Instance()) audio->Vibrate();
+        AudioSwitches::setVibrate(turningOn);
         self->vibrateBtnToggle = !turningOn;
         self->refreshMarker(2);
     });

@@ -1,0 +1,36 @@
+#include "home/AudioSwitches.h"
+
+#include "content/AudioMgr.h"
+#include "platform/settings/Settings.h"
+
+using engine::Settings;
+
+bool AudioSwitches::musicOff() { return !(Settings::current().getFloat("music_on", musicOnVolume) > 0); }
+bool AudioSwitches::soundOff() { return !(Settings::current().getInt("sound_on", 1) > 0); }
+bool AudioSwitches::vibrateOff() { return !(Settings::current().getInt("vibrate_on", 1) > 0); }
+
+void AudioSwitches::setMusic(bool on) {
+    auto& settings = Settings::current();
+    settings.setFloat("music_on", on ? musicOnVolume : 0.0f);
+    settings.flush();
+    AudioMgr* audio = AudioMgr::Instance();
+    if (!audio) return;
+    if (on) audio->PlayBgmByType(1);
+    else audio->PauseBgmMusic();
+}
+
+void AudioSwitches::setSound(bool on) {
+    auto& settings = Settings::current();
+    settings.setInt("sound_on", on ? 1 : 0);
+    settings.flush();
+    if (on)
+        if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName("button_click");
+}
+
+void AudioSwitches::setVibrate(bool on) {
+    auto& settings = Settings::current();
+    settings.setInt("vibrate_on", on ? 1 : 0);
+    settings.flush();
+    if (on)
+        if (AudioMgr* audio = AudioMgr::Instance()) audio->Vibrate();
+}
