@@ -22,11 +22,13 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/SceneRenderer.h"
+#include "scenes/ActionScene.h"
 #include "scenes/AdScenes.h"
 #include "scenes/ComplianceScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
 
@@ -109,6 +111,8 @@ void GameApp::setUp() {
     TutorialScene::registerWith(*engine_);
     SplashScene::registerWith(*engine_);
     ComplianceScene::registerWith(*engine_);
+    MainMenuScene::registerWith(*engine_);
+    ActionScene::registerWith(*engine_);
     if (!options_.demo) {
         PersistentContent::create();
         AdScenes::createOverlay(ads_);

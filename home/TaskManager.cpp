@@ -1,19 +1,168 @@
 #include "home/TaskManager.h"
 
+#include "characters/MesCallBack.h"
 #include "content/ConfigLoad.h"
+#include "core/GameDataMgr.h"
+#include "core/UIManager.h"
+#include "core/UIPanelType.h"
+#include "home/BaseTools.h"
+#include "home/TaskModellJson.h"
+#include "monetisation/TGAEvent.h"
 #include "platform/core/Log.h"
+#include "platform/settings/Settings.h"
+
+using engine::Log;
+using engine::Settings;
+
+namespace {
+constexpr const char* kTag = "TaskManager";
+} // namespace
 
 void TaskManager::start() {
+    MesCallBack::checkEvent.add(this, &TaskManager::CheckTask);
+    MesCallBack::ShowDialogueUIEvent.add(this, &TaskManager::ShowDialogUI);
+    StartLoadConfigAsset();
+}
+
+void TaskManager::onDestroy() {
+    MesCallBack::checkEvent.remove(this, &TaskManager::CheckTask);
+    MesCallBack::ShowDialogueUIEvent.remove(this, &TaskManager::ShowDialogUI);
+}
+
+void TaskManager::StartLoadConfigAsset() {
     url = ConfigLoad::resourceUrl("seekrow_TaskConfig.json");
     LoadTaskConfig(ConfigLoad::packagedText("Config/TaskConfig"));
 }
 
 void TaskManager::LoadTaskConfig(const std::string& jsonTxt) {
-    auto document = nlohmann::json::parse(jsonTxt, nullptr, false);
-    if (!document.is_object()) {
-        engine::Log::warning("TaskManager", "the task configuration is not a JSON object; no tasks");
+    std::optional<TaskModellJson> config = TaskModellJson::parse(jsonTxt);
+    if (!config) {
+        Log::warning(kTag, "the task configuration is not a JSON object; no tasks (check Config/TaskConfig)");
         return;
     }
-    configDocument = std::move(document);
+    dayTaskAll_list.clear();
+    curDayTask_Dic.clear();
+    acceptedTask_Dic.clear();
+    acceptedTask_List.clear();
+    completeTask_List.clear();
+    for (TaskModelInfo& day : config->TaskList) {
+        if (!curDayTask_Dic.emplace(day.days, day.day_Task).second)
+            Log::warning(kTag, "the day key \"" + day.days +
+                                   "\" appears twice; its first day is used (make the keys unique)");
+        dayTaskAll_list.push_back(std::move(day));
+    }
     loaded = true;
+    curDay = storedDayKey().value_or(std::string());
+    GetCurDayTaskDic(curDay, false);
+}
+
+std::optional<std::string> TaskManager::storedDayKey() const {
+    const int day = GameDataMgr::instance().GetCurDay();
+    if (day >= 0 && size_t(day) < dayTaskAll_list.size()) return dayTaskAll_list[size_t(day)].days;
+    Log::warning(kTag, "no task day " + std::to_string(day) + " in a configuration of " +
+                           std::to_string(dayTaskAll_list.size()) +
+                           " days; nothing is on offer (add days to Config/TaskConfig)");
+    return std::nullopt;
+}
+
+bool TaskManager::isCompleted(const std::string& taskID) {
+    return Settings::current().hasKey(kCompleteKeyPrefix + taskID);
+}
+
+void TaskManager::GetCurDayTaskDic(const std::string& _curDay, bool _creatNew) {
+    curDayAllInfo.clear();
+    auto it = curDayTask_Dic.find(_curDay);
+    _curDT_list = it != curDayTask_Dic.end() ? it->second : std::vector<TaskModelData>();
+    for (const TaskModelData& series : _curDT_list)
+        for (const TaskModel& task : series.taskSeries)
+            if (!isCompleted(task.taskID)) curDayAllInfo.push_back(TaskEventArgs::fromModel(task));
+    for (const TaskModelData& series : _curDT_list)
+        for (const TaskModel& task : series.taskSeries)
+            if (!isCompleted(task.taskID)) {
+                GetTask(task, _creatNew);
+                break;
+            }
+}
+
+void TaskManager::GetTask(const TaskModel& _taskModel, bool _creatNew) {
+    if (acceptedTask_Dic.count(_taskModel.taskID)) return;
+    acceptedTask_Dic.emplace(_taskModel.taskID, TaskData::fromModel(_taskModel));
+    if (_creatNew) acceptedTask_List.push_back(TaskEventArgs::fromModel(_taskModel));
+}
+
+void TaskManager::CheckTask(std::shared_ptr<TaskEventArgs> e) {
+    if (!e) return;
+    // A completion changes the tasks on offer, so the walk goes over a copy.
+    std::vector<std::pair<std::string, TasksType>> offered;
+    for (const auto& [taskID, task] : acceptedTask_Dic)
+        offered.emplace_back(taskID, task.taskType);
+    for (const auto& [taskID, type] : offered)
+        if ((type == TasksType::AUTOMATIC || type == TasksType::MANUAL) && taskID == e->taskID)
+            FinishTask(*e);
+}
+
+void TaskManager::FinishTask(const TaskEventArgs& e) {
+    SetTaskCompleteState(e);
+    OrbSDK::PropertyMap properties = OrbSDK::PropertyMap::object();
+    properties["id"] = e.taskID;
+    TGAEvent::TrackEvent("task_complete", properties);
+    TGAEvent::TrackUserCumulativeProperty("task_count", 1);
+}
+
+void TaskManager::SetTaskCompleteState(const TaskEventArgs& e) {
+    Settings& settings = Settings::current();
+    settings.setInt(kCompleteKeyPrefix + e.taskID, 1);
+    settings.setInt(kButtonStateKeyPrefix + e.taskID, 1);
+    if (!GameDataMgr::instance().costStar(e.taskSpendStar))
+        Log::warning(kTag, "task \"" + e.taskID + "\" completed without its " +
+                               std::to_string(e.taskSpendStar) +
+                               " stars: the balance is short (start only tasks the balance covers)");
+    if (auto it = acceptedTask_Dic.find(e.taskID); it != acceptedTask_Dic.end()) {
+        completeTask_List.push_back(std::move(it->second));
+        acceptedTask_Dic.erase(e.taskID);
+    }
+    if (acceptedTask_Dic.empty()) GetCurDayTaskDic(curDay, true);
+    // Only a configured day can be done; past the last one the day stays where it is.
+    if (curDayAllInfo.empty() && curDayTask_Dic.contains(curDay)) {
+        GameDataMgr& data = GameDataMgr::instance();
+        data.SetCurDay(data.GetCurDay() + 1);
+    }
+}
+
+bool TaskManager::taskRedTips() const {
+    const int stars = GameDataMgr::instance().getStar();
+    for (const auto& [taskID, task] : acceptedTask_Dic)
+        if (task.taskSpendStar <= stars) return true;
+    return false;
+}
+
+void TaskManager::ShowDialogUI(std::string _curDay) {
+    if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(true);
+    if (!acceptedTask_Dic.empty()) {
+        returnToMainMenu();
+        return;
+    }
+    std::optional<std::string> nextDay = storedDayKey();
+    if (!nextDay) {
+        // Past the last configured day there is no story to open; the player goes on from the menu.
+        curDay.clear();
+        GetCurDayTaskDic(curDay, true);
+        returnToMainMenu();
+        return;
+    }
+    curDay = *nextDay;
+    GetCurDayTaskDic(curDay, true);
+    Log::info(kTag,
+              "the story dialogue \"" + _curDay +
+                  "\" opens once the dialogue manager exists; the new tasks are announced when it closes");
+}
+
+void TaskManager::returnToMainMenu() {
+    Log::info(kTag, "characters stay as they are: there is no character registry to reset them yet");
+    CreatNewTask();
+    UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+}
+
+void TaskManager::CreatNewTask() {
+    if (!acceptedTask_List.empty()) CreatNewTaskTips.raise(acceptedTask_List);
 }

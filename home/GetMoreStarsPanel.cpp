@@ -1,0 +1,65 @@
+#include "home/GetMoreStarsPanel.h"
+
+#include "core/AnimMgr.h"
+#include "core/BaseStaticAnim.h"
+#include "core/SAUtil.h"
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "monetisation/TGAEvent.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "scenes/LevelScene.h"
+
+using namespace engine;
+
+void GetMoreStarsPanel::awake() {
+    if (!closeButton) closeButton = node().find("IconPanel/CloseButton");
+    if (!getMoreButton) getMoreButton = node().find("IconPanel/GetMoreButton");
+    if (Button* b = closeButton ? closeButton->getComponent<Button>() : nullptr)
+        b->onClick.add(this, &GetMoreStarsPanel::OnClose);
+    if (Button* b = getMoreButton ? getMoreButton->getComponent<Button>() : nullptr)
+        b->onClick.add(this, &GetMoreStarsPanel::OnGetMore);
+    if (Node* cn = Level_Img_cn.get()) cn->setActive(true);
+    if (Node* en = Level_Img_en.get()) en->setActive(false);
+}
+
+void GetMoreStarsPanel::OnEnter() {
+    BasePanel::OnEnter();
+    if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
+    SAUtil::WindowScaleShow(node().find("IconPanel"), popSeconds, nullptr);
+}
+
+void GetMoreStarsPanel::OnPause() {
+    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = false;
+}
+
+void GetMoreStarsPanel::OnResume() {
+    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = true;
+}
+
+void GetMoreStarsPanel::OnExit() {
+    BasePanel::OnExit();
+    if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(true);
+    Handle<GetMoreStarsPanel> self(this);
+    SAUtil::HideWindowScale(node().find("IconPanel"), popSeconds, [self] {
+        if (self) self->node().destroy();
+    });
+}
+
+void GetMoreStarsPanel::OnClose() {
+    BaseStaticAnim::ButtonShiny(closeButton.get(), [] { UIManager::Instance().PopPanel(); });
+}
+
+void GetMoreStarsPanel::OnGetMore() {
+    BaseStaticAnim::ButtonShiny(getMoreButton.get(), [] {
+        if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimClose();
+        TGAEvent::TrackEvent("level_start_click");
+        UIManager& panels = UIManager::Instance();
+        panels.PopPanel();
+        panels.PopPanel();
+        // The level starts as from the play button: the catalogue, the scene, the home's input off.
+        Engine::current().startRoutine(LevelScene::playFromHome(), nullptr);
+    });
+}

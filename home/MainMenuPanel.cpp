@@ -1,0 +1,354 @@
+#include "home/MainMenuPanel.h"
+
+#include "compliance/AntiAddictionMgr.h"
+#include "content/AudioMgr.h"
+#include "content/LanaguageManager.h"
+#include "core/AnimMgr.h"
+#include "core/BaseStaticAnim.h"
+#include "core/GameDataMgr.h"
+#include "core/SAUtil.h"
+#include "core/UIManager.h"
+#include "home/AudioSwitches.h"
+#include "home/BaseTools.h"
+#include "home/CreateHomeScene.h"
+#include "home/SkinItemData.h"
+#include "home/TaskManager.h"
+#include "level/LevelDataMgr.h"
+#include "monetisation/TGAEvent.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/input/PanController.h"
+#include "platform/settings/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "scenes/LevelScene.h"
+#include "tutorial/TutorArrow.h"
+#include "tutorial/TutorMgr.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "MainMenuPanel";
+
+// Where each piece slides from and to (anchored x).
+struct Slide {
+    float out, in;
+};
+constexpr Slide kStar{-180, 246.7f}, kTask{-250, 98}, kPlay{390.5f, -73}, kSetting{260.5f, -55};
+
+std::string localized(const char* key) {
+    const LanaguageManager* language = LanaguageManager::Instance();
+    return language ? language->GetLocalizedValue(key) : std::string(key);
+}
+
+bool enterGameTutorialDone() {
+    // The first-entry tutorial marks its end in the stored "tutorEnterGame".
+    return Settings::current().getInt("tutorEnterGame", 0) != 0;
+}
+
+bool canPayForATask() {
+    const TaskManager* tasks = TaskManager::Instance();
+    return tasks && tasks->taskRedTips();
+}
+
+void hideTutor() {
+    if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
+}
+
+Button* buttonOf(const Handle<Node>& n) {
+    return n ? n->getComponent<Button>() : nullptr;
+}
+
+void showOffMarker(const Handle<Node>& button, bool off) {
+    if (Node* n = button.get())
+        if (Node* marker = n->find("close")) marker->setActive(off);
+}
+
+} // namespace
+
+void MainMenuPanel::awake() {
+    Node& root = node();
+    TaskButton = root.find("IconPanel/TaskButton");
+    SettingButton = root.find("IconPanel/SettingButton");
+    PlayButton = root.find("IconPanel/PlayButton");
+    MusicButton = root.find("IconPanel/SettingPanel2/settingParent/music");
+    VoiceButton = root.find("IconPanel/SettingPanel2/settingParent/voice");
+    VibrateButton = root.find("IconPanel/SettingPanel2/settingParent/vibrate");
+    PravicyButton = root.find("IconPanel/SettingPanel2/settingParent/Pravicy");
+    ContactUsButton = root.find("IconPanel/SettingPanel2/settingParent/ContactUs");
+    HideSettingButton = root.find("IconPanel/SettingPanel2/settingParent/HideSettingBtn");
+    TermOfUseButton = root.find("IconPanel/SettingPanel2/settingParent/termofUse");
+    StarObject = root.find("IconPanel/StarImage");
+    StarImage = StarObject;
+
+    const struct {
+        const Handle<Node>& button;
+        void (MainMenuPanel::*handler)();
+    } wiring[] = {
+        {TaskButton, &MainMenuPanel::OnTaskButton},         {SettingButton, &MainMenuPanel::OnSettingButton},
+        {PlayButton, &MainMenuPanel::OnPlayButton},         {MusicButton, &MainMenuPanel::OnMusicButton},
+        {VoiceButton, &MainMenuPanel::OnVoiceButton},       {PravicyButton, &MainMenuPanel::OnPravicyButton},
+        {ContactUsButton, &MainMenuPanel::OnContactUsButton}, {VibrateButton, &MainMenuPanel::OnVibrateButton},
+        {HideSettingButton, &MainMenuPanel::OnHideSettingButton}, {TermOfUseButton, &MainMenuPanel::OnTermOfUseButton},
+    };
+    for (const auto& w : wiring) {
+        if (Button* b = buttonOf(w.button)) b->onClick.add(this, w.handler);
+        else Log::warning(kTag, "a menu button is missing from the template; its press does nothing");
+    }
+    // The task panel's stars fly from the counter's icon.
+    if (BaseTools* tools = BaseTools::Instance())
+        if (Node* icon = root.find("IconPanel/StarImage/Starbg")) tools->starObject = icon;
+    for (auto& item : moveObj)
+        if (item) item->setLocalPosition({0, InitialYPos, 0});
+}
+
+void MainMenuPanel::onDestroy() {
+    for (const Handle<Node>* button : {&TaskButton, &SettingButton, &PlayButton})
+        if (Button* b = buttonOf(*button)) b->onClick.removeAll(this);
+}
+
+void MainMenuPanel::OnEnter() {
+    musicBtnToggle = AudioSwitches::musicOff();
+    soundBtnToggle = AudioSwitches::soundOff();
+    vibrateBtnToggle = AudioSwitches::vibrateOff();
+    if (Button* play = buttonOf(PlayButton)) play->setInteractable(true);
+    if (AntiAddictionMgr* compliance = AntiAddictionMgr::instance()) compliance->CheckCertifiction();
+    TaskRedTips(canPayForATask());
+    slideIn();
+    setInput(true);
+    onClickTask = false;
+    SetUI();
+}
+
+void MainMenuPanel::slideIn() {
+    Handle<MainMenuPanel> self(this);
+    if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.out, kStar.in, slideSeconds, nullptr);
+    SAUtil::MoveX(TaskButton.get(), kTask.out, kTask.in, slideSeconds, nullptr);
+    SAUtil::MoveX(PlayButton.get(), kPlay.out, kPlay.in, slideSeconds, [self] {
+        if (self) self->checkTutorials();
+    });
+    SAUtil::MoveX(SettingButton.get(), kSetting.out, kSetting.in, slideSeconds, nullptr);
+}
+
+void MainMenuPanel::OnExit() {
+    if (show) closeSettings();
+    slideOut();
+    setInput(false);
+}
+
+void MainMenuPanel::slideOut() {
+    if (onClickTask) return;
+    SAUtil::MoveX(StarObject.get(), kStar.in, kStar.out, slideSeconds, nullptr);
+    SAUtil::MoveX(TaskButton.get(), kTask.in, kTask.out, slideSeconds, nullptr);
+    SAUtil::MoveX(PlayButton.get(), kPlay.in, kPlay.out, slideSeconds, nullptr);
+    SAUtil::MoveX(SettingButton.get(), kSetting.in, kSetting.out, slideSeconds, nullptr);
+}
+
+void MainMenuPanel::OnPause() { setInput(false); }
+void MainMenuPanel::OnResume() { setInput(true); }
+
+void MainMenuPanel::setInput(bool on) {
+    if (CanvasGroup* group = canvasGroup.get()) {
+        group->blocksRaycasts = on;
+        group->interactable = on;
+    }
+}
+
+void MainMenuPanel::SetUI() {
+    if (Text* stars = starText.get()) stars->setText(std::to_string(GameDataMgr::instance().getStar()));
+    if (Text* level = levelText.get()) level->setText(std::to_string(LevelDataMgr::instance().getCurrentLevelIndex()));
+}
+
+void MainMenuPanel::TaskRedTips(bool state) {
+    if (Node* dot = taskRedTips.get()) dot->setActive(state);
+}
+
+void MainMenuPanel::checkTutorials() {
+    TutorMgr* guide = TutorMgr::instance();
+    if (!enterGameTutorialDone()) {
+        // The first-entry tutorial takes the menu from here; it starts on this panel's node.
+        Log::line("MainMenuPanel: the first-entry tutorial is not done yet; the menu's own guides wait for it");
+        return;
+    }
+    auto& settings = Settings::current();
+    if (!settings.hasKey("tutor1") && PlayButton) {
+        TGAEvent::TrackGuide(1);
+        settings.setInt("tutor1", 1);
+        Node* pos = PlayButton->find("pos");
+        const Image* picture = PlayButton->getComponent<Image>();
+        if (guide && pos)
+            guide->ShowArrowWithDialogueTutor(pos, PlayButton->size(), localized("UI_guide_dialogue1"),
+                                              picture ? picture->sprite() : nullptr, {650, 430}, 1200,
+                                              TutorArrow::FaceBotRight);
+    }
+    if (!settings.hasKey("taskTutor") && canPayForATask() && TaskButton) {
+        TGAEvent::TrackGuide(4);
+        Node* pos = TaskButton->find("pos");
+        const Image* picture = pos ? pos->getComponent<Image>() : nullptr;
+        if (guide && pos)
+            guide->ShowArrowWithDialogueTutor(pos, pos->size(), localized("UI_guide_dialogue3"),
+                                              picture ? picture->sprite() : nullptr, {650, 430}, 1200,
+                                              TutorArrow::FaceBotLeft);
+    }
+    startRoutine(longPressTutorial());
+}
+
+Routine MainMenuPanel::longPressTutorial() {
+    auto& settings = Settings::current();
+    if (LevelDataMgr::instance().getCurrentLevelIndex() != 3 || settings.hasKey("ChangeDecorateTutor")) co_return;
+    settings.setInt("ChangeDecorateTutor", 1);
+    CreateHomeScene* home = CreateHomeScene::Instance();
+    Handle<Node> target(home ? home->GetTargetObject("1loushafa0") : nullptr);
+    if (!target) co_return;
+    BaseTools* tools = BaseTools::Instance();
+    Camera* camera = tools ? tools->MainSceneCamera.get() : nullptr;
+    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr)
+        if (auto* data = target->getComponent<SkinItemData>()) pan->targetPosition = {data->itemPos.x, data->itemPos.y, -10};
+    co_await seconds(0.3);
+    TutorMgr* guide = TutorMgr::instance();
+    if (!guide || !target) co_return;
+    guide->ChangeDecorateTutor = true;
+    const auto* render = target->getComponent<SpriteRenderer>();
+    guide->showLongPressHand(target.get(), {430, 355}, render ? render->sprite : nullptr,
+                             localized("UI_guide_dialogue8"), 500);
+}
+
+void MainMenuPanel::OnTaskButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(TaskButton.get(), [self] {
+        if (!self) return;
+        hideTutor();
+        self->onClickTask = true;
+        UIManager& panels = UIManager::Instance();
+        panels.PopPanel();
+        panels.PushPanel(UIPanelType::Task);
+        TGAEvent::TrackEvent("task_pageclick");
+    });
+}
+
+void MainMenuPanel::OnPlayButton() {
+    Button* play = buttonOf(PlayButton);
+    if (play && !play->interactable()) return;
+    if (play) play->setInteractable(false);
+    BaseStaticAnim::ButtonShiny(PlayButton.get(), [] {
+        hideTutor();
+        if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimClose();
+        if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(2);
+        UIManager::Instance().PopPanel();
+        // Ownerless: the menu's own node may be covered or re-entered meanwhile.
+        Engine::current().startRoutine(enterLevel(), nullptr);
+    });
+}
+
+Routine MainMenuPanel::enterLevel() {
+    co_await seconds(levelDelaySeconds);
+    // The characters' dialogues hide here once the character registry exists.
+    TGAEvent::TrackEvent("task_goplay");
+    Routine play = LevelScene::playFromHome();
+    co_await play;
+    hideTutor();
+}
+
+void MainMenuPanel::OnSettingButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(SettingButton.get(), [self] {
+        if (!self) return;
+        if (self->show) self->closeSettings();
+        else self->openSettings();
+    });
+}
+
+void MainMenuPanel::OnHideSettingButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(HideSettingButton.get(), [self] {
+        if (self) self->closeSettings();
+    });
+}
+
+void MainMenuPanel::openSettings() {
+    show = true;
+    if (Node* popup = settingObj.get()) popup->setActive(true);
+    if (Node* content = parent.get()) {
+        Tweens::kill(*content);
+        content->setLocalScale({0, 0, 0});
+        Tweens::scale(*content, {1, 1, 1}, popupOpenSeconds);
+    }
+    refreshMarkers();
+}
+
+void MainMenuPanel::closeSettings() {
+    show = false;
+    Node* content = parent.get();
+    if (!content) {
+        if (Node* popup = settingObj.get()) popup->setActive(false);
+        return;
+    }
+    Tweens::kill(*content);
+    Handle<Node> popup = settingObj;
+    Tweens::scale(*content, {0, 0, 0}, popupCloseSeconds)->onComplete([popup] {
+        if (popup) popup->setActive(false);
+    });
+}
+
+void MainMenuPanel::refreshMarkers() {
+    showOffMarker(MusicButton, musicBtnToggle);
+    showOffMarker(VoiceButton, soundBtnToggle);
+    showOffMarker(VibrateButton, vibrateBtnToggle);
+}
+
+void MainMenuPanel::OnMusicButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(MusicButton.get(), [self] {
+        if (!self) return;
+        AudioSwitches::setMusic(self->musicBtnToggle);
+        self->musicBtnToggle = !self->musicBtnToggle;
+        self->refreshMarkers();
+    });
+}
+
+void MainMenuPanel::OnVoiceButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(VoiceButton.get(), [self] {
+        if (!self) return;
+        AudioSwitches::setSound(self->soundBtnToggle);
+        self->soundBtnToggle = !self->soundBtnToggle;
+        self->refreshMarkers();
+    });
+}
+
+void MainMenuPanel::OnVibrateButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(VibrateButton.get(), [self] {
+        if (!self) return;
+        AudioSwitches::setVibrate(self->vibrateBtnToggle);
+        self->vibrateBtnToggle = !self->vibrateBtnToggle;
+        self->refreshMarkers();
+    });
+}
+
+void MainMenuPanel::OnPravicyButton() {
+    BaseStaticAnim::ButtonShiny(PravicyButton.get(), [] {
+        Device::openUrl(BuildSettings::instance().string("policyBaseUrl") + privacyPath);
+    });
+}
+
+void MainMenuPanel::OnTermOfUseButton() {
+    BaseStaticAnim::ButtonShiny(TermOfUseButton.get(), [] {
+        Device::openUrl(BuildSettings::instance().string("policyBaseUrl") + termsPath);
+    });
+}
+
+void MainMenuPanel::OnContactUsButton() {
+    if (Node* panel = CompliancePanelObj.get()) panel->setActive(true);
+}

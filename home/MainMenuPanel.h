@@ -1,0 +1,75 @@
+#pragma once
+#include "core/BasePanel.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <vector>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Node;
+class Text;
+} // namespace engine
+
+// The home screen's menu: the star counter, the level number, the task button with its red dot, the
+// play button into the next level, and the settings popup with the sound switches and the legal links.
+// It also starts the home's first guides.
+class MainMenuPanel : public BasePanel {
+public:
+    static constexpr float moveDelta = 170, InitialYPos = 35;
+    static constexpr float slideSeconds = 0.35f;
+    static constexpr float popupOpenSeconds = 0.3f, popupCloseSeconds = 0.2f;
+    static constexpr float levelDelaySeconds = 1.5f; // from the play press to the level scene
+    static constexpr const char* privacyPath = "/resource/file/service_policy/huntplay_oversea/cn/privacy-policy.html";
+    static constexpr const char* termsPath = "/resource/file/service_policy/huntplay_oversea/cn/service-policy.html";
+
+    // Found by path when the panel is made.
+    engine::Handle<engine::Node> TaskButton, SettingButton, PlayButton;
+    engine::Handle<engine::Node> MusicButton, VoiceButton, VibrateButton;
+    engine::Handle<engine::Node> PravicyButton, ContactUsButton, HideSettingButton, TermOfUseButton;
+    engine::Handle<engine::Node> StarObject, StarImage;
+    // Set by the template.
+    engine::Handle<engine::Text> starText, levelText;
+    engine::Handle<engine::Node> taskRedTips, parent, settingObj, CompliancePanelObj;
+    engine::Handle<engine::CanvasGroup> canvasGroup;
+    std::vector<engine::Handle<engine::Node>> moveObj;
+
+    bool show = false;
+    bool musicBtnToggle = false, soundBtnToggle = false, vibrateBtnToggle = false; // true: the switch is off
+    bool onClickTask = false;
+
+    void OnEnter() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+    void SetUI();
+    void TaskRedTips(bool state);
+
+    void OnTaskButton();
+    void OnPlayButton();
+    void OnSettingButton();
+    void OnHideSettingButton();
+    void OnMusicButton();
+    void OnVoiceButton();
+    void OnVibrateButton();
+    void OnPravicyButton();
+    void OnTermOfUseButton();
+    void OnContactUsButton();
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    void slideIn();
+    void slideOut();
+    void openSettings();
+    void closeSettings();
+    void refreshMarkers();
+    void checkTutorials();
+    engine::Routine longPressTutorial();
+    static engine::Routine enterLevel();
+    void setInput(bool on);
+};

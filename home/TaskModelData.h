@@ -1,0 +1,9 @@
+#pragma once
+#include "home/TaskModel.h"
+
+#include <vector>
+
+// A series of tasks: only its first task not yet completed is ever on offer.
+struct TaskModelData {
+    std::vector<TaskModel> taskSeries;
+};

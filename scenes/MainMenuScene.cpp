@@ -1,0 +1,169 @@
+#include "scenes/MainMenuScene.h"
+
+#include "home/GetMoreStarsPanel.h"
+#include "home/MainMenuPanel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/ComplianceScene.h"
+#include "scenes/SceneParts.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kInk = Color::rgba8(120, 80, 50);
+
+Node* anchored(Node* n, Vec2 anchor, Vec2 pivot, Vec2 at) {
+    n->setAnchors(anchor, anchor);
+    n->setPivot(pivot);
+    n->setAnchoredPosition(at);
+    return n;
+}
+
+Text* plainText(Node* parent, const char* name, Vec2 size, int fontSize, Color color, Vec2 at) {
+    Node* n = Node::createUi(name, parent, size);
+    n->setAnchoredPosition(at);
+    auto* text = n->addComponent<Text>();
+    text->setFontSize(fontSize);
+    text->setColor(color);
+    text->setAlignment(Text::Align::MiddleCenter);
+    text->setBold(true);
+    return text;
+}
+
+// A switch of the settings popup: its "on" icon, and the child "close" showing the "off" one.
+Node* soundSwitch(Node* parent, const char* name, const char* on, const char* off, const char* key, float x) {
+    Node* button = SceneParts::button(parent, name, "UI/btn_round_blue", {190, 190}, {x, 180});
+    Node* icon = Node::createUi("Icon", button, {130, 130});
+    SceneParts::picture(icon, on);
+    Node* closed = Node::createUi("close", button, {190, 190});
+    SceneParts::picture(closed, off);
+    closed->setActive(false);
+    SceneParts::holderOf(SceneParts::label(button, "Text", key, {260, 70}, 40, kInk))->setAnchoredPosition({0, -140});
+    return button;
+}
+
+// A link row of the settings popup.
+Node* linkRow(Node* parent, const char* name, const char* icon, const char* key, float y) {
+    Node* row = SceneParts::button(parent, name, "UI/panel_row", {800, 130}, {0, y});
+    Node* picture = Node::createUi("Icon", row, {90, 90});
+    picture->setAnchoredPosition({-320, 0});
+    SceneParts::picture(picture, icon);
+    SceneParts::holderOf(SceneParts::label(row, "Text", key, {560, 110}, 46, kInk))->setAnchoredPosition({40, 0});
+    return row;
+}
+
+} // namespace
+
+void MainMenuScene::registerWith(Engine& engine) {
+    engine.registerTemplate(mainMenuPath, buildMainMenu);
+    engine.registerTemplate(moreStarsPath, buildGetMoreStars);
+}
+
+Node* MainMenuScene::buildMainMenu(Node* parent) {
+    Node* root = Node::createUi("MainMenuPanel", parent);
+    root->setActive(false);
+    root->stretchToParent();
+    auto* group = root->addComponent<CanvasGroup>();
+    Node* icons = Node::createUi("IconPanel", root);
+    icons->stretchToParent();
+
+    // The star counter, top left; its icon is where the task stars fly from.
+    Node* star = anchored(Node::createUi("StarImage", icons, {380, 130}), {0, 1}, {0.5f, 0.5f}, {246.7f, -260});
+    SceneParts::picture(star, "UI/star_counter_bg");
+    Node* starIcon = Node::createUi("Starbg", star, {120, 120});
+    starIcon->setAnchoredPosition({-120, 0});
+    SceneParts::picture(starIcon, "UI/icon_star");
+    Text* starText = plainText(star, "StarText", {220, 110}, 64, Color::white(), {50, 0});
+
+    // The task button, bottom left, with the guide's target and the red dot.
+    Node* task = anchored(SceneParts::button(icons, "TaskButton", "UI/btn_task", {230, 230}, {0, 0}), {0, 0},
+                          {0, 0}, {98, 330});
+    Node* taskPos = Node::createUi("pos", task, {230, 230});
+    SceneParts::picture(taskPos, "UI/btn_task")->setColor(Color::clear());
+    Node* redDot = Node::createUi("RedTips", task, {60, 60});
+    redDot->setAnchoredPosition({85, 85});
+    SceneParts::picture(redDot, "UI/btn_round_red");
+    redDot->setActive(false);
+    SceneParts::holderOf(SceneParts::label(task, "Text", "UI_task_title", {300, 70}, 44, kInk))
+        ->setAnchoredPosition({0, -150});
+
+    // The play button, bottom right, with the level number.
+    Node* play = anchored(SceneParts::button(icons, "PlayButton", "UI/btn_play", {380, 380}, {0, 0}), {1, 0},
+                          {1, 0}, {-73, 280});
+    Node::createUi("pos", play, {380, 380});
+    Node* level = Node::createUi("Level", play, {300, 90});
+    level->setAnchoredPosition({0, -230});
+    SceneParts::picture(level, "UI/name_tag");
+    Text* levelCaption = SceneParts::label(level, "Caption", "UI_level", {170, 80}, 44, kInk);
+    SceneParts::holderOf(levelCaption)->setAnchoredPosition({-45, 0});
+    Text* levelText = plainText(level, "LevelText", {110, 80}, 48, kInk, {95, 0});
+
+    // The settings button, top right, and its popup.
+    anchored(SceneParts::button(icons, "SettingButton", "UI/btn_settings", {170, 170}, {0, 0}), {1, 1}, {1, 1},
+             {-55, -180});
+    Node* popup = Node::createUi("SettingPanel2", icons);
+    popup->stretchToParent();
+    SceneParts::picture(popup, nullptr, true)->setColor(Color::rgba8(0, 0, 0, 130));
+    Node* content = Node::createUi("settingParent", popup, {1000, 1150});
+    SceneParts::picture(content, "UI/panel_window", true);
+    SceneParts::holderOf(SceneParts::label(content, "Title", "UI_settings_title", {800, 130}, 66, kInk))
+        ->setAnchoredPosition({0, 470});
+    soundSwitch(content, "music", "UI/icon_music_on", "UI/icon_music_off", "UI_music", -280);
+    soundSwitch(content, "voice", "UI/icon_sound_on", "UI/icon_sound_off", "UI_sound", 0);
+    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate", 280);
+    linkRow(content, "Pravicy", "UI/icon_policy", "UI_privacy", -110);
+    linkRow(content, "termofUse", "UI/icon_terms", "UI_terms", -260);
+    linkRow(content, "ContactUs", "UI/icon_contact", "UI_contact_us", -410);
+    SceneParts::button(content, "HideSettingBtn", "UI/btn_close", {150, 150}, {450, 520});
+    popup->setActive(false);
+
+    Node* legal = ComplianceScene::buildCompliancePanel(root);
+
+    auto* menu = root->addComponent<MainMenuPanel>();
+    menu->canvasGroup = group;
+    menu->starText = starText;
+    menu->levelText = levelText;
+    menu->taskRedTips = redDot;
+    menu->parent = content;
+    menu->settingObj = popup;
+    menu->CompliancePanelObj = legal;
+    root->setLayerRecursively(LayerMask::nameToLayer("UI"));
+    root->setActive(true);
+    return root;
+}
+
+Node* MainMenuScene::buildGetMoreStars(Node* parent) {
+    Node* root = Node::createUi("GetMoreStarsPanel", parent);
+    root->setActive(false);
+    root->stretchToParent();
+    auto* group = root->addComponent<CanvasGroup>();
+    SceneParts::picture(root, nullptr, true)->setColor(Color::rgba8(0, 0, 0, 140));
+    Node* window = Node::createUi("IconPanel", root, {1100, 1000});
+    SceneParts::picture(window, "UI/panel_window", true);
+    SceneParts::holderOf(SceneParts::label(window, "Title", "UI_more_stars_title", {900, 130}, 68, kInk))
+        ->setAnchoredPosition({0, 400});
+    Node* cn = Node::createUi("Level_Img_cn", window, {300, 300});
+    cn->setAnchoredPosition({0, 130});
+    SceneParts::picture(cn, "UI/star_big");
+    Node* en = Node::createUi("Level_Img_en", window, {300, 300});
+    en->setAnchoredPosition({0, 130});
+    SceneParts::picture(en, "UI/star_big");
+    SceneParts::holderOf(SceneParts::label(window, "Text", "UI_more_stars_text", {900, 160}, 48, kInk))
+        ->setAnchoredPosition({0, -120});
+    Node* go = SceneParts::button(window, "GetMoreButton", "UI/btn_green", {460, 160}, {0, -330});
+    SceneParts::label(go, "Text", "UI_play", {440, 150}, 58, Color::white());
+    SceneParts::button(window, "CloseButton", "UI/btn_close", {150, 150}, {500, 450});
+
+    auto* panel = root->addComponent<GetMoreStarsPanel>();
+    panel->canvasGroup = group;
+    panel->Level_Img_cn = cn;
+    panel->Level_Img_en = en;
+    root->setLayerRecursively(LayerMask::nameToLayer("UI"));
+    root->setActive(true);
+    return root;
+}

@@ -1,0 +1,156 @@
+// The home's menu over a bare home: the panel stack, the guide overlay, a home camera.
+#include "support/EngineTest.h"
+#include "support/RecordingNative.h"
+
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "home/MainMenuPanel.h"
+#include "home/TaskManager.h"
+#include "level/LevelDataMgr.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/input/PanController.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/TutorialScene.h"
+#include "tutorial/TutorMgr.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+namespace {
+
+class MainMenuPanelTest : public mira::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Settings::setCurrent(nullptr);
+        native_ = &mira::test::RecordingNative::install();
+        UIManager::resetForTests();
+        LevelDataMgr::resetForTests();
+        MainMenuScene::registerWith(engine());
+        engine().registerScene("home", [](Scene& s) {
+            Node::createUi("Canvas", &s.root())->addComponent<Canvas>();
+            Node* camNode = Node::create("Main Camera", &s.root());
+            auto* cam = camNode->addComponent<Camera>();
+            camNode->addComponent<PanController>();
+            Node::create("BaseTools", &s.root())->addComponent<BaseTools>()->MainSceneCamera = cam;
+        });
+        engine().loadScene("home");
+        TutorialScene::buildTutorMgr(&engine().persistentScene().root());
+        frames();
+    }
+    void TearDown() override {
+        mira::test::RecordingNative::uninstall();
+        EngineTest::TearDown();
+    }
+    MainMenuPanel* enter() {
+        UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+        runFor(MainMenuPanel::slideSeconds + 0.05);
+        return dynamic_cast<MainMenuPanel*>(UIManager::Instance().GetPanel(UIPanelType::MainMenu));
+    }
+    static void press(const Handle<Node>& button) { button->getComponent<Button>()->onClick.raise(); }
+    std::vector<int> guideSteps() const {
+        std::vector<int> steps;
+        for (const auto& args : native_->argsOf("logThinkingDataEvent"))
+            if (args[0] == "guide_finish") steps.push_back(nlohmann::json::parse(args[1].get<std::string>())["step"]);
+        return steps;
+    }
+    int tracked(const std::string& event) const {
+        int n = 0;
+        for (const auto& args : native_->argsOf("logThinkingDataEvent"))
+            if (args[0] == event) ++n;
+        return n;
+    }
+
+    mira::test::RecordingNative* native_ = nullptr;
+};
+
+TEST_F(MainMenuPanelTest, EntrySlidesTheControlsInAndShowsStarsAndLevel) {
+    Settings::current().setInt("allStar", 7);
+    LevelDataMgr::instance().setCurrentLevelIndex(4);
+    MainMenuPanel* menu = enter();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NEAR(menu->StarObject->anchoredPosition().x, 246.7f, 1e-3f);
+    EXPECT_NEAR(menu->TaskButton->anchoredPosition().x, 98, 1e-3f);
+    EXPECT_NEAR(menu->PlayButton->anchoredPosition().x, -73, 1e-3f);
+    EXPECT_NEAR(menu->SettingButton->anchoredPosition().x, -55, 1e-3f);
+    EXPECT_EQ(menu->starText->text(), "7");
+    EXPECT_EQ(menu->levelText->text(), "4");
+    EXPECT_FALSE(menu->taskRedTips->activeSelf()) << "no task on offer";
+}
+
+TEST_F(MainMenuPanelTest, NoMenuGuideBeforeTheFirstEntryTutorialIsDone) {
+    enter();
+    EXPECT_FALSE(Settings::current().hasKey("tutor1"));
+    EXPECT_TRUE(guideSteps().empty());
+
+    UIManager::Instance().PopPanel();
+    Settings::current().setInt("tutorEnterGame", 1);
+    enter();
+    EXPECT_EQ(Settings::current().getInt("tutor1", 0), 1);
+    EXPECT_EQ(guideSteps(), std::vector<int>{1});
+    EXPECT_TRUE(TutorMgr::instance()->parent->activeSelf()) << "the play button's guide shows";
+}
+
+TEST_F(MainMenuPanelTest, TheTaskButtonKeepsTheStarCounterInPlace) {
+    MainMenuPanel* menu = enter();
+    press(menu->TaskButton);
+    EXPECT_TRUE(menu->onClickTask);
+    EXPECT_EQ(tracked("task_pageclick"), 1);
+    runFor(MainMenuPanel::slideSeconds + 0.05);
+    EXPECT_NEAR(menu->StarObject->anchoredPosition().x, 246.7f, 1e-3f) << "stays for the task panel's stars";
+    EXPECT_NEAR(menu->TaskButton->anchoredPosition().x, 98, 1e-3f);
+
+    UIManager::Instance().PushPanel(UIPanelType::MainMenu); // back from the task panel
+    frames();
+    EXPECT_NEAR(menu->StarObject->anchoredPosition().x, 246.7f, 1e-3f) << "not slid in again";
+    EXPECT_FALSE(menu->onClickTask);
+}
+
+TEST_F(MainMenuPanelTest, MusicOffStoresZeroAndOnStoresHalfWhateverItWas) {
+    Settings::current().setFloat("music_on", 0.8f);
+    MainMenuPanel* menu = enter();
+    press(menu->SettingButton);
+    runFor(MainMenuPanel::popupOpenSeconds);
+    EXPECT_TRUE(menu->settingObj->activeSelf());
+    press(menu->MusicButton);
+    EXPECT_FLOAT_EQ(Settings::current().getFloat("music_on", -1), 0);
+    EXPECT_TRUE(menu->MusicButton->find("close")->activeSelf());
+    press(menu->MusicButton);
+    EXPECT_FLOAT_EQ(Settings::current().getFloat("music_on", -1), 0.5f);
+    EXPECT_FALSE(menu->MusicButton->find("close")->activeSelf());
+    press(menu->HideSettingButton);
+    runFor(MainMenuPanel::popupCloseSeconds + 0.05);
+    EXPECT_FALSE(menu->settingObj->activeSelf());
+}
+
+TEST_F(MainMenuPanelTest, TheLongPressGuideIsForLevelThreeOnlyAndOnce) {
+    Settings::current().setInt("tutorEnterGame", 1);
+    Settings::current().setInt("tutor1", 1);
+    for (int level : {2, 3, 3}) {
+        LevelDataMgr::instance().setCurrentLevelIndex(level);
+        const bool before = Settings::current().hasKey("ChangeDecorateTutor");
+        enter();
+        UIManager::Instance().PopPanel();
+        runFor(0.5);
+        if (level == 2) EXPECT_FALSE(Settings::current().hasKey("ChangeDecorateTutor"));
+        else EXPECT_TRUE(Settings::current().hasKey("ChangeDecorateTutor")) << (before ? "kept" : "set");
+    }
+}
+
+TEST_F(MainMenuPanelTest, ASecondPlayTapBeforeTheLevelLoadsDoesNothing) {
+    MainMenuPanel* menu = enter();
+    press(menu->PlayButton);
+    press(menu->PlayButton);
+    EXPECT_FALSE(menu->PlayButton->getComponent<Button>()->interactable());
+    runFor(MainMenuPanel::levelDelaySeconds + 0.1);
+    EXPECT_EQ(tracked("task_goplay"), 1);
+}
+
+} // namespace
