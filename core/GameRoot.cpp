@@ -14,16 +14,6 @@
 
 using namespace engine;
 
-namespace {
-
-Camera* homeCamera() {
-    if (BaseTools* tools = BaseTools::Instance())
-        if (Camera* camera = tools->MainSceneCamera.get()) return camera;
-    return Camera::main();
-}
-
-} // namespace
-
 GameRoot* GameRoot::create() {
     return Node::create("GameRoot")->addComponent<GameRoot>();
 }
@@ -32,7 +22,7 @@ void GameRoot::awake() {
     YaSingleMono::awake();
     Log::line("GameRoot----- ");
     const float size = BaseTools::AdaptationCamreaSize();
-    if (Camera* camera = homeCamera()) camera->orthographicSize = size;
+    if (Camera* camera = BaseTools::HomeCamera()) camera->orthographicSize = size;
     Log::line("GameRoot   defaultSize----- " + std::to_string(size));
     Engine::current().keepAcrossLoads(node());
 }
@@ -44,7 +34,7 @@ void GameRoot::start() {
 void GameRoot::SetDefaultCamera() {
     const float size = BaseTools::AdaptationCamreaSize();
     const auto& settings = Settings::current();
-    Camera* camera = homeCamera();
+    Camera* camera = BaseTools::HomeCamera();
     const float zoomOffset = size - settings.getFloat("cameraDefaultSize", 8.0f);
     if (camera) {
         if (auto* zoom = camera->node().getComponent<PinchZoomController>()) zoom->idealZoom = zoomOffset;

@@ -30,12 +30,6 @@ int storedSwitch() {
     return Settings::current().getInt("fcmSystemSwitch", mgr ? mgr->systemSwitch() : 1);
 }
 
-void setHomePan(bool on) {
-    BaseTools* tools = BaseTools::Instance();
-    Camera* camera = tools ? tools->MainSceneCamera.get() : Camera::main();
-    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr) pan->allowUserPan = on;
-}
-
 bool configurationArrived() {
     const ConfigCN* compliance = ConfigCN::instance();
     const NetConfigManager* groups = NetConfigManager::instance();
@@ -70,7 +64,7 @@ void SplashPanel::getAntiAddictionSwitch() {
 }
 
 void SplashPanel::OnEnter() {
-    setHomePan(false);
+    BaseTools::SetHomePan(false);
     startRoutine(loading());
 }
 
@@ -111,7 +105,7 @@ void SplashPanel::OnResume() {
 
 void SplashPanel::OnExit() {
     Log::line("Exit----");
-    setHomePan(true);
+    BaseTools::SetHomePan(true);
     node().destroy();
 }
 

@@ -18,13 +18,6 @@ using namespace engine;
 
 namespace {
 
-// Only the player's pan: the zoom stays as it is under the story.
-void setHomePan(bool on) {
-    BaseTools* tools = BaseTools::Instance();
-    Camera* camera = tools ? tools->MainSceneCamera.get() : Camera::main();
-    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr) pan->allowUserPan = on;
-}
-
 // Stored and written at once, so a story cut short by a kill is never shown again.
 void storeCompleted() {
     Settings& store = Settings::current();
@@ -40,7 +33,7 @@ void ActionPanel::awake() {
 
 void ActionPanel::OnEnter() {
     BasePanel::OnEnter();
-    setHomePan(false);
+    BaseTools::SetHomePan(false);
     ended_ = false;
     storeCompleted();
 
@@ -120,6 +113,6 @@ void ActionPanel::OnExit() {
     ended_ = true;
     if (tween) tween->kill();
     tween.reset();
-    setHomePan(true);
+    BaseTools::SetHomePan(true);
     node().destroy();
 }

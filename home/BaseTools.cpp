@@ -81,6 +81,17 @@ void BaseTools::SetCameraShowByType(int type) {
     if (Camera* cam = TutorCamera.get()) cam->node().setActive(type == 1);
 }
 
+Camera* BaseTools::HomeCamera() {
+    if (BaseTools* tools = Instance())
+        if (Camera* camera = tools->MainSceneCamera.get()) return camera;
+    return Camera::main();
+}
+
+void BaseTools::SetHomePan(bool state) {
+    Camera* camera = HomeCamera();
+    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr) pan->allowUserPan = state;
+}
+
 float BaseTools::GetAdaptationScale() {
     float aspect = float(Screen::height()) / float(Screen::width());
     return std::min(1.7777778f / aspect, 1.0f);

@@ -35,6 +35,10 @@ public:
     void SetCameraState(bool state);
     void MoveZoomActivite(bool state);
     void SetCameraShowByType(int type);
+    // The home camera: the instance's, else the main camera; null without either.
+    static engine::Camera* HomeCamera();
+    // Only the player's pan of the home camera (the zoom stays as it is).
+    static void SetHomePan(bool state);
     static float GetAdaptationScale();
     static float AdaptationCamreaSize();
     static bool GetRoom2State();

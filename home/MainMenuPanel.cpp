@@ -211,8 +211,7 @@ Routine MainMenuPanel::longPressTutorial() {
     CreateHomeScene* home = CreateHomeScene::Instance();
     Handle<Node> target(home ? home->GetTargetObject("1loushafa0") : nullptr);
     if (!target) co_return;
-    BaseTools* tools = BaseTools::Instance();
-    Camera* camera = tools ? tools->MainSceneCamera.get() : nullptr;
+    Camera* camera = BaseTools::HomeCamera();
     if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr)
         if (auto* data = target->getComponent<SkinItemData>()) pan->targetPosition = {data->itemPos.x, data->itemPos.y, -10};
     co_await seconds(0.3);

@@ -16,27 +16,17 @@
 
 using namespace engine;
 
-namespace {
-
-Camera* homeCamera() {
-    if (BaseTools* tools = BaseTools::Instance())
-        if (Camera* camera = tools->MainSceneCamera.get()) return camera;
-    return Camera::main();
-}
-
-} // namespace
-
 void Focus::awake() {
     if (auto* canvas = node().getComponent<Canvas>()) {
         canvas->mode = Canvas::Mode::Camera;
-        canvas->camera = homeCamera();
+        canvas->camera = BaseTools::HomeCamera();
     }
     node().setActive(false);
 }
 
 void Focus::Show(Vec3 pos, Vec2 size, std::shared_ptr<Sprite> targetSp, std::function<void()> complete,
                  bool needCircleAnim) {
-    const Camera* camera = homeCamera();
+    const Camera* camera = BaseTools::HomeCamera();
     const Vec2 screen = camera ? camera->worldToScreenPoint(pos).xy() : pos.xy();
     std::ostringstream line;
     line << "anchore pos: (" << screen.x << ", " << screen.y << ")";

@@ -109,12 +109,6 @@ Node* collectBurst(Node* parent) {
     return n;
 }
 
-Camera* homeCamera() {
-    if (BaseTools* tools = BaseTools::Instance())
-        if (Camera* cam = tools->MainSceneCamera.get()) return cam;
-    return Camera::main();
-}
-
 Node* stretched(const char* name, Node* parent) {
     Node* n = Node::createUi(name, parent);
     n->stretchToParent();
@@ -391,7 +385,7 @@ void LevelScene::build(Scene& scene) {
     canvasNode->setLayer(uiLayer);
     auto* canvas = canvasNode->addComponent<Canvas>();
     canvas->mode = Canvas::Mode::Camera;
-    canvas->camera = homeCamera();
+    canvas->camera = BaseTools::HomeCamera();
     canvas->sortingOrder = kLevelSortingOrder;
     canvas->layout();
 

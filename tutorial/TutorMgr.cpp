@@ -44,8 +44,7 @@ void TutorMgr::onDestroy() {
 Vec2 TutorMgr::screenPointOf(const Node& target) {
     const Vec2 world = target.position().xy();
     if (const Canvas* canvas = Canvas::of(target)) return canvas->worldToScreen(world);
-    const BaseTools* tools = BaseTools::Instance();
-    const Camera* camera = tools && tools->MainSceneCamera ? tools->MainSceneCamera.get() : Camera::main();
+    const Camera* camera = BaseTools::HomeCamera();
     return camera ? camera->worldToScreenPoint(target.position()).xy() : world;
 }
 
