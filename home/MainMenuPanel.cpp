@@ -177,8 +177,10 @@ void MainMenuPanel::TaskRedTips(bool state) {
 void MainMenuPanel::checkTutorials() {
     TutorMgr* guide = TutorMgr::instance();
     if (!enterGameTutorialDone()) {
-        // The first-entry tutorial takes the menu from here; it starts on this panel's node.
+        // The first-entry tutorial takes the menu from here, on this panel's node. Until this build has
+        // it, the home goes back to its own camera, or it could not be panned, zoomed or touched.
         Log::line("MainMenuPanel: the first-entry tutorial is not done yet; the menu's own guides wait for it");
+        if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraShowByType(0);
         return;
     }
     auto& settings = Settings::current();

@@ -86,9 +86,11 @@ TEST_F(MainMenuPanelTest, EntrySlidesTheControlsInAndShowsStarsAndLevel) {
 }
 
 TEST_F(MainMenuPanelTest, NoMenuGuideBeforeTheFirstEntryTutorialIsDone) {
+    BaseTools::Instance()->SetCameraShowByType(1); // as the opening story leaves it
     enter();
     EXPECT_FALSE(Settings::current().hasKey("tutor1"));
     EXPECT_TRUE(guideSteps().empty());
+    EXPECT_TRUE(BaseTools::Instance()->MainSceneCamera->node().activeSelf()) << "the home stays usable";
 
     UIManager::Instance().PopPanel();
     Settings::current().setInt("tutorEnterGame", 1);
