@@ -2,6 +2,7 @@
 
 #include "home/BaseTools.h"
 #include "home/HomeManager.h"
+#include "home/ReplaceItemManager.h"
 #include "home/SkinItemData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -51,7 +52,11 @@ Routine CreateHomeScene::CreateHome() {
 }
 
 Node* CreateHomeScene::GetTargetObject() const {
-    // The replacement selection has no name to look for yet: nothing is selected.
+    const ReplaceItemManager* replace = ReplaceItemManager::Instance();
+    if (!replace || !replace->currentReplaceItem) return nullptr;
+    const std::string& name = replace->currentReplaceItem->replaceItemData.name;
+    for (const auto& object : creationOrder_)
+        if (object && object->name().find(name) != std::string::npos) return object.get();
     return nullptr;
 }
 

@@ -1,7 +1,69 @@
 #include "home/ReplaceItemManager.h"
 
+#include "characters/MesCallBack.h"
 #include "content/ConfigLoad.h"
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "home/CreateHomeScene.h"
+#include "home/SkinItemData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/input/PanController.h"
+#include "platform/settings/Settings.h"
+#include "platform/skeleton/SkeletonRenderer.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteCache.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "ReplaceItemManager";
+
+PanController* homePan() {
+    BaseTools* tools = BaseTools::Instance();
+    Camera* cam = tools ? tools->MainSceneCamera.get() : nullptr;
+    return cam ? cam->node().getComponent<PanController>() : nullptr;
+}
+
+// The home camera glides to the furniture (the camera keeps its depth).
+void glideTo(const Node* furniture) {
+    const SkinItemData* data = furniture ? furniture->getComponent<SkinItemData>() : nullptr;
+    PanController* pan = homePan();
+    if (data && pan) pan->targetPosition = {data->itemPos.x, data->itemPos.y, -10};
+}
+
+const ReplaceItemData* findRecord(const std::vector<ReplaceItemData>& list, const std::string& name) {
+    for (const ReplaceItemData& record : list)
+        if (record.name == name) return &record;
+    return nullptr;
+}
+
+// Appends the records of root."item"; false at the first record without "replaceItems".
+bool readRecords(const nlohmann::json& document, const char* root, std::vector<ReplaceItemData>& into) {
+    const auto& items = document[root]["item"];
+    for (const auto& item : items) {
+        if (!item.is_object() || !item.contains("replaceItems") || !item["replaceItems"].is_array()) {
+            Log::warning(kTag, std::string("a record of \"") + root +
+                                   "\" has no \"replaceItems\" list; give every record its looks");
+            return false;
+        }
+        ReplaceItemData record;
+        if (item.contains("name") && item["name"].is_string()) record.name = item["name"].get<std::string>();
+        for (const auto& look : item["replaceItems"])
+            if (look.is_string()) record.replaceItemName.push_back(look.get<std::string>());
+        into.push_back(std::move(record));
+    }
+    return true;
+}
+
+void popTop() {
+    UIManager::Instance().PopPanel();
+}
+
+} // namespace
 
 void ReplaceItemManager::start() {
     replaceLoadFinished = false;
@@ -25,16 +87,144 @@ bool ReplaceItemManager::ParsingContent(const std::string& text) {
         return document.is_object() && document.contains(root) && document[root].is_object() &&
                document[root].contains("item") && document[root]["item"].is_array();
     };
-    if (!listOf("ReplaceConfig") || !listOf("ClearConfig")) {
-        engine::Log::warning("ReplaceItemManager",
-                             "the replacement configuration needs \"ReplaceConfig\".\"item\" and \"ClearConfig\".\"item\"");
+    if (!listOf("ReplaceConfig")) {
+        Log::warning(kTag, "the replacement configuration needs \"ReplaceConfig\".\"item\"");
         return false;
     }
+    if (!readRecords(document, "ReplaceConfig", replaceItemList)) return false;
+    if (!listOf("ClearConfig")) {
+        Log::warning(kTag, "the replacement configuration needs \"ClearConfig\".\"item\"");
+        return false;
+    }
+    if (!readRecords(document, "ClearConfig", clearItemList)) return false;
     configDocument = std::move(document);
     replaceLoadFinished = true;
     return true;
 }
 
 void ReplaceItemManager::OnDownloadCompleted(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
-    engine::Log::line("ReplaceItemManager :  Download completed." + args.ResourceName);
+    Log::line("ReplaceItemManager :  Download completed." + args.ResourceName);
+}
+
+bool ReplaceItemManager::SetSelectItem(const std::string& name) {
+    if (const ReplaceItemData* record = findRecord(replaceItemList, name)) {
+        currentReplaceItem = SelectItemData{*record, TasksType::MANUAL};
+        return true;
+    }
+    if (const ReplaceItemData* record = findRecord(clearItemList, name)) {
+        currentReplaceItem = SelectItemData{*record, TasksType::AUTOMATIC};
+        return true;
+    }
+    return false;
+}
+
+void ReplaceItemManager::TaskFinished(const std::string& taskName, std::shared_ptr<TaskEventArgs> e) {
+    taskEventarg = nullptr;
+    if (!e) return;
+    if (e->taskRoomID.empty()) {
+        // A name without a record keeps the earlier selection, whose type then decides.
+        SetSelectItem(taskName);
+        const TasksType type = currentReplaceItem ? currentReplaceItem->tasksType : TasksType::Normal;
+        if (type == TasksType::AUTOMATIC) {
+            taskEventarg = std::move(e);
+            popTop();
+            StartPlayAnimaton();
+        } else if (type == TasksType::MANUAL) {
+            taskEventarg = std::move(e);
+            popTop();
+            popTop();
+            UIManager::Instance().PushPanel(UIPanelType::ReplaceItem);
+        }
+        return;
+    }
+    const char* stateKey = e->taskRoomID == "2lou"   ? "room2_unlockState"
+                           : e->taskRoomID == "3lou" ? "room3_unlockState"
+                                                     : nullptr;
+    if (!stateKey) {
+        Log::info(kTag, "the floor task " + e->taskID + " names the room \"" + e->taskRoomID +
+                            "\", which is neither \"2lou\" nor \"3lou\"; it stays on offer");
+        return;
+    }
+    taskEventarg = std::move(e);
+    popTop();
+    popTop();
+    UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+    unlockFloor(stateKey);
+    HandBackTask(targetObj.get());
+}
+
+void ReplaceItemManager::unlockFloor(const char* stateKey) {
+    Settings::current().setInt(stateKey, 1);
+    Settings::current().flush();
+    if (CreateHomeScene* house = CreateHomeScene::Instance()) house->RefreshSkinItem();
+}
+
+void ReplaceItemManager::HandBackTask(Node* furniture) {
+    MesCallBack::Check(taskEventarg);
+    const SkinItemData* data = furniture ? furniture->getComponent<SkinItemData>() : nullptr;
+    // Without the character registry nobody speaks, so the home keeps its input.
+    Log::info(kTag, "character 1 would comment on \"" + (data ? data->skinItem.skinName : std::string()) +
+                        "\"; the character registry is not part of this build, so the home keeps its input");
+    willReplaceName.clear();
+    popTop();
+}
+
+void ReplaceItemManager::StartPlayAnimaton() {
+    startRoutine(playAnimation());
+}
+
+Routine ReplaceItemManager::playAnimation() {
+    CreateHomeScene* house = CreateHomeScene::Instance();
+    Handle<Node> furniture = house ? house->GetTargetObject() : nullptr;
+    targetObj = furniture;
+    glideTo(furniture.get());
+    const std::string firstLook = currentReplaceItem && !currentReplaceItem->replaceItemData.replaceItemName.empty()
+                                      ? currentReplaceItem->replaceItemData.replaceItemName.front()
+                                      : std::string();
+    co_await nextFrame();
+    if (furniture) {
+        auto* data = furniture->getComponent<SkinItemData>();
+        if (data) {
+            data->SetFurniture(SpriteCache::load(blankLook));
+            ShowSmokeAt(data->itemPos);
+        }
+        if (firstLook.empty())
+            Log::warning(kTag, "the clear record of \"" + furniture->name() + "\" has no look; it stays blank");
+        else
+            PlayCloseAnim(furniture.get(), firstLook);
+    }
+    // The task is finished at once; the look shows when the smoke has cleared.
+    if (taskEventarg) HandBackTask(furniture.get());
+}
+
+void ReplaceItemManager::PlayCloseAnim(Node* furniture, const std::string& willNameTemp) {
+    startRoutine(closeAnimation(furniture, willNameTemp));
+}
+
+Routine ReplaceItemManager::closeAnimation(Handle<Node> furniture, std::string look) {
+    co_await seconds(closeAnimSeconds);
+    if (Node* puff = smokeAnimation.get()) puff->setActive(false);
+    if (!furniture) co_return;
+    if (auto* data = furniture->getComponent<SkinItemData>()) {
+        data->SetFurniture(SpriteCache::load("Images/" + look));
+        data->RefreshData();
+    }
+}
+
+Node* ReplaceItemManager::smoke() {
+    if (!smokeAnimation && Engine::current().hasTemplate(smokeTemplate)) {
+        smokeAnimation = Engine::current().instantiate(smokeTemplate, &node());
+        if (smokeAnimation) smokeAnimation->setActive(false);
+    }
+    return smokeAnimation.get();
+}
+
+Node* ReplaceItemManager::ShowSmokeAt(Vec3 worldPosition) {
+    Node* puff = smoke();
+    if (!puff) return nullptr;
+    puff->setPosition({worldPosition.x, worldPosition.y, puff->position().z});
+    puff->setActive(true);
+    if (auto* skeleton = puff->getComponent<SkeletonRenderer>())
+        if (skeleton->hasAnimation("animation")) skeleton->state().setAnimation(0, "animation", false);
+    return puff;
 }

@@ -5,6 +5,9 @@
 #include "core/BaseStaticAnim.h"
 #include "home/BaseTools.h"
 #include "home/HomeManager.h"
+#include "home/ReplaceItemManager.h"
+#include "monetisation/TGAEvent.h"
+#include "core/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -240,7 +243,17 @@ void SkinItemData::OnLongPress() {
         if (BaseTools* tools = BaseTools::Instance()) tools->GeneralTips(localized("UI_noclick_tips"));
         return;
     }
-    Log::info("SkinItemData",
-              "long press on \"" + defaultItemName +
-                  "\": no replacement record can be selected yet, so the replacement panel stays closed");
+    ReplaceItemManager* replace = ReplaceItemManager::Instance();
+    BaseTools* tools = BaseTools::Instance();
+    if (!replace || !replace->SetSelectItem(defaultItemName)) return;
+    // A second long press while the panel is open is refused.
+    if (tools && tools->topPanel == UIPanelType::ReplaceItem) return;
+    if (!isUnlock) {
+        if (tools) tools->GeneralTips(localized("UI_lock_tips"));
+        return;
+    }
+    TGAEvent::TrackEvent("decorate_start", OrbSDK::PropertyMap{{"id", skinItem.skinName}});
+    replace->SetSelectItem(skinItem.skinName);
+    UIManager::Instance().PopPanel();
+    UIManager::Instance().PushPanel(UIPanelType::ReplaceItem);
 }
