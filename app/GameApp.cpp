@@ -29,6 +29,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ReplaceScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
 
@@ -113,6 +114,7 @@ void GameApp::setUp() {
     ComplianceScene::registerWith(*engine_);
     MainMenuScene::registerWith(*engine_);
     ActionScene::registerWith(*engine_);
+    ReplaceScene::registerWith(*engine_);
     if (!options_.demo) {
         PersistentContent::create();
         AdScenes::createOverlay(ads_);
