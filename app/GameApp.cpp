@@ -31,6 +31,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/ReplaceScene.h"
 #include "scenes/SplashScene.h"
+#include "scenes/TaskScene.h"
 #include "scenes/TutorialScene.h"
 
 #include <SDL.h>
@@ -80,7 +81,10 @@ void GameApp::setUp() {
     NativeBridge::setCurrent(std::move(native));
     // Headless runs keep time with clips but make no sound.
     AudioSystem::instance().setSilent(options_.headless);
-    engine_->addSystem(Engine::Phase::Network, [] { HttpClient::instance().poll(); });
+    // Headless frames run faster than real time: while a transfer is pending each frame waits up to 2 ms
+    // for it, so game time does not race far ahead of a download.
+    const int networkWaitMs = options_.headless ? 2 : 0;
+    engine_->addSystem(Engine::Phase::Network, [networkWaitMs] { HttpClient::instance().poll(networkWaitMs); });
     engine_->addSystem(Engine::Phase::PreRender, [this] { Settings::current().flushIfDue(engine_->time()); });
 
     if (!options_.headless) {
@@ -115,6 +119,7 @@ void GameApp::setUp() {
     MainMenuScene::registerWith(*engine_);
     ActionScene::registerWith(*engine_);
     ReplaceScene::registerWith(*engine_);
+    TaskScene::registerWith(*engine_);
     if (!options_.demo) {
         PersistentContent::create();
         AdScenes::createOverlay(ads_);

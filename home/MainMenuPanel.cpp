@@ -148,8 +148,8 @@ void MainMenuPanel::OnExit() {
 }
 
 void MainMenuPanel::slideOut() {
-    if (onClickTask) return;
-    SAUtil::MoveX(StarObject.get(), kStar.in, kStar.out, slideSeconds, nullptr);
+    // The task panel's stars fly from the counter: it stays while that panel is open.
+    if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.in, kStar.out, slideSeconds, nullptr);
     SAUtil::MoveX(TaskButton.get(), kTask.in, kTask.out, slideSeconds, nullptr);
     SAUtil::MoveX(PlayButton.get(), kPlay.in, kPlay.out, slideSeconds, nullptr);
     SAUtil::MoveX(SettingButton.get(), kSetting.in, kSetting.out, slideSeconds, nullptr);

@@ -20,6 +20,7 @@
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "scenes/TaskScene.h"
 
 using namespace engine;
 
@@ -120,4 +121,7 @@ void HomeScene::build(Scene& scene) {
 
     Node* particles = Node::create("ClickParticle", root);
     particles->addComponent<ClickParticle>()->particleTemplate = kClickParticlePath;
+
+    // New-task cards and the task stars in flight, above every panel.
+    TaskScene::buildNotification(root, cam);
 }

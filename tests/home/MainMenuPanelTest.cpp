@@ -107,7 +107,8 @@ TEST_F(MainMenuPanelTest, TheTaskButtonKeepsTheStarCounterInPlace) {
     EXPECT_EQ(tracked("task_pageclick"), 1);
     runFor(MainMenuPanel::slideSeconds + 0.05);
     EXPECT_NEAR(menu->StarObject->anchoredPosition().x, 246.7f, 1e-3f) << "stays for the task panel's stars";
-    EXPECT_NEAR(menu->TaskButton->anchoredPosition().x, 98, 1e-3f);
+    EXPECT_NEAR(menu->TaskButton->anchoredPosition().x, -250, 1e-3f) << "the buttons leave";
+    EXPECT_NEAR(menu->PlayButton->anchoredPosition().x, 390.5f, 1e-3f);
 
     UIManager::Instance().PushPanel(UIPanelType::MainMenu); // back from the task panel
     frames();

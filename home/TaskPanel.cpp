@@ -1,0 +1,79 @@
+#include "home/TaskPanel.h"
+
+#include "core/BaseStaticAnim.h"
+#include "core/SAUtil.h"
+#include "core/UIManager.h"
+#include "home/BaseTools.h"
+#include "home/TaskManager.h"
+#include "home/TaskPanelView.h"
+#include "monetisation/TGAEvent.h"
+#include "platform/core/Node.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "tutorial/TutorArrow.h"
+#include "tutorial/TutorMgr.h"
+
+using namespace engine;
+
+void TaskPanel::awake() {
+    if (Button* close = closeTaskView ? closeTaskView->getComponent<Button>() : nullptr)
+        close->onClick.add(this, &TaskPanel::ClickCloseTaskView);
+}
+
+void TaskPanel::OnEnter() {
+    BasePanel::OnEnter();
+    node().setSiblingIndex(1);
+    if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
+    Handle<TaskPanel> self(this);
+    SAUtil::WindowScaleShow(node().find("BG"), popSeconds, [self] {
+        if (self) self->checkTaskTutorial();
+    });
+}
+
+void TaskPanel::checkTaskTutorial() {
+    const TaskManager* tasks = TaskManager::Instance();
+    if (Settings::current().getInt(tutorKey, 0) != 0 || !tasks || !tasks->taskRedTips()) return;
+    TGAEvent::TrackGuide(5);
+    TutorMgr* guide = TutorMgr::instance();
+    if (!guide) return;
+    guide->UnlockTutorStep = 1;
+    const TaskPanelView* list = TaskPanelView::Instance();
+    Node* row = list ? list->TaskCell() : nullptr;
+    Node* pos = row ? row->find("pos") : nullptr;
+    if (!pos) return;
+    const Image* picture = row->getComponent<Image>();
+    guide->ShowArrowTutor(pos, row->size(), {300, 200}, picture ? picture->sprite() : nullptr, {400, 0},
+                          TutorArrow::FaceUp, false);
+}
+
+void TaskPanel::ClickCloseTaskView() {
+    Handle<TaskPanel> self(this);
+    BaseStaticAnim::ButtonShiny(closeTaskView.get(), [self] {
+        if (!self) return;
+        SAUtil::HideWindowScale(self->node().find("BG"), popSeconds,
+                                [] { UIManager::Instance().PopPanel(); });
+    });
+}
+
+void TaskPanel::OnPause() {
+    setInput(false);
+}
+void TaskPanel::OnResume() {
+    setInput(true);
+}
+
+void TaskPanel::setInput(bool on) {
+    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = on;
+}
+
+void TaskPanel::OnExit() {
+    BasePanel::OnExit();
+    if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(true);
+    UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+    Handle<TaskPanel> self(this);
+    SAUtil::HideWindowScale(&node(), popSeconds, [self] {
+        if (self) self->node().destroy();
+    });
+}

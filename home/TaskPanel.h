@@ -1,0 +1,33 @@
+#pragma once
+#include "core/BasePanel.h"
+
+#include "platform/core/Object.h"
+
+namespace engine {
+class CanvasGroup;
+class Node;
+} // namespace engine
+
+// The stacked panel of the task list; its list content is TaskPanelView. Made on each opening and
+// destroyed on exit, when the main menu comes back.
+class TaskPanel : public BasePanel {
+public:
+    static constexpr float popSeconds = 0.35f;
+    static constexpr const char* tutorKey = "tasktutor2";
+
+    engine::Handle<engine::CanvasGroup> canvasGroup;
+    engine::Handle<engine::Node> closeTaskView;
+
+    void OnEnter() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+    void ClickCloseTaskView();
+
+protected:
+    void awake() override;
+
+private:
+    void checkTaskTutorial();
+    void setInput(bool on);
+};
