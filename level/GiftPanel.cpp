@@ -45,7 +45,10 @@ void GiftPanel::Show(RewardType type, VideoBtn* video, int add) {
     if (Text* label = AddNum.get()) {
         label->node().setActive(add != 0);
         if (add != 0) {
-            label->setText("+" + std::to_string(add));
+            // Built in place: GCC 12 warns (-Wrestrict) about "+" + to_string at -O2.
+            std::string count = "+";
+            count += std::to_string(add);
+            label->setText(count);
             SAUtil::TextColorFill(label, label->color(), countSeconds, countDelaySeconds);
         }
     }
