@@ -92,6 +92,11 @@ bool LanaguageManager::ParsingContent(const std::string& _data) {
     return true;
 }
 
+std::string LanaguageManager::Localize(const std::string& key) {
+    const LanaguageManager* language = Instance();
+    return language ? language->GetLocalizedValue(key) : key;
+}
+
 std::string LanaguageManager::GetLocalizedValue(const std::string& key) const {
     for (auto it = localizedText.rbegin(); it != localizedText.rend(); ++it)
         if (it->id == key) return it->content;

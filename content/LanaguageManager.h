@@ -21,6 +21,8 @@ public:
 
     // The text of the last entry with that key; the empty text when none.
     std::string GetLocalizedValue(const std::string& key) const;
+    // The key's text from the running manager; the key itself when there is none.
+    static std::string Localize(const std::string& key);
     bool GetIsReady() const { return isReady; }
     void InitLanaguageSystem();
     void StartLoadConfigAsset(const std::string& configUrl);

@@ -47,11 +47,6 @@ struct Slide {
 };
 constexpr Slide kStar{-180, 246.7f}, kTask{-250, 98}, kPlay{390.5f, -73}, kSetting{260.5f, -55};
 
-std::string localized(const char* key) {
-    const LanaguageManager* language = LanaguageManager::Instance();
-    return language ? language->GetLocalizedValue(key) : std::string(key);
-}
-
 bool enterGameTutorialDone() {
     // The first-entry tutorial marks its end in the stored "tutorEnterGame".
     return Settings::current().getInt("tutorEnterGame", 0) != 0;
@@ -190,7 +185,7 @@ void MainMenuPanel::checkTutorials() {
         Node* pos = PlayButton->find("pos");
         const Image* picture = PlayButton->getComponent<Image>();
         if (guide && pos)
-            guide->ShowArrowWithDialogueTutor(pos, PlayButton->size(), localized("UI_guide_dialogue1"),
+            guide->ShowArrowWithDialogueTutor(pos, PlayButton->size(), LanaguageManager::Localize("UI_guide_dialogue1"),
                                               picture ? picture->sprite() : nullptr, {650, 430}, 1200,
                                               TutorArrow::FaceBotRight);
     }
@@ -199,7 +194,7 @@ void MainMenuPanel::checkTutorials() {
         Node* pos = TaskButton->find("pos");
         const Image* picture = pos ? pos->getComponent<Image>() : nullptr;
         if (guide && pos)
-            guide->ShowArrowWithDialogueTutor(pos, pos->size(), localized("UI_guide_dialogue3"),
+            guide->ShowArrowWithDialogueTutor(pos, pos->size(), LanaguageManager::Localize("UI_guide_dialogue3"),
                                               picture ? picture->sprite() : nullptr, {650, 430}, 1200,
                                               TutorArrow::FaceBotLeft);
     }
@@ -222,7 +217,7 @@ Routine MainMenuPanel::longPressTutorial() {
     guide->ChangeDecorateTutor = true;
     const auto* render = target->getComponent<SpriteRenderer>();
     guide->showLongPressHand(target.get(), {430, 355}, render ? render->sprite : nullptr,
-                             localized("UI_guide_dialogue8"), 500);
+                             LanaguageManager::Localize("UI_guide_dialogue8"), 500);
 }
 
 void MainMenuPanel::OnTaskButton() {

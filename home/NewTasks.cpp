@@ -11,11 +11,7 @@
 using namespace engine;
 
 void NewTasks::Init(const TaskEventArgs& e) {
-    if (Text* title = titleText.get()) {
-        const LanaguageManager* language = LanaguageManager::Instance();
-        title->setText(language ? language->GetLocalizedValue("UI_newtask_title")
-                                : std::string("UI_newtask_title"));
-    }
+    if (Text* title = titleText.get()) title->setText(LanaguageManager::Localize("UI_newtask_title"));
     if (Image* icon = taskIcon.get()) icon->setSprite(SpriteCache::load("TaskIcon/" + e.taskIconName));
     Node* card = rt ? rt.get() : &node();
     Tweens::kill(*card);

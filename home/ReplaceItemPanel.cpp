@@ -35,11 +35,6 @@ Button* buttonOf(const Handle<Node>& n) {
     return n ? n->getComponent<Button>() : nullptr;
 }
 
-std::string localized(const char* key) {
-    const LanaguageManager* language = LanaguageManager::Instance();
-    return language ? language->GetLocalizedValue(key) : std::string(key);
-}
-
 void hideTutor() {
     if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
 }
@@ -118,7 +113,7 @@ void ReplaceItemPanel::ConfirmMoveComplete() {
     if (guide->UnlockTutorStep == 2 && ConfirmButton) {
         const Image* picture = ConfirmButton->getComponent<Image>();
         guide->ShowArrowWithDialogueTutor(ConfirmButton->child(0), ConfirmButton->size(),
-                                          localized("UI_guide_dialogue7"), picture ? picture->sprite() : nullptr,
+                                          LanaguageManager::Localize("UI_guide_dialogue7"), picture ? picture->sprite() : nullptr,
                                           {650, 430}, 1200, TutorArrow::FaceBotRight);
     }
     if (guide->ChangeDecorateTutor) {
@@ -128,7 +123,7 @@ void ReplaceItemPanel::ConfirmMoveComplete() {
         Node* target = cell ? cell->child(0) : nullptr;
         if (!target) return;
         const Image* picture = target->getComponent<Image>();
-        guide->ShowArrowWithDialogueTutor(target, target->size(), localized("UI_guide_dialogue9"),
+        guide->ShowArrowWithDialogueTutor(target, target->size(), LanaguageManager::Localize("UI_guide_dialogue9"),
                                           picture ? picture->sprite() : nullptr, {300, 270}, 600,
                                           TutorArrow::FaceBot);
     }

@@ -85,11 +85,6 @@ const std::vector<TreeSorter>& treeSorters() {
     return table;
 }
 
-std::string localized(const std::string& key) {
-    LanaguageManager* language = LanaguageManager::Instance();
-    return language ? language->GetLocalizedValue(key) : key;
-}
-
 std::string lookKey(const std::string& defaultItemName) {
     return "furniture_" + defaultItemName;
 }
@@ -240,7 +235,7 @@ void SkinItemData::OnPointClick() {
 void SkinItemData::OnLongPress() {
     if (PanController* pan = panController(); pan && pan->isPanning) return;
     if (!skinItem.canClick) {
-        if (BaseTools* tools = BaseTools::Instance()) tools->GeneralTips(localized("UI_noclick_tips"));
+        if (BaseTools* tools = BaseTools::Instance()) tools->GeneralTips(LanaguageManager::Localize("UI_noclick_tips"));
         return;
     }
     ReplaceItemManager* replace = ReplaceItemManager::Instance();
@@ -249,7 +244,7 @@ void SkinItemData::OnLongPress() {
     // A second long press while the panel is open is refused.
     if (tools && tools->topPanel == UIPanelType::ReplaceItem) return;
     if (!isUnlock) {
-        if (tools) tools->GeneralTips(localized("UI_lock_tips"));
+        if (tools) tools->GeneralTips(LanaguageManager::Localize("UI_lock_tips"));
         return;
     }
     TGAEvent::TrackEvent("decorate_start", OrbSDK::PropertyMap{{"id", skinItem.skinName}});

@@ -63,10 +63,7 @@ void TaskCell::Init(const TaskData& given, int state) {
 
     if (Text* name = taskName.get()) name->setText(task.taskID);
     if (Image* icon = taskIcon.get()) icon->setSprite(SpriteCache::load("TaskIcon/" + task.taskIconName));
-    if (Text* describe = taskDescribe.get()) {
-        const LanaguageManager* language = LanaguageManager::Instance();
-        describe->setText(language ? language->GetLocalizedValue(task.taskDescribe) : task.taskDescribe);
-    }
+    if (Text* describe = taskDescribe.get()) describe->setText(LanaguageManager::Localize(task.taskDescribe));
     if (Text* stars = StarsText.get()) stars->setText(std::to_string(task.taskSpendStar));
     if (Button* start = buttonOf(taskStartButton)) {
         start->onClick.removeAll(this);

@@ -347,10 +347,6 @@ void GameController::HideFocus() {
 void GameController::ShowTutor(Node* target) {
     auto& settings = Settings::current();
     TutorMgr* guide = TutorMgr::instance();
-    const auto localized = [](const char* key) {
-        const LanaguageManager* language = LanaguageManager::Instance();
-        return language ? language->GetLocalizedValue(key) : std::string(key);
-    };
     const int level = LevelDataMgr::instance().getCurrentLevelIndex();
     if (level == 1) {
         if (!settings.hasKey("HuntPlayTutor1")) {
@@ -362,7 +358,7 @@ void GameController::ShowTutor(Node* target) {
             if (BottomChip* slot = chip ? chip->bottomChip.get() : nullptr) {
                 slot->EnableClick();
                 if (guide)
-                    guide->ShowArrowWithDialogueTutor(&slot->node(), slot->node().size(), localized("UI_guide_dialogue2"),
+                    guide->ShowArrowWithDialogueTutor(&slot->node(), slot->node().size(), LanaguageManager::Localize("UI_guide_dialogue2"),
                                                       nullptr, {300, 270}, 600, TutorArrow::FaceBot);
             }
         } else if (settings.getInt("HuntPlayTutor2", 0) == 0) {
@@ -379,7 +375,7 @@ void GameController::ShowTutor(Node* target) {
         auto* screen = UIController ? UIController->getComponent<Game1UIController>() : nullptr;
         if (Node* button = screen ? screen->findBtn.get() : nullptr; button && guide) {
             const Image* picture = button->getComponent<Image>();
-            guide->ShowArrowWithDialogueTutor(button, button->size(), localized("UI_guide_dialogue4"),
+            guide->ShowArrowWithDialogueTutor(button, button->size(), LanaguageManager::Localize("UI_guide_dialogue4"),
                                               picture ? picture->sprite() : nullptr, {300, 200}, 600,
                                               TutorArrow::FaceBot);
         }
