@@ -210,7 +210,8 @@ Routine MainMenuPanel::longPressTutorial() {
     if (!target) co_return;
     Camera* camera = BaseTools::HomeCamera();
     if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr)
-        if (auto* data = target->getComponent<SkinItemData>()) pan->targetPosition = {data->itemPos.x, data->itemPos.y, -10};
+        if (auto* data = target->getComponent<SkinItemData>())
+            pan->targetPosition = {data->itemPos.x, data->itemPos.y, -10};
     co_await seconds(0.3);
     TutorMgr* guide = TutorMgr::instance();
     if (!guide || !target) co_return;

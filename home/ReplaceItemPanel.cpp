@@ -112,9 +112,9 @@ void ReplaceItemPanel::ConfirmMoveComplete() {
     if (!guide) return;
     if (guide->UnlockTutorStep == 2 && ConfirmButton) {
         const Image* picture = ConfirmButton->getComponent<Image>();
-        guide->ShowArrowWithDialogueTutor(ConfirmButton->child(0), ConfirmButton->size(),
-                                          LanaguageManager::Localize("UI_guide_dialogue7"), picture ? picture->sprite() : nullptr,
-                                          {650, 430}, 1200, TutorArrow::FaceBotRight);
+        guide->ShowArrowWithDialogueTutor(
+            ConfirmButton->child(0), ConfirmButton->size(), LanaguageManager::Localize("UI_guide_dialogue7"),
+            picture ? picture->sprite() : nullptr, {650, 430}, 1200, TutorArrow::FaceBotRight);
     }
     if (guide->ChangeDecorateTutor) {
         ReplaceScrollView* list = scrollView();

@@ -358,7 +358,8 @@ void GameController::ShowTutor(Node* target) {
             if (BottomChip* slot = chip ? chip->bottomChip.get() : nullptr) {
                 slot->EnableClick();
                 if (guide)
-                    guide->ShowArrowWithDialogueTutor(&slot->node(), slot->node().size(), LanaguageManager::Localize("UI_guide_dialogue2"),
+                    guide->ShowArrowWithDialogueTutor(&slot->node(), slot->node().size(),
+                                                      LanaguageManager::Localize("UI_guide_dialogue2"),
                                                       nullptr, {300, 270}, 600, TutorArrow::FaceBot);
             }
         } else if (settings.getInt("HuntPlayTutor2", 0) == 0) {
