@@ -9,20 +9,6 @@
 
 using namespace engine;
 
-namespace {
-
-Tween* tweenSize(Node& node, Vec2 to, float duration) {
-    Handle<Node> target(&node);
-    const Vec2 from = node.size();
-    auto tween = Tweens::value(0, 1, duration, [target, from, to](float t) {
-        if (target) target->setSize(from + (to - from) * t);
-    }, &node);
-    tween->setEase(EaseType::Linear);
-    return tween.get();
-}
-
-} // namespace
-
 void SettingUI::start() {
     for (auto& item : moveObj)
         if (item) item->setLocalPosition({0, InitialYPos, 0});
@@ -63,7 +49,7 @@ void SettingUI::ShowSettingPanel() {
     background->setActive(true);
     Tweens::kill(*background);
     background->setSize({width, 0});
-    tweenSize(*background, {width, openHeight}, openSeconds);
+    Tweens::size(*background, {width, openHeight}, openSeconds)->setEase(EaseType::Linear);
     for (size_t i = 0; i < moveObj.size(); ++i) {
         refreshMarker(i);
         if (Node* item = moveObj[i].get())
@@ -79,7 +65,7 @@ void SettingUI::HideSettingPanel() {
     for (auto& item : moveObj)
         if (item) Tweens::moveLocalY(*item, InitialYPos, foldSeconds);
     Handle<Node> target(background);
-    tweenSize(*background, {width, closedHeight}, openSeconds)->onComplete([target] {
+    Tweens::size(*background, {width, closedHeight}, openSeconds)->setEase(EaseType::Linear)->onComplete([target] {
         if (target) target->setActive(false);
     });
 }
