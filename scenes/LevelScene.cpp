@@ -44,6 +44,7 @@
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneParts.h"
 
 using namespace engine;
 
@@ -54,16 +55,9 @@ constexpr double kGroupWaitSeconds = 5.0;
 // Above the home canvas.
 constexpr int kLevelSortingOrder = 10;
 
-Image* addImage(Node* node, const char* sprite, bool takesTaps = false) {
-    auto* image = node->addComponent<Image>();
-    if (sprite) image->setSprite(SpriteCache::load(sprite));
-    image->setRaycastTarget(takesTaps);
-    return image;
-}
-
 Node* chip(Node* parent) {
     Node* n = Node::createUi("Chip", parent, {100, 100});
-    addImage(n, nullptr, true);
+    SceneParts::picture(n, nullptr, true);
     n->addComponent<Chip>()->collectParticle = LevelScene::collectParticleTemplate;
     return n;
 }
@@ -71,12 +65,12 @@ Node* chip(Node* parent) {
 Node* bottomChip(Node* parent) {
     Node* n = Node::createUi("BottomChip", parent, {GameController::slotSize, GameController::slotSize});
     n->setAnchors({0, 0.5f}, {0, 0.5f});
-    addImage(n, "UI/itembar_slot");
+    SceneParts::picture(n, "UI/itembar_slot");
     Node* show = Node::createUi("ShowImg", n, {160, 160});
-    auto* picture = addImage(show, nullptr);
+    auto* picture = SceneParts::picture(show, nullptr);
     picture->setPreserveAspect(true);
     Node* done = Node::createUi("CompleteImg", n, {150, 150});
-    auto* check = addImage(done, "UI/icon_check");
+    auto* check = SceneParts::picture(done, "UI/icon_check");
     check->setFillMethod(Image::FillMethod::Radial360);
     check->setFillAmount(0);
     auto* slot = n->addComponent<BottomChip>();
@@ -88,7 +82,7 @@ Node* bottomChip(Node* parent) {
 Node* errorMark(Node* parent) {
     // Map units: at the smallest zoom it shows about 80 canvas units across, 120 at its pop.
     Node* n = Node::createUi("ErrorMark", parent, {220, 220});
-    addImage(n, "UI/wrong_mark");
+    SceneParts::picture(n, "UI/wrong_mark");
     n->addComponent<ErrorMark>();
     return n;
 }
@@ -124,7 +118,7 @@ constexpr const char* kScanHighlightTemplate = "Game/ScanHighlight";
 Button* button(const char* name, Node* parent, const char* sprite, Vec2 size, Vec2 at) {
     Node* n = Node::createUi(name, parent, size);
     n->setAnchoredPosition(at);
-    addImage(n, sprite, true);
+    SceneParts::picture(n, sprite, true);
     return n->addComponent<Button>();
 }
 
@@ -153,7 +147,7 @@ Node* skeleton(const char* name, Node* parent, const char* path, Vec2 at) {
 // A dark backdrop over the whole screen that keeps taps off the map.
 Node* windowRoot(const char* name, Node* parent) {
     Node* n = stretched(name, parent);
-    addImage(n, "UI/mask_dark", true);
+    SceneParts::picture(n, "UI/mask_dark", true);
     return n;
 }
 
@@ -163,7 +157,7 @@ Node* finishWindow(Node* parent) {
     Node* body = Node::createUi("moveParent", n, {1440, 2000});
     Node* rays = Node::createUi("Rays", body, {1300, 1300});
     rays->setAnchoredPosition({0, 300});
-    addImage(rays, "UI/finish_rays");
+    SceneParts::picture(rays, "UI/finish_rays");
     label(body, "UI_finish_title", 96, Color::white(), {1200, 160}, {0, 850});
     finish->roleAnim = skeleton("roleAnim", body, "Skeleton/finish_role", {0, -120})->getComponent<SkeletonGraphic>();
     finish->starAnim = skeleton("starAnim", body, "Skeleton/finish_star", {0, 560})->getComponent<SkeletonGraphic>();
@@ -182,15 +176,15 @@ Node* finishWindow(Node* parent) {
     counter->setAnchors({0.5f, 1}, {0.5f, 1});
     counter->setPivot({0.5f, 1});
     counter->setAnchoredPosition({0, -330});
-    addImage(counter, "UI/star_counter_bg");
+    SceneParts::picture(counter, "UI/star_counter_bg");
     Node* icon = Node::createUi("starImage", counter, {120, 120});
     icon->setAnchoredPosition({-110, 0});
-    addImage(icon, "UI/icon_star");
+    SceneParts::picture(icon, "UI/icon_star");
     finish->starImage = icon;
     finish->starCount = label(counter, nullptr, 64, Color::white(), {200, 120}, {50, 0});
     Node* flying = Node::createUi("finishiStar", n, {200, 200});
     flying->setAnchoredPosition({0, 560});
-    addImage(flying, "UI/star_big");
+    SceneParts::picture(flying, "UI/star_big");
     flying->setActive(false);
     finish->finishiStar = flying;
     finish->moveParent = body;
@@ -201,7 +195,7 @@ Node* failedWindow(Node* parent) {
     Node* n = windowRoot("FailedWindow", parent);
     auto* dialog = n->addComponent<FailedWindowUI>();
     Node* body = Node::createUi("moveParent", n, {1100, 900});
-    addImage(body, "UI/panel_window", true);
+    SceneParts::picture(body, "UI/panel_window", true);
     label(body, "UI_quit_title", 80, Color::rgba8(120, 80, 50), {900, 140}, {0, 330});
     label(body, "UI_quit_text", 56, Color::rgba8(120, 80, 50), {900, 260}, {0, 90})->setWrap(true);
     Button* leave = button("exitButton", body, "UI/btn_red", {420, 150}, {-240, -260});
@@ -223,10 +217,10 @@ Node* loadFailWindow(Node* parent) {
     Node* n = windowRoot("LevelLoadFail", parent);
     auto* window = n->addComponent<LevelLoadFailWindow>();
     Node* body = Node::createUi("moveParent", n, {900, 700});
-    addImage(body, "UI/panel_small", true);
+    SceneParts::picture(body, "UI/panel_small", true);
     Node* icon = Node::createUi("Icon", body, {200, 200});
     icon->setAnchoredPosition({0, 120});
-    addImage(icon, "UI/icon_exit");
+    SceneParts::picture(icon, "UI/icon_exit");
     Button* home = button("exitButton", body, "UI/btn_home", {220, 220}, {0, -170});
     home->onClick.add(window, &LevelLoadFailWindow::OnExit);
     window->moveParent = body;
@@ -237,9 +231,9 @@ Node* loadFailWindow(Node* parent) {
 // The glow under a scanned item: a ring with a soft inner light (sizes come from the scan).
 Node* scanHighlight(Node* parent) {
     Node* n = Node::createUi("ScanHighlight", parent, {0, 0});
-    addImage(n, "UI/scan_highlight");
+    SceneParts::picture(n, "UI/scan_highlight");
     Node* inner = Node::createUi("Inner", n, {0, 0});
-    addImage(inner, "UI/tutor_spot")->setColor(Color::rgba8(180, 255, 225, 110));
+    SceneParts::picture(inner, "UI/tutor_spot")->setColor(Color::rgba8(180, 255, 225, 110));
     return n;
 }
 
@@ -268,12 +262,12 @@ T* chargeButton(const char* name, Node* ui, const char* sprite, float y, GameCon
     n.setAnchoredPosition({-150, y});
     Node* badge = Node::createUi("Count", &n, {90, 90});
     badge->setAnchoredPosition({70, 70});
-    addImage(badge, "UI/badge_count");
+    SceneParts::picture(badge, "UI/badge_count");
     Text* count = label(badge, nullptr, 48, Color::white(), {90, 90});
     count->setBold(true);
     Node* video = Node::createUi("AdImage", &n, {96, 96});
     video->setAnchoredPosition({70, 70});
-    addImage(video, "UI/badge_video");
+    SceneParts::picture(video, "UI/badge_video");
     video->setActive(false);
     auto* hint = n.addComponent<T>();
     hint->AdImage = video;
@@ -291,7 +285,7 @@ Node* scanBar(Node* ui, float screenHeight) {
     n->setAnchors({0.5f, 1}, {0.5f, 1});
     n->setPivot({0.5f, 0});
     n->setAnchoredPosition({0, 0});
-    addImage(n, "UI/scan_beam");
+    SceneParts::picture(n, "UI/scan_beam");
     auto clip = AudioClip::load("Audio/star.wav");
     for (int i = 0; i < 4; ++i) n->addComponent<AudioSource>()->setClip(clip);
     auto* scan = n->addComponent<ScanItem>();
@@ -324,7 +318,7 @@ Game1UIController* levelScreen(Node* ui) {
     Node* dropdown = Node::createUi("parent", settingNode, {SettingUI::width, SettingUI::closedHeight});
     dropdown->setPivot({0.5f, 1});
     dropdown->setAnchoredPosition({0, -99});
-    addImage(dropdown, "UI/panel_dropdown");
+    SceneParts::picture(dropdown, "UI/panel_dropdown");
     const char* icons[3][3] = {{"music", "UI/icon_music_on", "UI/icon_music_off"},
                                {"voice", "UI/icon_sound_on", "UI/icon_sound_off"},
                                {"vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off"}};
@@ -334,7 +328,7 @@ Game1UIController* levelScreen(Node* ui) {
         // Held at the drop-down's top edge, so its growing leaves them where their tweens put them.
         switches[i]->node().setAnchors({0.5f, 1}, {0.5f, 1});
         Node* off = Node::createUi("close", &switches[i]->node(), {150, 150});
-        addImage(off, icons[i][2]);
+        SceneParts::picture(off, icons[i][2]);
         off->setActive(false);
         setting->moveObj[size_t(i)] = &switches[i]->node();
     }
@@ -391,7 +385,7 @@ void LevelScene::build(Scene& scene) {
 
     // The map's touch area: a clear picture over the screen that lets the map gestures see touches.
     Node* mapView = stretched("MapView", canvasNode);
-    addImage(mapView, nullptr, true)->setColor(Color::rgba8(40, 36, 44));
+    SceneParts::picture(mapView, nullptr, true)->setColor(Color::rgba8(40, 36, 44));
     Node* pivot = Node::createUi("pivot", mapView, {4000, 4000});
 
     Node* ui = stretched("Game1UI", canvasNode);
@@ -402,23 +396,23 @@ void LevelScene::build(Scene& scene) {
     topBar->setAnchors({0, 1}, {1, 1});
     topBar->setPivot({0.5f, 1});
     topBar->setSizeDelta({0, Game1FingerController::topBarNotch});
-    addImage(topBar, nullptr)->setColor(Color::rgba8(60, 44, 70, 200));
+    SceneParts::picture(topBar, nullptr)->setColor(Color::rgba8(60, 44, 70, 200));
     Node* progressBg = Node::createUi("ProgressBg", topBar, {840, 60});
     progressBg->setAnchors({0.5f, 0}, {0.5f, 0});
     progressBg->setPivot({0.5f, 0});
     progressBg->setAnchoredPosition({0, 60});
-    addImage(progressBg, "UI/progress_bg");
+    SceneParts::picture(progressBg, "UI/progress_bg");
     Node* fillNode = Node::createUi("Fill", progressBg, {0, GameController::progressHeight});
     fillNode->setAnchors({0, 0.5f}, {0, 0.5f});
     fillNode->setPivot({0, 0.5f});
     fillNode->setAnchoredPosition({20, 0});
-    auto* fill = addImage(fillNode, "UI/progress_fill");
+    auto* fill = SceneParts::picture(fillNode, "UI/progress_fill");
 
     Node* itemBar = Node::createUi("ItemBar", ui, {1440, Game1FingerController::bottomBarHeight});
     itemBar->setAnchors({0, 0}, {1, 0});
     itemBar->setPivot({0.5f, 0});
     itemBar->setSizeDelta({0, Game1FingerController::bottomBarHeight});
-    addImage(itemBar, "UI/itembar_bg");
+    SceneParts::picture(itemBar, "UI/itembar_bg");
     Node* content = Node::createUi("Content", itemBar, {0, GameController::slotSize});
     content->setAnchors({0, 0.5f}, {0, 0.5f});
     content->setPivot({0, 0.5f});
@@ -429,9 +423,9 @@ void LevelScene::build(Scene& scene) {
     row->setFitContentSize(true);
 
     Node* loading = Node::createUi("Loading", ui, {900, 120});
-    addImage(loading, "UI/loading_bg");
+    SceneParts::picture(loading, "UI/loading_bg");
     Node* progressNode = Node::createUi("ProgressNode", loading, {860, 80});
-    auto* loadingFill = addImage(progressNode, "UI/loading_fill");
+    auto* loadingFill = SceneParts::picture(progressNode, "UI/loading_fill");
     loadingFill->setFillMethod(Image::FillMethod::Horizontal);
     loadingFill->setFillAmount(0);
     progressNode->addComponent<DownloadProgress>()->progressFill = loadingFill;
@@ -488,7 +482,7 @@ Node* LevelScene::buildSpotlight(Node* parent) {
     auto* focus = n->addComponent<Focus>();
     Node* area = Node::createUi("tutorShowArea", n, {200, 200});
     // Only shapes the hole; never drawn.
-    addImage(area, spotlightHole)->setColor(Color::clear());
+    SceneParts::picture(area, spotlightHole)->setColor(Color::clear());
     Node* dark = Node::createUi("SearchLight", area, {12000, 12000});
     auto* light = dark->addComponent<SearchLight>();
     light->setColor(Focus::darkening);
@@ -496,7 +490,7 @@ Node* LevelScene::buildSpotlight(Node* parent) {
     focus->tutorShowArea = area;
     for (int k = 0; k < 2; ++k) {
         Node* ring = Node::createUi("Circle", n, {200, 200});
-        addImage(ring, "UI/tutor_highlight");
+        SceneParts::picture(ring, "UI/tutor_highlight");
         ring->setActive(false);
         focus->circles.emplace_back(ring);
     }

@@ -17,13 +17,6 @@ namespace {
 
 const Color kInk = Color::rgba8(120, 80, 50);
 
-Node* anchored(Node* n, Vec2 anchor, Vec2 pivot, Vec2 at) {
-    n->setAnchors(anchor, anchor);
-    n->setPivot(pivot);
-    n->setAnchoredPosition(at);
-    return n;
-}
-
 Text* plainText(Node* parent, const char* name, Vec2 size, int fontSize, Color color, Vec2 at) {
     Node* n = Node::createUi(name, parent, size);
     n->setAnchoredPosition(at);
@@ -73,7 +66,8 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     icons->stretchToParent();
 
     // The star counter, top left; its icon is where the task stars fly from.
-    Node* star = anchored(Node::createUi("StarImage", icons, {380, 130}), {0, 1}, {0.5f, 0.5f}, {246.7f, -260});
+    Node* star = SceneParts::anchored(Node::createUi("StarImage", icons, {380, 130}), {0, 1}, {0.5f, 0.5f},
+                                      {246.7f, -260});
     SceneParts::picture(star, "UI/star_counter_bg");
     Node* starIcon = Node::createUi("Starbg", star, {120, 120});
     starIcon->setAnchoredPosition({-120, 0});
@@ -81,8 +75,9 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     Text* starText = plainText(star, "StarText", {220, 110}, 64, Color::white(), {50, 0});
 
     // The task button, bottom left, with the guide's target and the red dot.
-    Node* task = anchored(SceneParts::button(icons, "TaskButton", "UI/btn_task", {230, 230}, {0, 0}), {0, 0},
-                          {0, 0}, {98, 330});
+    Node* task =
+        SceneParts::anchored(SceneParts::button(icons, "TaskButton", "UI/btn_task", {230, 230}, {0, 0}),
+                             {0, 0}, {0, 0}, {98, 330});
     Node* taskPos = Node::createUi("pos", task, {230, 230});
     SceneParts::picture(taskPos, "UI/btn_task")->setColor(Color::clear());
     Node* redDot = Node::createUi("RedTips", task, {60, 60});
@@ -93,8 +88,9 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
         ->setAnchoredPosition({0, -150});
 
     // The play button, bottom right, with the level number.
-    Node* play = anchored(SceneParts::button(icons, "PlayButton", "UI/btn_play", {380, 380}, {0, 0}), {1, 0},
-                          {1, 0}, {-73, 280});
+    Node* play =
+        SceneParts::anchored(SceneParts::button(icons, "PlayButton", "UI/btn_play", {380, 380}, {0, 0}),
+                             {1, 0}, {1, 0}, {-73, 280});
     Node::createUi("pos", play, {380, 380});
     Node* level = Node::createUi("Level", play, {300, 90});
     level->setAnchoredPosition({0, -230});
@@ -104,8 +100,8 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     Text* levelText = plainText(level, "LevelText", {110, 80}, 48, kInk, {95, 0});
 
     // The settings button, top right, and its popup.
-    anchored(SceneParts::button(icons, "SettingButton", "UI/btn_settings", {170, 170}, {0, 0}), {1, 1}, {1, 1},
-             {-55, -180});
+    SceneParts::anchored(SceneParts::button(icons, "SettingButton", "UI/btn_settings", {170, 170}, {0, 0}),
+                         {1, 1}, {1, 1}, {-55, -180});
     Node* popup = Node::createUi("SettingPanel2", icons);
     popup->stretchToParent();
     SceneParts::picture(popup, nullptr, true)->setColor(Color::rgba8(0, 0, 0, 130));

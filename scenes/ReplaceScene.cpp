@@ -25,13 +25,6 @@ const Color kInk = Color::rgba8(120, 80, 50);
 constexpr Vec2 kCellSize{300, 300};
 constexpr float kListHeight = 380;
 
-Node* anchored(Node* n, Vec2 anchor, Vec2 pivot, Vec2 at) {
-    n->setAnchors(anchor, anchor);
-    n->setPivot(pivot);
-    n->setAnchoredPosition(at);
-    return n;
-}
-
 } // namespace
 
 void ReplaceScene::registerWith(Engine& engine) {
@@ -51,11 +44,12 @@ Node* ReplaceScene::buildPanel(Node* parent) {
     icons->stretchToParent();
 
     // Bottom corners, above the choice list; they slide in from the screen edges.
-    Node* close = anchored(SceneParts::button(icons, "CloseButton", "UI/btn_round_red", {170, 170}, {0, 0}),
+    Node* close = SceneParts::anchored(SceneParts::button(icons, "CloseButton", "UI/btn_round_red", {170, 170}, {0, 0}),
                            {0, 0}, {0, 0}, {ReplaceItemPanel::closeOut, kListHeight + 40});
     SceneParts::picture(Node::createUi("Icon", close, {110, 110}), "UI/icon_close");
-    Node* confirm = anchored(SceneParts::button(icons, "ConfirmButton", "UI/btn_round_green", {170, 170}, {0, 0}),
-                             {1, 0}, {1, 0}, {ReplaceItemPanel::confirmOut, kListHeight + 40});
+    Node* confirm = SceneParts::anchored(
+        SceneParts::button(icons, "ConfirmButton", "UI/btn_round_green", {170, 170}, {0, 0}), {1, 0}, {1, 0},
+        {ReplaceItemPanel::confirmOut, kListHeight + 40});
     SceneParts::picture(Node::createUi("Icon", confirm, {110, 110}), "UI/icon_check");
     // A second way out for a long-press change: a tap above the list closes like the close button.
     Node* other = Node::createUi("CloseOtherButton", icons);
@@ -67,14 +61,15 @@ Node* ReplaceScene::buildPanel(Node* parent) {
     auto* panel = root->addComponent<ReplaceItemPanel>();
     panel->canvasGroup = group;
     panel->replaceScrollView = scrollViewPath;
-    if (auto* button = other->getComponent<Button>()) button->onClick.add(panel, &ReplaceItemPanel::OnCloseButtonClickEvent);
+    if (auto* button = other->getComponent<Button>())
+        button->onClick.add(panel, &ReplaceItemPanel::OnCloseButtonClickEvent);
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     root->setActive(true);
     return root;
 }
 
 Node* ReplaceScene::buildScrollView(Node* parent) {
-    Node* root = anchored(Node::createUi("ReplaceScrollView", parent, {1440, kListHeight}), {0.5f, 0},
+    Node* root = SceneParts::anchored(Node::createUi("ReplaceScrollView", parent, {1440, kListHeight}), {0.5f, 0},
                           {0.5f, 0}, {0, ReplaceScrollView::hiddenY});
     SceneParts::picture(root, "UI/panel_row", true);
     Node* content = Node::createUi("Content", root);

@@ -43,6 +43,13 @@ Node* SceneParts::button(Node* parent, const char* name, const char* sprite, Vec
     return n;
 }
 
+Node* SceneParts::anchored(Node* n, Vec2 anchor, Vec2 pivot, Vec2 at) {
+    n->setAnchors(anchor, anchor);
+    n->setPivot(pivot);
+    n->setAnchoredPosition(at);
+    return n;
+}
+
 Node* SceneParts::atBottom(Node* n, float y) {
     n->setAnchors({0.5f, 0}, {0.5f, 0});
     n->setAnchoredPosition({0, y});

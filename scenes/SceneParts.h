@@ -21,6 +21,8 @@ public:
     // A pressable picture.
     static engine::Node* button(engine::Node* parent, const char* name, const char* sprite, engine::Vec2 size,
                                 engine::Vec2 at);
+    // Anchors and pivot at those points, then placed at `at` from the anchor.
+    static engine::Node* anchored(engine::Node* n, engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 at);
     // Anchored at the bottom centre of its parent, at height y.
     static engine::Node* atBottom(engine::Node* n, float y);
 };

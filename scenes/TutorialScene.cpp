@@ -9,23 +9,13 @@
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/LevelScene.h"
+#include "scenes/SceneParts.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
 #include "tutorial/TutorMgr.h"
 
 using namespace engine;
 
-namespace {
-
-// Pictures of the guide draw over the target but never take its touches.
-Image* addPicture(Node* n, const char* path) {
-    auto* image = n->addComponent<Image>();
-    image->setSprite(SpriteCache::load(path));
-    image->setRaycastTarget(false);
-    return image;
-}
-
-} // namespace
 
 void TutorialScene::registerWith(Engine& engine) {
     engine.registerTemplate(tutorMgrPath, buildTutorMgr);
@@ -43,17 +33,18 @@ Node* TutorialScene::buildTutorMgr(Node* parent) {
     auto* focus = focusNode->getComponent<Focus>();
     auto defaultHighlight = SpriteCache::load(LevelScene::spotlightHole);
 
+    // The guide's pictures draw over the target but never take its touches (pictures are no touch target).
     Node* arrowNode = Node::createUi("Arrow", overlay, {120, 160});
     auto* arrow = arrowNode->addComponent<TutorArrow>();
     arrow->SelfRect = arrowNode;
     Node* head = Node::createUi("Icon", arrowNode, {120, 160});
     // The picture points down; turned over, it points along the arrow's up axis.
     head->setLocalEulerAngles({0, 0, 180});
-    addPicture(head, "UI/tutor_arrow");
+    SceneParts::picture(head, "UI/tutor_arrow");
     arrowNode->setActive(false);
 
     Node* dialogueNode = Node::createUi("TutorDialogue", overlay, {760, 260});
-    addPicture(dialogueNode, "UI/tutor_dialog");
+    SceneParts::picture(dialogueNode, "UI/tutor_dialog");
     auto* dialogue = dialogueNode->addComponent<TutorDIalogue>();
     dialogue->SelfRect = dialogueNode;
     Node* label = Node::createUi("Content", dialogueNode, {680, 200});
@@ -64,7 +55,7 @@ Node* TutorialScene::buildTutorMgr(Node* parent) {
     dialogueNode->setActive(false);
 
     Node* hand = Node::createUi("LongPressHand", overlay, {200, 240});
-    addPicture(hand, "UI/tutor_hand");
+    SceneParts::picture(hand, "UI/tutor_hand");
     hand->setActive(false);
 
     auto* mgr = root->addComponent<TutorMgr>();
