@@ -62,9 +62,7 @@ UiRaycaster::Hit UiRaycaster::raycast(Vec2 screen) {
         for (Canvas* c : canvases)
             if (c->mode == Canvas::Mode::Camera && c->camera == camera) drawOrder.push_back(c);
     for (Canvas* c : canvases)
-        if (c->mode == Canvas::Mode::Camera && c->camera &&
-            std::find(cameras.begin(), cameras.end(), c->camera.get()) == cameras.end())
-            drawOrder.push_back(c);
+        if (c->cameraSwitchedOff(cameras)) drawOrder.push_back(c);
     for (Canvas* c : canvases)
         if (c->mode == Canvas::Mode::Overlay || !c->camera) drawOrder.push_back(c);
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Camera.h"
@@ -30,6 +32,11 @@ void Canvas::layout() {
         n.setLocalScale({s, s, 1});
         n.setPosition({w / 2, h / 2, 0});
     }
+}
+
+bool Canvas::cameraSwitchedOff(const std::vector<Camera*>& liveCameras) const {
+    const Camera* own = camera.get();
+    return mode == Mode::Camera && own && std::find(liveCameras.begin(), liveCameras.end(), own) == liveCameras.end();
 }
 
 Vec2 Canvas::worldToScreen(Vec2 world) const {

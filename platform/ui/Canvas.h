@@ -3,6 +3,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <vector>
+
 namespace engine {
 
 class Camera;
@@ -30,6 +32,9 @@ public:
     bool rectContainsScreenPoint(const class Node& uiNode, Vec2 screen) const;
     // The canvas a UI node belongs to, or null.
     static Canvas* of(const class Node& node);
+    // A camera canvas whose camera is not among the live ones: it keeps that camera's view and comes
+    // after the live cameras' canvases, before the overlays (drawing and touches alike).
+    bool cameraSwitchedOff(const std::vector<Camera*>& liveCameras) const;
 
 protected:
     void awake() override;

@@ -148,13 +148,9 @@ void SceneRenderer::build(double time) {
         for (Canvas* canvas : canvases_)
             if (canvas->mode == Canvas::Mode::Camera && canvas->camera == camera) drawCanvas(*canvas, m, time);
     }
-    // A canvas keeps its camera's view while that camera is switched off (another one shows the world),
-    // so the screens on it stay on screen; they come after every world.
-    for (Canvas* canvas : canvases_) {
-        Camera* camera = canvas->camera.get();
-        const bool cameraOff = camera && std::find(cameras.begin(), cameras.end(), camera) == cameras.end();
-        if (canvas->mode == Canvas::Mode::Camera && cameraOff) drawCanvas(*canvas, cameraMatrix(*camera), time);
-    }
+    // Another camera may show the world meanwhile: the screens on a switched-off camera stay on screen.
+    for (Canvas* canvas : canvases_)
+        if (canvas->cameraSwitchedOff(cameras)) drawCanvas(*canvas, cameraMatrix(*canvas->camera), time);
     for (Canvas* canvas : canvases_)
         if (canvas->mode == Canvas::Mode::Overlay || !canvas->camera) drawCanvas(*canvas, Affine2{}, time);
 }
