@@ -100,9 +100,9 @@ void ScanItem::detect() {
     if (!map) return;
     // The bar's line in the map's own units, where the items' anchored positions are.
     const float barY = map->inverseTransformPoint(node().position().xy()).y;
-    // A copy: a highlight is made while going through the list.
-    const Items chosen = randomFindedChip;
-    for (const auto& [name, handle] : chosen) {
+    // By index: nothing here changes the chosen list, but a highlight is made while going through it.
+    for (size_t i = 0; i < randomFindedChip.size(); ++i) {
+        const auto [name, handle] = randomFindedChip[i];
         Node* item = handle.get();
         if (!item) continue;
         const float above = item->anchoredPosition().y - barY;
