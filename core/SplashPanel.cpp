@@ -18,6 +18,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteCache.h"
+#include "tutorial/TutorEnterGame.h"
 
 #include <string>
 
@@ -90,7 +91,7 @@ Routine SplashPanel::waiting() {
         co_return;
     }
     // The first-entry tutorial shows the home through its own camera until it is done.
-    if (Settings::current().getInt("tutorEnterGame", 0) == 0)
+    if (!TutorEnterGame::IsCompletedEnterGameTutor())
         if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraShowByType(1);
     panels.PushPanel(UIPanelType::MainMenu);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
+#include "tutorial/TutorEnterGame.h"
 
 #include <string>
 
@@ -93,7 +94,7 @@ void ActionPanel::OnClickBtnSkipCallback() {
     tween.reset();
     storeCompleted();
     // The first-entry tutorial shows the home through its own camera until it is done.
-    if (Settings::current().getInt("tutorEnterGame", 0) == 0)
+    if (!TutorEnterGame::IsCompletedEnterGameTutor())
         if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraShowByType(1);
     UIManager& panels = UIManager::Instance();
     panels.PopPanel();

@@ -32,6 +32,7 @@
 #include "scenes/LevelScene.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorMgr.h"
+#include "tutorial/TutorEnterGame.h"
 
 #include <string>
 
@@ -46,11 +47,6 @@ struct Slide {
     float out, in;
 };
 constexpr Slide kStar{-180, 246.7f}, kTask{-250, 98}, kPlay{390.5f, -73}, kSetting{260.5f, -55};
-
-bool enterGameTutorialDone() {
-    // The first-entry tutorial marks its end in the stored "tutorEnterGame".
-    return Settings::current().getInt("tutorEnterGame", 0) != 0;
-}
 
 bool canPayForATask() {
     const TaskManager* tasks = TaskManager::Instance();
@@ -171,7 +167,7 @@ void MainMenuPanel::TaskRedTips(bool state) {
 
 void MainMenuPanel::checkTutorials() {
     TutorMgr* guide = TutorMgr::instance();
-    if (!enterGameTutorialDone()) {
+    if (!TutorEnterGame::IsCompletedEnterGameTutor()) {
         // The first-entry tutorial takes the menu from here, on this panel's node. Until this build has
         // it, the home goes back to its own camera, or it could not be panned, zoomed or touched.
         Log::line("MainMenuPanel: the first-entry tutorial is not done yet; the menu's own guides wait for it");
