@@ -96,14 +96,6 @@ Routine SplashPanel::waiting() {
     panels.PushPanel(UIPanelType::MainMenu);
 }
 
-void SplashPanel::OnPause() {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = false;
-}
-
-void SplashPanel::OnResume() {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = true;
-}
-
 void SplashPanel::OnExit() {
     Log::line("Exit----");
     BaseTools::SetHomePan(true);

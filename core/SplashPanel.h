@@ -7,7 +7,6 @@
 #include <string>
 
 namespace engine {
-class CanvasGroup;
 class Image;
 class Node;
 } // namespace engine
@@ -20,7 +19,6 @@ public:
     static constexpr const char* packagePath = "/resource/inookfind/test/Android/g1-00-001aaaa";
     static constexpr double minimumSeconds = 1.5; // after the package download
 
-    engine::Handle<engine::CanvasGroup> canvasGroup;
     engine::Handle<engine::Image> title;
     std::string testUrl;
     engine::Handle<DownloadProgress> progress;
@@ -29,8 +27,6 @@ public:
     float startLoadTime = 0;
 
     void OnEnter() override;
-    void OnPause() override;
-    void OnResume() override;
     void OnExit() override;
     void ClickOnFcm();
     void getAntiAddictionSwitch();

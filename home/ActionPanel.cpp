@@ -101,14 +101,6 @@ void ActionPanel::OnClickBtnSkipCallback() {
     panels.PushPanel(UIPanelType::MainMenu);
 }
 
-void ActionPanel::OnPause() {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = false;
-}
-
-void ActionPanel::OnResume() {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = true;
-}
-
 void ActionPanel::OnExit() {
     // Closed from outside the story as well: nothing of it may run on after this.
     ended_ = true;

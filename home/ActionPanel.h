@@ -10,7 +10,6 @@
 #include <vector>
 
 namespace engine {
-class CanvasGroup;
 class Image;
 class Sprite;
 } // namespace engine
@@ -28,11 +27,8 @@ public:
     float animTime = 2;     // seconds of a fade
     engine::TweenPtr tween; // the running fade
     int32_t idx = 0;        // the picture on top
-    engine::Handle<engine::CanvasGroup> canvasGroup;
 
     void OnEnter() override;
-    void OnPause() override;
-    void OnResume() override;
     void OnExit() override;
     // The skip button and the story's own end: stores the story as seen, opens the main menu. Only the
     // first call of a story does anything.

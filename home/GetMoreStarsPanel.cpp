@@ -9,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "scenes/LevelScene.h"
 
 using namespace engine;
@@ -29,14 +28,6 @@ void GetMoreStarsPanel::OnEnter() {
     BasePanel::OnEnter();
     if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
     SAUtil::WindowScaleShow(node().find("IconPanel"), popSeconds, nullptr);
-}
-
-void GetMoreStarsPanel::OnPause() {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = false;
-}
-
-void GetMoreStarsPanel::OnResume() {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = true;
 }
 
 void GetMoreStarsPanel::OnExit() {

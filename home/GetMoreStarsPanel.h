@@ -4,7 +4,6 @@
 #include "platform/core/Object.h"
 
 namespace engine {
-class CanvasGroup;
 class Node;
 } // namespace engine
 
@@ -13,13 +12,10 @@ class GetMoreStarsPanel : public BasePanel {
 public:
     static constexpr float popSeconds = 0.35f;
 
-    engine::Handle<engine::CanvasGroup> canvasGroup;
     engine::Handle<engine::Node> closeButton, getMoreButton; // "IconPanel/CloseButton", "IconPanel/GetMoreButton"
     engine::Handle<engine::Node> Level_Img_en, Level_Img_cn;
 
     void OnEnter() override;
-    void OnPause() override;
-    void OnResume() override;
     void OnExit() override;
     void OnClose();
     void OnGetMore();

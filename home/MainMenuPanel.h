@@ -8,7 +8,6 @@
 
 namespace engine {
 class Button;
-class CanvasGroup;
 class Node;
 class Text;
 } // namespace engine
@@ -33,7 +32,6 @@ public:
     // Set by the template.
     engine::Handle<engine::Text> starText, levelText;
     engine::Handle<engine::Node> taskRedTips, parent, settingObj, CompliancePanelObj;
-    engine::Handle<engine::CanvasGroup> canvasGroup;
     std::vector<engine::Handle<engine::Node>> moveObj;
 
     bool show = false;

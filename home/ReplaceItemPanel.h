@@ -8,7 +8,6 @@
 #include <string>
 
 namespace engine {
-class CanvasGroup;
 class Node;
 } // namespace engine
 class ReplaceScrollView;
@@ -24,7 +23,6 @@ public:
 
     std::string replaceScrollView = "UIPanel/ReplaceScrollView"; // template of the choice list
     engine::Handle<engine::Node> CloseButton, ConfirmButton, CloseOtherButton; // found by path
-    engine::Handle<engine::CanvasGroup> canvasGroup;
     engine::Handle<engine::Node> targetObj;
     engine::Handle<engine::Node> scrollViewObject;
     engine::SpriteRenderer::Material fliashShader = engine::SpriteRenderer::Material::HighlightFlash;

@@ -10,7 +10,6 @@
 #include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorMgr.h"
@@ -57,16 +56,6 @@ void TaskPanel::ClickCloseTaskView() {
     });
 }
 
-void TaskPanel::OnPause() {
-    setInput(false);
-}
-void TaskPanel::OnResume() {
-    setInput(true);
-}
-
-void TaskPanel::setInput(bool on) {
-    if (CanvasGroup* group = canvasGroup.get()) group->blocksRaycasts = on;
-}
 
 void TaskPanel::OnExit() {
     BasePanel::OnExit();

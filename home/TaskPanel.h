@@ -4,7 +4,6 @@
 #include "platform/core/Object.h"
 
 namespace engine {
-class CanvasGroup;
 class Node;
 } // namespace engine
 
@@ -15,12 +14,9 @@ public:
     static constexpr float popSeconds = 0.35f;
     static constexpr const char* tutorKey = "tasktutor2";
 
-    engine::Handle<engine::CanvasGroup> canvasGroup;
     engine::Handle<engine::Node> closeTaskView;
 
     void OnEnter() override;
-    void OnPause() override;
-    void OnResume() override;
     void OnExit() override;
     void ClickCloseTaskView();
 
@@ -29,5 +25,4 @@ protected:
 
 private:
     void checkTaskTutorial();
-    void setInput(bool on);
 };
