@@ -1,6 +1,7 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/Node.h"
+#include "platform/ui/Drawable.h"
 #include "platform/ui/SpriteRenderer.h"
 
 #include <algorithm>
@@ -63,6 +64,8 @@ bool Collider::overlapPoint(Vec2 world) const {
 int Collider::effectiveHitOrder() const {
     if (hitOrder) return *hitOrder;
     if (auto* r = node().getComponent<SpriteRenderer>()) return r->sortingOrder;
+    // Skeletons and other self-drawn things are found where they are drawn.
+    if (auto* d = node().getComponent<Drawable>()) return d->drawOrder();
     return 0;
 }
 

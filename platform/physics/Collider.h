@@ -16,8 +16,8 @@ public:
 
     // Local units added to every outline point.
     Vec2 offset;
-    // Overrides the sorting order used to pick the top-most hit (nodes drawn without a sprite renderer,
-    // such as skeletons). Unset: the node's SpriteRenderer sortingOrder, or 0 without one.
+    // Overrides the sorting order used to pick the top-most hit. Unset: the node's SpriteRenderer
+    // sortingOrder, else the drawOrder of a Drawable on the node (a skeleton), else 0.
     std::optional<int> hitOrder;
 
     // The outlines in local space, offset applied; several paths for several islands or holes.

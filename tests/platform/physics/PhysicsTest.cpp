@@ -5,6 +5,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/Texture.h"
+#include "platform/skeleton/SkeletonRenderer.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "support/EngineTest.h"
@@ -128,6 +129,16 @@ TEST_F(PhysicsTest, OverlapPointPicksTheTopMostBySortingOrderThenHierarchy) {
     EXPECT_EQ(Physics::overlapPoint({0, -0.7f}), child);
     child->setEnabled(false);
     EXPECT_EQ(Physics::overlapPoint({0, -0.7f}), low);
+}
+
+TEST_F(PhysicsTest, ASkeletonIsHitAtItsDrawOrderAboveTheSpritesItStandsBefore) {
+    box("sofa", {0, 0}, {2, 2}, 3009);
+    Node* body = Node::create("body");
+    body->addComponent<SkeletonRenderer>()->sortingOrder = 3010;
+    auto* character = body->addComponent<BoxCollider>();
+    EXPECT_EQ(Physics::overlapPoint({0.2f, 0.2f}), character);
+    body->getComponent<SkeletonRenderer>()->sortingOrder = 3008;
+    EXPECT_NE(Physics::overlapPoint({0.2f, 0.2f}), character) << "behind the sofa, the sofa takes the touch";
 }
 
 TEST_F(PhysicsTest, LayerMasksFilterQueries) {
