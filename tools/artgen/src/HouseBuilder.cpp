@@ -38,6 +38,50 @@ cairo_surface_t* renderLook(const std::string& kind, int style, int w, int h) {
 }
 } // namespace
 
+ordered_json HouseBuilder::walkableArea(const ordered_json& house) {
+    const ordered_json& source = house["navigation"];
+    const ordered_json& view = house["view"];
+    const double ppu = view["pixelsPerUnit"];
+    const double originX = (source["originViewPoint"][0].get<double>() - view["width"].get<double>() / 2) / ppu +
+                           view["cameraWorldX"].get<double>();
+    const double originY = (source["originViewPoint"][1].get<double>() - view["height"].get<double>() / 2) / ppu +
+                           view["cameraWorldY"].get<double>();
+    auto shifted = [&](const ordered_json& polygons) {
+        ordered_json out = ordered_json::array();
+        for (const auto& polygon : polygons) {
+            ordered_json points = ordered_json::array();
+            for (const auto& p : polygon)
+                points.push_back({p[0].get<double>() - originX, p[1].get<double>() - originY});
+            out.push_back(points);
+        }
+        return out;
+    };
+    ordered_json nav;
+    nav["about"] = "Walkable polygons of the home in world units (x right, y up), counter-clockwise, relative to "
+                   "the walkable area's origin (world point \"origin\"); stairs share their end edges with the "
+                   "floors they join. Zones: the floor zones (centre, size) in the same frame; a character's "
+                   "draw-order base follows the name of the zone it stands in.";
+    nav["origin"] = {originX, originY};
+    for (const char* group : {"floors", "stairs"}) {
+        ordered_json list = ordered_json::array();
+        for (const auto& entry : source[group]) {
+            ordered_json copy = entry;
+            copy["polygons"] = shifted(entry["polygons"]);
+            list.push_back(copy);
+        }
+        nav[group] = list;
+    }
+    ordered_json zones = ordered_json::array();
+    for (const auto& zone : source["zones"]) {
+        ordered_json copy = zone;
+        copy["x"] = zone["x"].get<double>() - originX;
+        copy["y"] = zone["y"].get<double>() - originY;
+        zones.push_back(copy);
+    }
+    nav["zones"] = zones;
+    return nav;
+}
+
 int HouseBuilder::drawOrder(const std::string& n, int slotIndex, int slotCount, double worldY) {
     int order = slotCount + 7 - slotIndex;
     bool sorted = false;
@@ -118,10 +162,9 @@ void HouseBuilder::build() {
             att["y"] = s["y"];
             att["width"] = s["width"];
             att["height"] = s["height"];
-            if (i == 0) {
-                att["canClick"] = s.value("canClick", false);
-                if (s.contains("movePostion")) att["movePostion"] = s["movePostion"];
-            }
+            if (i == 0) att["canClick"] = s.value("canClick", false);
+            // Every look of a piece is used from the same spot.
+            if (s.contains("movePostion")) att["movePostion"] = s["movePostion"];
             slotList.push_back({{"name", look}, {"bone", "root"}, {"attachment", look}});
             skin[look] = {{look, att}};
             // structure, sky and garden pieces have one look that is not worn
@@ -146,10 +189,7 @@ void HouseBuilder::build() {
     layout["animations"] = ordered_json::object();
     ctx.out.writeJson("packaged/Config/locaPostion.json", layout);
 
-    ordered_json nav = house["navigation"];
-    nav["about"] = "Walkable polygons of the home in world units (x right, y up), counter-clockwise; "
-                   "stairs share their end edges with the floors they join.";
-    ctx.out.writeJson("packaged/Config/navPolygons.json", nav);
+    ctx.out.writeJson("packaged/Config/navPolygons.json", walkableArea(house));
 
     // Look sprites, 100 px per world unit.
     for (const LookJob& j : jobs) {

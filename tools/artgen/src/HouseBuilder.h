@@ -13,6 +13,8 @@ public:
     void build();
     // Draw order the home gives a piece named `name` at world height worldY (see the home's sorting rules).
     static int drawOrder(const std::string& name, int slotIndex, int slotCount, double worldY);
+    // The packaged walkable-area document: polygons and floor zones relative to the area's origin.
+    static nlohmann::ordered_json walkableArea(const nlohmann::ordered_json& house);
 
 private:
     const Context& ctx;
