@@ -1,0 +1,93 @@
+#include "characters/DialogueMgr.h"
+
+#include "characters/DialogueDataMgr.h"
+#include "characters/RoleDialogueWindow.h"
+#include "content/LanaguageManager.h"
+#include "core/PrefebSpawner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTag = "DialogueMgr";
+}
+
+DialogueMgr& DialogueMgr::instance() {
+    static DialogueMgr shared;
+    return shared;
+}
+
+void DialogueMgr::resetForTests() {
+    instance() = DialogueMgr();
+}
+
+void DialogueMgr::Init() {
+    if (!dataMgr) {
+        if (!Engine::exists()) return;
+        Node* holder = Node::create("DialogueDataMgr", &Engine::current().persistentScene().root());
+        dataMgr = holder->addComponent<DialogueDataMgr>();
+    }
+    dataMgr->Init();
+}
+
+const DialogueData* DialogueMgr::entry(const std::string& key) const {
+    const DialogueDataMgr* data = dataMgr.get();
+    if (!data) return nullptr;
+    auto it = data->dialogueDatas.find(key);
+    return it == data->dialogueDatas.end() ? nullptr : &it->second;
+}
+
+std::string DialogueMgr::getMultiLanguage(const std::string& key) {
+    return LanaguageManager::Localize(key);
+}
+
+std::string DialogueMgr::localized(const std::string& key, std::string DialogueData::*field) const {
+    const DialogueData* found = entry(key);
+    if (!found) {
+        Log::warning(kTag, "the dialogue \"" + key + "\" has no entry in the dialogue table");
+        return {};
+    }
+    const std::string& textKey = found->*field;
+    return textKey.empty() ? std::string() : getMultiLanguage(textKey);
+}
+
+std::string DialogueMgr::getUnlockContent(const std::string& key) const {
+    return localized(key, &DialogueData::unlockText);
+}
+
+std::string DialogueMgr::getLockContent(const std::string& key) const {
+    return localized(key, &DialogueData::lockText);
+}
+
+std::string DialogueMgr::getCompleteTaskContent(const std::string& key) const {
+    return localized(key, &DialogueData::completeTaskText);
+}
+
+std::string DialogueMgr::getDialogueContent(const std::string& key) const {
+    return localized(key, &DialogueData::dialogueContent);
+}
+
+void DialogueMgr::showRoleDialogue(const std::string& key, int type, Node* player) {
+    const std::string text =
+        type == 2 ? getLockContent(key) : type == 1 ? getUnlockContent(key) : getCompleteTaskContent(key);
+    if (text.empty()) return;
+    if (!RoleDialogueUI) {
+        PrefebSpawner* spawner = PrefebSpawner::instance();
+        const std::string path = spawner ? spawner->RoleDialogueWindow : std::string("UI/RoleDialogueWindow");
+        Node* window = PrefebSpawner::spawn(path, player ? &player->scene()->root() : nullptr);
+        RoleDialogueUI = window ? window->getComponent<RoleDialogueWindow>() : nullptr;
+        if (!RoleDialogueUI) {
+            Log::warning(kTag, "the template " + path + " makes no bubble");
+            if (window) window->destroy();
+            return;
+        }
+    }
+    RoleDialogueUI->setUp(text, player);
+}
+
+void DialogueMgr::HideRoleDialogue() {
+    if (RoleDialogueWindow* bubble = RoleDialogueUI.get()) bubble->Hide();
+}
