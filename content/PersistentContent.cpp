@@ -1,7 +1,5 @@
 #include "content/PersistentContent.h"
 
-#include "characters/ActionDataMgr.h"
-#include "characters/DialogueDataMgr.h"
 #include "compliance/AntiAddictionMgr.h"
 #include "content/AudioMgr.h"
 #include "content/ConfigCN.h"
@@ -43,8 +41,6 @@ Node* PersistentContent::create() {
     node->addComponent<TaskManager>();
     node->addComponent<HomeManager>();
     node->addComponent<KeyEventMgr>();
-    node->addComponent<ActionDataMgr>()->Init();
-    node->addComponent<DialogueDataMgr>()->Init();
     // The ad rules, the placement policy and the ads switch load with the other owners.
     node->addComponent<AdsControllerMgr>();
     node->addComponent<ADController>();

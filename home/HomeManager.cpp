@@ -1,5 +1,6 @@
 #include "home/HomeManager.h"
 
+#include "characters/DialogueMgr.h"
 #include "content/ConfigLoad.h"
 #include "content/ConfigRoot.h"
 #include "core/GameDataMgr.h"
@@ -44,6 +45,8 @@ void HomeManager::start() {
     StartLoadTestConfigAsset();
     startRoutine(InitLevelsWhenGrouped());
     GameDataMgr::instance().Init();
+    // The characters' registry lives in the home scene and starts itself once the home's tools are up.
+    DialogueMgr::instance().Init();
 }
 
 void HomeManager::onDestroy() {

@@ -1,5 +1,6 @@
 #include "home/MainMenuPanel.h"
 
+#include "characters/RoleMgr.h"
 #include "compliance/AntiAddictionMgr.h"
 #include "content/AudioMgr.h"
 #include "content/LanaguageManager.h"
@@ -246,7 +247,7 @@ void MainMenuPanel::OnPlayButton() {
 
 Routine MainMenuPanel::enterLevel() {
     co_await seconds(levelDelaySeconds);
-    // The characters' dialogues hide here once the character registry exists.
+    if (RoleMgr* roles = RoleMgr::Instance()) roles->SetDialogueHideWhenPlayGame();
     TGAEvent::TrackEvent("task_goplay");
     Routine play = LevelScene::playFromHome();
     co_await play;

@@ -1,6 +1,7 @@
 #include "home/ReplaceItemManager.h"
 
 #include "characters/MesCallBack.h"
+#include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
@@ -161,10 +162,12 @@ void ReplaceItemManager::unlockFloor(const char* stateKey) {
 
 void ReplaceItemManager::HandBackTask(Node* furniture) {
     MesCallBack::Check(taskEventarg);
-    const SkinItemData* data = furniture ? furniture->getComponent<SkinItemData>() : nullptr;
-    // Without the character registry nobody speaks, so the home keeps its input.
-    Log::info(kTag, "character 1 would comment on \"" + (data ? data->skinItem.skinName : std::string()) +
-                        "\"; the character registry is not part of this build, so the home keeps its input");
+    if (RoleMgr* roles = RoleMgr::Instance()) {
+        const SkinItemData* data = furniture ? furniture->getComponent<SkinItemData>() : nullptr;
+        roles->SetDialogueByRoleID(1, data ? data->skinItem.skinName : std::string());
+        // The home waits while the character speaks; the task flow gives it back when the story moves on.
+        if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(false);
+    }
     willReplaceName.clear();
     popTop();
 }

@@ -1,5 +1,6 @@
 #include "home/ReplaceItemPanel.h"
 
+#include "characters/RoleMgr.h"
 #include "content/LanaguageManager.h"
 #include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
@@ -103,7 +104,8 @@ Routine ReplaceItemPanel::display() {
     }
     setMaterial(fliashShader);
     if (task)
-        Log::info(kTag, "character 1 would stand at the furniture; the character registry is not part of this build");
+        if (RoleMgr* roles = RoleMgr::Instance())
+            if (SkinItemData* data = dataOf(targetObj)) roles->SetPosByID(1, data->skinItem.skinName);
     if (Node* other = CloseOtherButton.get()) other->setActive(!task);
 }
 
@@ -148,8 +150,7 @@ void ReplaceItemPanel::OnCloseButtonClickEvent() {
         UIManager::Instance().PushPanel(UIPanelType::MainMenu);
         if (ReplaceItemManager* replace = ReplaceItemManager::Instance()) {
             if (replace->taskEventarg)
-                Log::info(kTag, "the characters would go back to their day; the character registry is not part of "
-                                "this build");
+                if (RoleMgr* roles = RoleMgr::Instance()) roles->ResetRoleStateWhenCompletedGame();
             replace->taskEventarg = nullptr;
             replace->willReplaceName.clear();
         }

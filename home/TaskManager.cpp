@@ -1,6 +1,7 @@
 #include "home/TaskManager.h"
 
 #include "characters/MesCallBack.h"
+#include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
 #include "core/GameDataMgr.h"
 #include "core/UIManager.h"
@@ -152,13 +153,13 @@ void TaskManager::ShowDialogUI(std::string _curDay) {
     }
     curDay = *nextDay;
     GetCurDayTaskDic(curDay, true);
-    Log::info(kTag,
-              "the story dialogue \"" + _curDay +
-                  "\" opens once the dialogue manager exists; the new tasks are announced when it closes");
+    // The day's story window closes the same way: menu back, characters reset, new tasks announced.
+    Log::info(kTag, "the story of day " + _curDay + " is told; the new day begins");
+    returnToMainMenu();
 }
 
 void TaskManager::returnToMainMenu() {
-    Log::info(kTag, "characters stay as they are: there is no character registry to reset them yet");
+    if (RoleMgr* roles = RoleMgr::Instance()) roles->ResetRoleStateWhenCompletedGame();
     CreatNewTask();
     UIManager::Instance().PushPanel(UIPanelType::MainMenu);
 }

@@ -1,5 +1,6 @@
 #include "level/Game1UIController.h"
 
+#include "characters/RoleMgr.h"
 #include "core/AnimMgr.h"
 #include "core/BaseStaticAnim.h"
 #include "core/UIManager.h"
@@ -97,6 +98,6 @@ void Game1UIController::loadScene() {
     engine.unloadScene(levelScene);
     if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(true);
     UIManager::Instance().PushPanel(UIPanelType::MainMenu);
-    // The character registry resets the characters here once it exists.
+    if (RoleMgr* roles = RoleMgr::Instance()) roles->ResetRoleStateWhenCompletedGame();
     Log::info(kTag, "back home");
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "scenes/CharacterScene.h"
 #include "scenes/TaskScene.h"
 
 using namespace engine;
@@ -63,6 +64,7 @@ void HomeScene::registerWith(Engine& engine) {
     engine.registerScene(name, build);
     engine.registerTemplate(kClickParticlePath, clickBurst);
     engine.registerTemplate(kFurniturePath, furniture);
+    CharacterScene::registerWith(engine);
 }
 
 void HomeScene::build(Scene& scene) {
@@ -118,6 +120,8 @@ void HomeScene::build(Scene& scene) {
 
     Node* house = Node::create("CreateHomeScene", root);
     house->addComponent<CreateHomeScene>()->furnitureTemplate = kFurniturePath;
+
+    CharacterScene::buildRoles(root);
 
     Node* particles = Node::create("ClickParticle", root);
     particles->addComponent<ClickParticle>()->particleTemplate = kClickParticlePath;

@@ -8,7 +8,8 @@ class Scene;
 // The home scene ("home"): the home camera on the layer "mainscene" with its pan and pinch-zoom
 // controllers and ray caster, the tutorial camera, the UI canvas "Canvas" with the tip node, the UI
 // input system, the scene tools, the camera view, the house (CreateHomeScene, its furniture made from
-// the template "Home/Furniture") and the click particles. It stays loaded for the whole run; the level
+// the template "Home/Furniture"), the characters with their action data and walkable area, and the
+// click particles. It stays loaded for the whole run; the level
 // scene loads over it.
 class HomeScene {
 public:

@@ -1,7 +1,5 @@
 #include "ContentFixtures.h"
 
-#include "characters/ActionDataMgr.h"
-#include "characters/DialogueDataMgr.h"
 #include "content/PersistentContent.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
@@ -37,8 +35,6 @@ TEST_F(ConfigOwnersTest, EveryOwnerLoadsWithTheServersDownThenFromThemAndKeepsIt
     EXPECT_TRUE(node->getComponent<TaskManager>()->loaded) << "packaged task configuration";
     EXPECT_TRUE(node->getComponent<HomeManager>()->homeLoadFinished);
     EXPECT_EQ(node->getComponent<HomeManager>()->imagePath, "Home/");
-    EXPECT_TRUE(node->getComponent<ActionDataMgr>()->loaded);
-    EXPECT_TRUE(node->getComponent<DialogueDataMgr>()->loaded) << "no address: the packaged dialogues";
     EXPECT_FALSE(keyEvents->decoded) << "no packaged copy and no cache on a first start";
     EXPECT_FALSE(std::filesystem::exists(dataDir_ / "KeyEvent.db"));
     clearPersistent();
