@@ -318,19 +318,33 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
         EXPECT_TRUE(walkable(spot["pos"], spot["room"])) << "not on the walkable floor";
     }
 
+    // An empty "pos" takes the spot the home layout gives the piece (every look of a slot shares it).
+    const json house = load(kSourceRoot / "tools/artgen/data/house.json");
+    std::map<std::string, std::string> layoutSpot;
+    for (const auto& slot : house["slots"])
+        if (slot.contains("movePostion"))
+            for (const auto& look : slot["looks"]) layoutSpot[look.get<std::string>()] = slot["movePostion"];
     std::set<std::string> furnitureNames;
     for (const auto& piece : actions["Furniture"]) {
         SCOPED_TRACE(piece.dump());
-        EXPECT_TRUE(furnitureNames.insert(piece["name"].get<std::string>()).second) << "furniture twice";
+        const std::string name = piece["name"];
+        EXPECT_TRUE(furnitureNames.insert(name).second) << "furniture twice";
         EXPECT_EQ(piece["type"], 2);
         EXPECT_TRUE(dialogues.count(piece["dialogueKey"]));
-        EXPECT_TRUE(walkable(piece["pos"], piece["room"])) << "not on the walkable floor";
+        const std::string pos = piece["pos"];
+        EXPECT_TRUE(pos.empty() ? layoutSpot.count(name) && walkable(layoutSpot[name], piece["room"])
+                                : walkable(pos, piece["room"]))
+            << "not on the walkable floor";
     }
-    // After a task the first character plays the piece's completion: every changed piece needs an entry.
+    // After a task the first character plays the completion of the piece's look in use: the default look
+    // of a cleared piece, the chosen look of a replaced one; the characters also visit every look.
     const json replace = load(kResources / "Config/ReplaceItemConfig.json");
     for (const auto& list : {"ClearConfig", "ReplaceConfig"})
-        for (const auto& record : replace[list]["item"])
+        for (const auto& record : replace[list]["item"]) {
             EXPECT_TRUE(furnitureNames.count(record["name"])) << "no furniture action for " << record["name"];
+            for (const auto& look : record["replaceItems"])
+                EXPECT_TRUE(furnitureNames.count(look)) << "no furniture action for the look " << look;
+        }
 
     std::map<int, json> steps;
     for (const auto& step : actions["FirstEnterGame"]) {
