@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/LevelAutoplay.h"
+#include "app/RoleVerbs.h"
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
 #include "core/GameRoot.h"
@@ -161,6 +162,9 @@ bool GameApp::setUpScript() {
     script_->addVerb("tap-item", LevelAutoplay::tapItemVerb());
     script_->addVerb("expect-scan", LevelAutoplay::expectScanVerb());
     script_->addVerb("expect-spotlight", LevelAutoplay::expectSpotlightVerb());
+    script_->addVerb("tap-role", RoleVerbs::tapRole());
+    script_->addVerb("expect-role-state", RoleVerbs::expectRoleState());
+    script_->addVerb("wait-role-state", RoleVerbs::waitRoleState());
     // The simulated ad on screen: watched to the end, or closed now.
     auto adVerb = [this](bool watch) {
         return [this, watch](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {

@@ -1,0 +1,122 @@
+#include "app/RoleVerbs.h"
+
+#include "characters/ActionState.h"
+#include "characters/RoleAction.h"
+#include "characters/RoleMgr.h"
+#include "home/BaseTools.h"
+#include "platform/core/Node.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Camera.h"
+
+#include <charconv>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kPointer = 0;
+// The middle of the body, above the feet (world units).
+constexpr float kBodyMiddle = 1.0f;
+
+std::optional<int> roleId(const std::string& text) {
+    int id = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return id;
+}
+
+// The character named by args[0], or an error text.
+RoleAction* findRole(const std::vector<std::string>& args, size_t arity, const char* verb, std::string& error) {
+    if (args.size() != arity) {
+        error = std::string(verb) + " takes " + std::to_string(arity) + " arguments";
+        return nullptr;
+    }
+    const auto id = roleId(args[0]);
+    RoleMgr* roles = RoleMgr::Instance();
+    RoleAction* role = id && roles ? roles->role(*id) : nullptr;
+    if (!role) error = std::string(verb) + ": no character " + args[0];
+    return role;
+}
+
+std::optional<ActionState> stateNamed(const std::string& name, const char* verb, std::string& error) {
+    ActionState state{};
+    if (actionStateFromName(name, state)) return state;
+    error = std::string(verb) + ": no state \"" + name + "\"";
+    return std::nullopt;
+}
+
+} // namespace
+
+ScriptRunner::Verb RoleVerbs::tapRole() {
+    struct Press {
+        bool down = false;
+        Vec2 at;
+    };
+    auto press = std::make_shared<Press>();
+    return [press](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        done = true;
+        if (press->down) {
+            Input::pointerUp(kPointer, press->at);
+            press->down = false;
+            return std::nullopt;
+        }
+        std::string error;
+        RoleAction* role = findRole(args, 1, "tap-role", error);
+        if (!role) return error;
+        Camera* cam = BaseTools::HomeCamera();
+        if (!cam || !cam->node().activeInHierarchy()) return std::string("tap-role: the home camera is off");
+        const Vec3 body = role->node().position() + Vec3{0, kBodyMiddle, 0};
+        press->at = cam->worldToScreenPoint(body).xy();
+        press->down = true;
+        Input::pointerDown(kPointer, press->at);
+        done = false; // the release comes next frame
+        return std::nullopt;
+    };
+}
+
+ScriptRunner::Verb RoleVerbs::expectRoleState() {
+    return [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        done = true;
+        std::string error;
+        RoleAction* role = findRole(args, 2, "expect-role-state", error);
+        if (!role) return error;
+        const auto expected = stateNamed(args[1], "expect-role-state", error);
+        if (!expected) return error;
+        if (role->actionState != *expected)
+            return "expect-role-state: character " + args[0] + " is " +
+                   std::string(actionStateName(role->actionState)) + ", expected " + args[1];
+        return std::nullopt;
+    };
+}
+
+ScriptRunner::Verb RoleVerbs::waitRoleState() {
+    auto started = std::make_shared<double>(-1);
+    return [started](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        done = true;
+        if (args.size() != 3) return std::string("wait-role-state takes 3 arguments");
+        double limit = 0;
+        auto [end, ec] = std::from_chars(args[2].data(), args[2].data() + args[2].size(), limit);
+        if (ec != std::errc() || end != args[2].data() + args[2].size() || limit < 0)
+            return "wait-role-state: not a time: " + args[2];
+        std::string error;
+        RoleAction* role = findRole({args[0], args[1]}, 2, "wait-role-state", error);
+        if (!role) return error;
+        const auto expected = stateNamed(args[1], "wait-role-state", error);
+        if (!expected) return error;
+        const double now = Time::time();
+        if (*started < 0) *started = now;
+        if (role->actionState == *expected) {
+            *started = -1;
+            return std::nullopt;
+        }
+        if (now - *started > limit) {
+            *started = -1;
+            return "wait-role-state: character " + args[0] + " is still " +
+                   std::string(actionStateName(role->actionState)) + " after " + args[2] + " s";
+        }
+        done = false;
+        return std::nullopt;
+    };
+}
