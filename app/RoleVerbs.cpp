@@ -50,18 +50,25 @@ std::optional<ActionState> stateNamed(const std::string& name, const char* verb,
 } // namespace
 
 ScriptRunner::Verb RoleVerbs::tapRole() {
+    // Down, up the next frame, done the frame after, once the click has reached the character.
     struct Press {
-        bool down = false;
+        int phase = 0;
         Vec2 at;
     };
     auto press = std::make_shared<Press>();
     return [press](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
-        done = true;
-        if (press->down) {
+        done = false;
+        if (press->phase == 1) {
             Input::pointerUp(kPointer, press->at);
-            press->down = false;
+            press->phase = 2;
             return std::nullopt;
         }
+        if (press->phase == 2) {
+            press->phase = 0;
+            done = true;
+            return std::nullopt;
+        }
+        done = true;
         std::string error;
         RoleAction* role = findRole(args, 1, "tap-role", error);
         if (!role) return error;
@@ -69,9 +76,9 @@ ScriptRunner::Verb RoleVerbs::tapRole() {
         if (!cam || !cam->node().activeInHierarchy()) return std::string("tap-role: the home camera is off");
         const Vec3 body = role->node().position() + Vec3{0, kBodyMiddle, 0};
         press->at = cam->worldToScreenPoint(body).xy();
-        press->down = true;
+        press->phase = 1;
         Input::pointerDown(kPointer, press->at);
-        done = false; // the release comes next frame
+        done = false;
         return std::nullopt;
     };
 }
@@ -101,18 +108,19 @@ ScriptRunner::Verb RoleVerbs::waitRoleState() {
         if (ec != std::errc() || end != args[2].data() + args[2].size() || limit < 0)
             return "wait-role-state: not a time: " + args[2];
         std::string error;
-        RoleAction* role = findRole({args[0], args[1]}, 2, "wait-role-state", error);
-        if (!role) return error;
         const auto expected = stateNamed(args[1], "wait-role-state", error);
         if (!expected) return error;
+        // The character may not be made yet: that is waited for too.
+        RoleAction* role = findRole({args[0], args[1]}, 2, "wait-role-state", error);
         const double now = Time::time();
         if (*started < 0) *started = now;
-        if (role->actionState == *expected) {
+        if (role && role->actionState == *expected) {
             *started = -1;
             return std::nullopt;
         }
         if (now - *started > limit) {
             *started = -1;
+            if (!role) return error;
             return "wait-role-state: character " + args[0] + " is still " +
                    std::string(actionStateName(role->actionState)) + " after " + args[2] + " s";
         }

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -59,7 +61,36 @@ constexpr Arity kArity[] = {{"wait", 1, 1},           {"wait-until", 1, 2},   {"
                             {"expect-text", 2, 64},   {"type", 1, 64},
                             {"quit", 0, 0}};
 
+// A child of parent by one path segment: "Name" is the first child of that name, "Name[k]" the k-th
+// (from 0) active one.
+Node* childBySegment(const Node& parent, std::string_view segment) {
+    const size_t open = segment.find('[');
+    if (open == std::string_view::npos || segment.back() != ']') return parent.find(segment);
+    const std::string_view name = segment.substr(0, open);
+    const auto index = number(std::string(segment.substr(open + 1, segment.size() - open - 2)));
+    if (!index || *index < 0) return nullptr;
+    int seen = 0;
+    for (const auto& child : parent.children())
+        if (child->name() == name && child->activeInHierarchy() && !child->isPendingDestroy() && seen++ == int(*index))
+            return child.get();
+    return nullptr;
+}
+
 } // namespace
+
+Node* ScriptRunner::findNode(const std::string& path) {
+    if (path.find('[') == std::string::npos) return Engine::current().findNode(path);
+    for (Scene* scene : Engine::current().scenes()) {
+        Node* cur = &scene->root();
+        for (size_t start = 0; cur && start <= path.size();) {
+            const size_t slash = std::min(path.find('/', start), path.size());
+            cur = childBySegment(*cur, std::string_view(path).substr(start, slash - start));
+            start = slash + 1;
+        }
+        if (cur) return cur;
+    }
+    return nullptr;
+}
 
 ScriptRunner::ScriptRunner(Driver driver) : driver_(std::move(driver)) {}
 
@@ -147,7 +178,7 @@ bool ScriptRunner::runStep(Step& step, double now) {
     const auto& w = step.words;
     const std::string& verb = w[0];
     auto where = [&] { return "line " + std::to_string(step.line) + ": "; };
-    auto node = [&](const std::string& path) -> Node* { return Engine::current().findNode(path); };
+    auto node = [&](const std::string& path) -> Node* { return findNode(path); };
     auto num = [&](size_t i) -> std::optional<double> {
         auto v = number(w[i]);
         if (!v) fail(where() + "not a number: " + w[i]);

@@ -16,7 +16,8 @@ class Node;
 //   pinch FACTOR S | key NAME | screenshot FILE | expect-active PATH | expect-setting KEY VALUE
 //   set-setting KEY TYPE VALUE | expect-text PATH TEXT... | type TEXT... | quit
 // type sends its words, joined by single spaces, as typed text to the focused text field.
-// A PATH is node names joined by "/" from a scene root or from "Canvas". Screen points are pixels,
+// A PATH is node names joined by "/" from a scene root or from "Canvas"; "Name[k]" picks the k-th
+// (from 0) active node of that name among its siblings. Screen points are pixels,
 // origin bottom left. A failed step ends the run with "script: line N: ..." and exit code 1.
 class ScriptRunner {
 public:
@@ -46,6 +47,8 @@ public:
     // The exit code of the run: 0 ok, 1 failed.
     int exitCode() const { return failed_ ? 1 : 0; }
 
+    // The node at a script PATH; a segment "Name[k]" is the k-th (from 0) active child of that name.
+    static engine::Node* findNode(const std::string& path);
     // Centre of a node on screen (UI nodes through their canvas, world nodes through the main camera).
     static std::optional<engine::Vec2> screenCentre(const engine::Node& node);
 
