@@ -103,7 +103,7 @@ Node* CharacterScene::buildBubble(Node* parent) {
     // The bubble's tail points down at the anchor, which follows 100 px above the character's feet;
     // the panel itself sits higher so it clears the head at the home's default view.
     Node* panel = Node::createUi("ContentBg", root, {560, 290});
-    SceneParts::anchored(panel, {0, 0}, {0.145f, -1.25f}, {0, 0});
+    SceneParts::anchored(panel, {0, 0}, {0.145f, -1.4f}, {0, 0});
     SceneParts::picture(panel, "UI/dialog_bubble");
     Node* labelNode = Node::createUi("Content", panel, {480, 170});
     labelNode->setAnchoredPosition({0, 34});
