@@ -329,24 +329,24 @@ bool ScriptRunner::runStep(Step& step, double now) {
             fail(where() + "setting " + w[1] + " is not stored");
             return true;
         }
-        // The stored type decides how VALUE compares.
+        // The stored type decides how VALUE compares; a script names keys of any type.
         const std::string& expected = w[2];
         std::string actual;
         bool ok = false;
         switch (s.typeOf(w[1])) {
         case Settings::ValueType::String:
-            actual = s.getString(w[1]);
+            actual = s.get(SettingKey<std::string>{w[1]});
             ok = actual == expected;
             break;
         case Settings::ValueType::Int: {
-            int v = s.getInt(w[1]);
+            int v = s.get(SettingKey<int>{w[1]});
             actual = std::to_string(v);
             auto e = number(expected);
             ok = e && double(v) == *e;
             break;
         }
         case Settings::ValueType::Float: {
-            float v = s.getFloat(w[1]);
+            float v = s.get(SettingKey<float>{w[1]});
             actual = std::to_string(v);
             auto e = number(expected);
             ok = e && std::fabs(double(v) - *e) < 1e-4;
@@ -361,12 +361,12 @@ bool ScriptRunner::runStep(Step& step, double now) {
         auto& s = Settings::current();
         const std::string& type = w[2];
         if (type == "string") {
-            s.setString(w[1], w[3]);
+            s.set(SettingKey<std::string>{w[1]}, w[3]);
         } else if (type == "int" || type == "float") {
             auto v = num(3);
             if (!v) return true;
-            if (type == "int") s.setInt(w[1], int(*v));
-            else s.setFloat(w[1], float(*v));
+            if (type == "int") s.set(SettingKey<int>{w[1]}, int(*v));
+            else s.set(SettingKey<float>{w[1]}, float(*v));
         } else {
             fail(where() + "type must be int, float or string");
         }

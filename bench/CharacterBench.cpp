@@ -6,6 +6,7 @@
 #include "characters/RoleAction.h"
 #include "characters/RoleDialogueWindow.h"
 #include "characters/RoleMgr.h"
+#include "core/SettingKeys.h"
 #include "home/HomeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,7 @@ constexpr double kFrame = 1.0 / 60.0;
 void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
     Log::setEchoToStderr(false);
     Settings::setCurrent(nullptr);
-    Settings::current().setInt("tutorEnterGame", 1);
+    Settings::current().set(SettingKeys::TutorEnterGame, 1);
     Screen::setSize(720, 1280);
     DialogueMgr::resetForTests();
     Engine engine;

@@ -213,9 +213,9 @@ void ActionDataMgr::readFirstEnterGame(const ordered_json& list) {
     if (!added) return;
     finalStep = firstEnterGameDic.rbegin()->second;
     Settings& settings = Settings::current();
-    settings.setFloat(SettingKeys::CameraDefaultPosX, finalStep->cameraToPos.x);
-    settings.setFloat(SettingKeys::CameraDefaultPosY, finalStep->cameraToPos.y);
-    settings.setFloat(SettingKeys::CameraDefaultSize, finalStep->cameraZoomValue);
+    settings.set(SettingKeys::CameraDefaultPosX, finalStep->cameraToPos.x);
+    settings.set(SettingKeys::CameraDefaultPosY, finalStep->cameraToPos.y);
+    settings.set(SettingKeys::CameraDefaultSize, finalStep->cameraZoomValue);
     settings.flush();
     if (GameRoot* root = GameRoot::Instance()) root->SetDefaultCamera();
 }

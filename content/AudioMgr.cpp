@@ -177,12 +177,12 @@ void AudioMgr::PlaySound(const std::shared_ptr<AudioClip>& audioClip) {
 }
 
 void AudioMgr::Vibrate() {
-    if (Settings::current().getInt(SettingKeys::Vibrate_on, 1) <= 0) return;
+    if (Settings::current().get(SettingKeys::Vibrate_on) <= 0) return;
     CommonUtils::vibrator(kVibrateMilliseconds);
 }
 
 void AudioMgr::ResetFromSetting() {
     auto& settings = Settings::current();
-    if (musicSource) musicSource->setVolume(settings.getFloat(SettingKeys::Music_on, 0.5f));
-    if (soundSource) soundSource->setVolume(float(settings.getInt(SettingKeys::Sound_on, 1)));
+    if (musicSource) musicSource->setVolume(settings.get(SettingKeys::Music_on));
+    if (soundSource) soundSource->setVolume(float(settings.get(SettingKeys::Sound_on)));
 }

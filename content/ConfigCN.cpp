@@ -3,6 +3,7 @@
 #include "compliance/AntiAddictionMgr.h"
 #include "content/ConfigLoad.h"
 #include "core/EventMgr.h"
+#include "core/SettingKeys.h"
 #include "monetisation/CommonUtils.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
@@ -105,7 +106,7 @@ bool ConfigCN::ParsingContent(const std::string& text) {
     }
 
     auto& settings = Settings::current();
-    settings.setString("fcmswitch", *switchText);
+    settings.set(SettingKeys::fcmswitch, *switchText);
     ConfigItem item;
     item.fcm_system_switch = *switchText;
 
@@ -121,7 +122,7 @@ bool ConfigCN::ParsingContent(const std::string& text) {
         systemSwitch = 0;
         if (manager) manager->setSystemSwitch(0);
     }
-    settings.setInt("fcmSystemSwitch", systemSwitch);
+    settings.set(SettingKeys::fcmSystemSwitch, systemSwitch);
     configItemsList.push_back(std::move(item));
     if (!EventMgr::GetAntiAddictionSwitchAction.empty()) EventMgr::GetAntiAddictionSwitchAction.raise();
     return true;

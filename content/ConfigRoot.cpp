@@ -1,6 +1,7 @@
 #include "content/ConfigRoot.h"
 
 #include "content/NetConfigManager.h"
+#include "core/SettingKeys.h"
 #include "monetisation/TGAEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,7 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "ConfigRoot";
-constexpr const char* kPlayABType = "PlayABType";
 Handle<ConfigRoot> shared;
 
 // The analytics facade's once-only user property; logged until that facade exists.
@@ -49,8 +49,8 @@ Routine ConfigRoot::InitABType() {
         return net && !net->netItemsList.empty();
     });
     auto& settings = Settings::current();
-    if (settings.hasKey(kPlayABType)) {
-        CurrentAB = settings.getString(kPlayABType, "A");
+    if (settings.hasKey(SettingKeys::PlayABType)) {
+        CurrentAB = settings.get(SettingKeys::PlayABType);
     } else {
         const std::string share = NetConfigManager::instance()->GetItemValue("level_abtest");
         int percent = 0;
@@ -62,7 +62,7 @@ Routine ConfigRoot::InitABType() {
         }
         const int draw = Engine::current().random().range(0, 100);
         CurrentAB = ABTypeFor(percent, draw);
-        settings.setString(kPlayABType, CurrentAB);
+        settings.set(SettingKeys::PlayABType, CurrentAB);
         settings.flush();
     }
     TGAEvent::TrackUserOnceProperty("level_abt", CurrentAB);

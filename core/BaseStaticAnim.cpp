@@ -1,6 +1,7 @@
 #include "core/BaseStaticAnim.h"
 
 #include "content/AudioMgr.h"
+#include "core/SettingKeys.h"
 #include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
@@ -22,7 +23,7 @@ void BaseStaticAnim::FurnitureJelly(Node* target, float _initPos, Callback Compl
 }
 
 void BaseStaticAnim::ButtonShiny(Node*, Callback Complete) {
-    if (Settings::current().getInt("sound_on", 0) > 0)
+    if (Settings::current().get(SettingKeys::Sound_on, 0) > 0)
         if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName("button_click");
     if (Complete) Complete();
 }

@@ -1,5 +1,6 @@
 #include "core/GameDataMgr.h"
 
+#include "core/SettingKeys.h"
 #include "platform/settings/Settings.h"
 
 namespace {
@@ -18,8 +19,8 @@ void GameDataMgr::Init() {
     init = true;
 }
 
-int GameDataMgr::getStar() const { return store().getInt("allStar", 0); }
-void GameDataMgr::setStar(int star) const { store().setInt("allStar", star); }
+int GameDataMgr::getStar() const { return store().get(SettingKeys::allStar); }
+void GameDataMgr::setStar(int star) const { store().set(SettingKeys::allStar, star); }
 
 void GameDataMgr::addStar(int added) {
     allStar += added;
@@ -33,9 +34,9 @@ bool GameDataMgr::costStar(int added) {
     return true;
 }
 
-int GameDataMgr::getScanNum() const { return store().getInt("scan", 0); }
-void GameDataMgr::setScanNum(int num) const { store().setInt("scan", num); }
-int GameDataMgr::getFindNum() const { return store().getInt("find", 1); }
-void GameDataMgr::setFindNum(int num) const { store().setInt("find", num); }
-int GameDataMgr::GetCurDay() const { return store().getInt("_curDays", 0); }
-void GameDataMgr::SetCurDay(int day) const { store().setInt("_curDays", day); }
+int GameDataMgr::getScanNum() const { return store().get(SettingKeys::scan); }
+void GameDataMgr::setScanNum(int num) const { store().set(SettingKeys::scan, num); }
+int GameDataMgr::getFindNum() const { return store().get(SettingKeys::find); }
+void GameDataMgr::setFindNum(int num) const { store().set(SettingKeys::find, num); }
+int GameDataMgr::GetCurDay() const { return store().get(SettingKeys::_curDays); }
+void GameDataMgr::SetCurDay(int day) const { store().set(SettingKeys::_curDays, day); }

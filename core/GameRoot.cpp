@@ -1,5 +1,6 @@
 #include "core/GameRoot.h"
 
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "platform/core/Engine.h"
@@ -35,12 +36,12 @@ void GameRoot::SetDefaultCamera() {
     const float size = BaseTools::AdaptationCamreaSize();
     const auto& settings = Settings::current();
     Camera* camera = BaseTools::HomeCamera();
-    const float zoomOffset = size - settings.getFloat("cameraDefaultSize", 8.0f);
+    const float zoomOffset = size - settings.get(SettingKeys::CameraDefaultSize);
     if (camera) {
         if (auto* zoom = camera->node().getComponent<PinchZoomController>()) zoom->idealZoom = zoomOffset;
         if (auto* pan = camera->node().getComponent<PanController>())
-            pan->targetPosition = {settings.getFloat("cameraDefaultPosX", 0.0f),
-                                   settings.getFloat("cameraDefaultPosY", 0.0f), -0.5f};
+            pan->targetPosition = {settings.get(SettingKeys::CameraDefaultPosX),
+                                   settings.get(SettingKeys::CameraDefaultPosY), -0.5f};
     }
     Log::line("SetDefaultCamera---------");
     if (BaseTools* tools = BaseTools::Instance(); tools && camera)

@@ -5,6 +5,7 @@
 #include "content/DownloadProgress.h"
 #include "content/NetConfigManager.h"
 #include "core/EventMgr.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "monetisation/CommonUtils.h"
@@ -28,7 +29,7 @@ namespace {
 
 int storedSwitch() {
     const AntiAddictionMgr* mgr = AntiAddictionMgr::instance();
-    return Settings::current().getInt("fcmSystemSwitch", mgr ? mgr->systemSwitch() : 1);
+    return Settings::current().get(SettingKeys::fcmSystemSwitch, mgr ? mgr->systemSwitch() : 1);
 }
 
 bool configurationArrived() {
@@ -86,7 +87,7 @@ Routine SplashPanel::waiting() {
 
     UIManager& panels = UIManager::Instance();
     panels.PopPanel();
-    if (Settings::current().getInt("completedAction", 0) == 0) {
+    if (Settings::current().get(SettingKeys::ComletedAction) == 0) {
         panels.PushPanel(UIPanelType::ActionPanel);
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "home/ActionPanel.h"
 
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "platform/core/Device.h"
@@ -22,7 +23,7 @@ namespace {
 // Stored and written at once, so a story cut short by a kill is never shown again.
 void storeCompleted() {
     Settings& store = Settings::current();
-    store.setInt("completedAction", 1);
+    store.set(SettingKeys::ComletedAction, 1);
     store.flush();
 }
 

@@ -1,17 +1,18 @@
 #include "home/AudioSwitches.h"
 
 #include "content/AudioMgr.h"
+#include "core/SettingKeys.h"
 #include "platform/settings/Settings.h"
 
 using engine::Settings;
 
-bool AudioSwitches::musicOff() { return !(Settings::current().getFloat("music_on", musicOnVolume) > 0); }
-bool AudioSwitches::soundOff() { return !(Settings::current().getInt("sound_on", 1) > 0); }
-bool AudioSwitches::vibrateOff() { return !(Settings::current().getInt("vibrate_on", 1) > 0); }
+bool AudioSwitches::musicOff() { return !(Settings::current().get(SettingKeys::Music_on) > 0); }
+bool AudioSwitches::soundOff() { return !(Settings::current().get(SettingKeys::Sound_on) > 0); }
+bool AudioSwitches::vibrateOff() { return !(Settings::current().get(SettingKeys::Vibrate_on) > 0); }
 
 void AudioSwitches::setMusic(bool on) {
     auto& settings = Settings::current();
-    settings.setFloat("music_on", on ? musicOnVolume : 0.0f);
+    settings.set(SettingKeys::Music_on, on ? musicOnVolume : 0.0f);
     settings.flush();
     AudioMgr* audio = AudioMgr::Instance();
     if (!audio) return;
@@ -21,7 +22,7 @@ void AudioSwitches::setMusic(bool on) {
 
 void AudioSwitches::setSound(bool on) {
     auto& settings = Settings::current();
-    settings.setInt("sound_on", on ? 1 : 0);
+    settings.set(SettingKeys::Sound_on, on ? 1 : 0);
     settings.flush();
     if (on)
         if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName("button_click");
@@ -29,7 +30,7 @@ void AudioSwitches::setSound(bool on) {
 
 void AudioSwitches::setVibrate(bool on) {
     auto& settings = Settings::current();
-    settings.setInt("vibrate_on", on ? 1 : 0);
+    settings.set(SettingKeys::Vibrate_on, on ? 1 : 0);
     settings.flush();
     if (on)
         if (AudioMgr* audio = AudioMgr::Instance()) audio->Vibrate();

@@ -1,6 +1,7 @@
 #include "home/BaseTools.h"
 
 #include "core/PrefebSpawner.h"
+#include "core/SettingKeys.h"
 #include "home/CreateHomeScene.h"
 #include "monetisation/AdNotReadyPanel.h"
 #include "platform/core/Engine.h"
@@ -73,7 +74,7 @@ void BaseTools::MoveZoomActivite(bool state) {
     if (!cameraOnMainLayer()) return;
     setUserPanAndZoom(state);
     if (auto* zoom = MainSceneCamera->node().getComponent<PinchZoomController>())
-        zoom->idealZoom = AdaptationCamreaSize() - Settings::current().getFloat("cameraDefaultSize", 8.0f);
+        zoom->idealZoom = AdaptationCamreaSize() - Settings::current().get(SettingKeys::CameraDefaultSize);
 }
 
 void BaseTools::SetCameraShowByType(int type) {
@@ -102,8 +103,8 @@ float BaseTools::AdaptationCamreaSize() {
     return float(Screen::height()) * 0.5f / 100.0f;
 }
 
-bool BaseTools::GetRoom2State() { return Settings::current().getInt("room2_unlockState", 0) == 1; }
-bool BaseTools::GetRoom3State() { return Settings::current().getInt("room3_unlockState", 0) == 1; }
+bool BaseTools::GetRoom2State() { return Settings::current().get(SettingKeys::room2UnlockKey) == 1; }
+bool BaseTools::GetRoom3State() { return Settings::current().get(SettingKeys::room3UnlockKey) == 1; }
 
 bool BaseTools::FurnitureUnlockState(const std::string& furnitureName) {
     CreateHomeScene* home = CreateHomeScene::Instance();
@@ -145,8 +146,8 @@ void BaseTools::SetFurnitureSize(const Sprite* pendingSprite, Node* tagreatTrans
 
 void BaseTools::update() {
     // Development shortcuts.
-    if (Input::getKeyDown("C")) Settings::current().setInt("room2_unlockState", 1);
-    if (Input::getKeyDown("V")) Settings::current().setInt("room3_unlockState", 1);
+    if (Input::getKeyDown("C")) Settings::current().set(SettingKeys::room2UnlockKey, 1);
+    if (Input::getKeyDown("V")) Settings::current().set(SettingKeys::room3UnlockKey, 1);
     if (Input::getKeyDown("R"))
         if (CreateHomeScene* home = CreateHomeScene::Instance()) home->RefreshSkinItem();
 }

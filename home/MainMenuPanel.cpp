@@ -8,6 +8,7 @@
 #include "core/BaseStaticAnim.h"
 #include "core/GameDataMgr.h"
 #include "core/SAUtil.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/AudioSwitches.h"
 #include "home/BaseTools.h"
@@ -176,9 +177,9 @@ void MainMenuPanel::checkTutorials() {
         return;
     }
     auto& settings = Settings::current();
-    if (!settings.hasKey("tutor1") && PlayButton) {
+    if (!settings.hasKey(SettingKeys::tutor1) && PlayButton) {
         TGAEvent::TrackGuide(1);
-        settings.setInt("tutor1", 1);
+        settings.set(SettingKeys::tutor1, 1);
         Node* pos = PlayButton->find("pos");
         const Image* picture = PlayButton->getComponent<Image>();
         if (guide && pos)
@@ -186,7 +187,7 @@ void MainMenuPanel::checkTutorials() {
                                               picture ? picture->sprite() : nullptr, {650, 430}, 1200,
                                               TutorArrow::FaceBotRight);
     }
-    if (!settings.hasKey("taskTutor") && canPayForATask() && TaskButton) {
+    if (!settings.hasKey(SettingKeys::taskTutor) && canPayForATask() && TaskButton) {
         TGAEvent::TrackGuide(4);
         Node* pos = TaskButton->find("pos");
         const Image* picture = pos ? pos->getComponent<Image>() : nullptr;
@@ -200,8 +201,10 @@ void MainMenuPanel::checkTutorials() {
 
 Routine MainMenuPanel::longPressTutorial() {
     auto& settings = Settings::current();
-    if (LevelDataMgr::instance().getCurrentLevelIndex() != 3 || settings.hasKey("ChangeDecorateTutor")) co_return;
-    settings.setInt("ChangeDecorateTutor", 1);
+    if (LevelDataMgr::instance().getCurrentLevelIndex() != 3 ||
+        settings.hasKey(SettingKeys::ChangeDecorateTutor))
+        co_return;
+    settings.set(SettingKeys::ChangeDecorateTutor, 1);
     CreateHomeScene* home = CreateHomeScene::Instance();
     Handle<Node> target(home ? home->GetTargetObject("1loushafa0") : nullptr);
     if (!target) co_return;

@@ -3,6 +3,7 @@
 #include "characters/MesCallBack.h"
 #include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
@@ -138,9 +139,9 @@ void ReplaceItemManager::TaskFinished(const std::string& taskName, std::shared_p
         }
         return;
     }
-    const char* stateKey = e->taskRoomID == "2lou"   ? "room2_unlockState"
-                           : e->taskRoomID == "3lou" ? "room3_unlockState"
-                                                     : nullptr;
+    const engine::SettingKey<int>* stateKey = e->taskRoomID == "2lou"   ? &SettingKeys::room2UnlockKey
+                                              : e->taskRoomID == "3lou" ? &SettingKeys::room3UnlockKey
+                                                                        : nullptr;
     if (!stateKey) {
         Log::info(kTag, "the floor task " + e->taskID + " names the room \"" + e->taskRoomID +
                             "\", which is neither \"2lou\" nor \"3lou\"; it stays on offer");
@@ -150,12 +151,12 @@ void ReplaceItemManager::TaskFinished(const std::string& taskName, std::shared_p
     popTop();
     popTop();
     UIManager::Instance().PushPanel(UIPanelType::MainMenu);
-    unlockFloor(stateKey);
+    unlockFloor(*stateKey);
     HandBackTask(targetObj.get());
 }
 
-void ReplaceItemManager::unlockFloor(const char* stateKey) {
-    Settings::current().setInt(stateKey, 1);
+void ReplaceItemManager::unlockFloor(const engine::SettingKey<int>& stateKey) {
+    Settings::current().set(stateKey, 1);
     Settings::current().flush();
     if (CreateHomeScene* house = CreateHomeScene::Instance()) house->RefreshSkinItem();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/settings/SettingKey.h"
 
 #include <nlohmann/json.hpp>
 
@@ -69,5 +70,5 @@ private:
     engine::Routine playAnimation();
     engine::Routine closeAnimation(engine::Handle<engine::Node> furniture, std::string look);
     engine::Node* smoke();
-    void unlockFloor(const char* stateKey);
+    void unlockFloor(const engine::SettingKey<int>& stateKey);
 };

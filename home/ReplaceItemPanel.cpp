@@ -4,6 +4,7 @@
 #include "content/LanaguageManager.h"
 #include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
@@ -165,8 +166,8 @@ void ReplaceItemPanel::ConfirmButtonClick() {
         hideTutor();
         if (TutorMgr* guide = TutorMgr::instance(); guide && guide->UnlockTutorStep == 2) {
             guide->UnlockTutorStep = 3;
-            Settings::current().setInt("tasktutor2", 3);
-            Settings::current().setInt("taskTutor", 1);
+            Settings::current().set(SettingKeys::tasktutor2, 3);
+            Settings::current().set(SettingKeys::taskTutor, 1);
         }
         self->slideButtonsOut();
         ReplaceItemManager* replace = ReplaceItemManager::Instance();

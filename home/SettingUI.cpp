@@ -1,6 +1,7 @@
 #include "home/SettingUI.h"
 
 #include "core/BaseStaticAnim.h"
+#include "core/SettingKeys.h"
 #include "home/AudioSwitches.h"
 #include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
@@ -27,9 +28,9 @@ void SettingUI::refreshMarker(size_t index) {
     if (!marker) return;
     auto& settings = Settings::current();
     bool off = false;
-    if (index == 0) off = settings.getFloat("music_on", 0.5f) == 0;
-    else if (index == 1) off = settings.getInt("sound_on", 1) == 0;
-    else off = settings.getInt("vibrate_on", 1) == 0;
+    if (index == 0) off = settings.get(SettingKeys::Music_on) == 0;
+    else if (index == 1) off = settings.get(SettingKeys::Sound_on) == 0;
+    else off = settings.get(SettingKeys::Vibrate_on) == 0;
     marker->setActive(off);
 }
 

@@ -3,6 +3,7 @@
 #include "characters/PositionRenderSorter.h"
 #include "content/LanaguageManager.h"
 #include "core/BaseStaticAnim.h"
+#include "core/SettingKeys.h"
 #include "home/BaseTools.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
@@ -85,9 +86,6 @@ const std::vector<TreeSorter>& treeSorters() {
     return table;
 }
 
-std::string lookKey(const std::string& defaultItemName) {
-    return "furniture_" + defaultItemName;
-}
 
 } // namespace
 
@@ -104,7 +102,7 @@ PanController* SkinItemData::panController() {
 void SkinItemData::InitData(const SkinsItem& record) {
     skinItem = record;
     defaultItemName = record.skinName;
-    currentItemName = Settings::current().getString(lookKey(defaultItemName), defaultItemName);
+    currentItemName = Settings::current().get(SettingKeys::furniture(defaultItemName));
 
     HomeManager* home = HomeManager::Instance();
     if (const SkinsItem* look = home ? home->GetFurnitureByName(currentItemName) : nullptr) {
@@ -171,7 +169,7 @@ void SkinItemData::SetFurniture(std::shared_ptr<Sprite> sprite) {
     SpriteRenderer* render = spriteRenderer();
     if (!render || !render->sprite || !sprite) return;
     render->sprite = sprite;
-    Settings::current().setString(lookKey(defaultItemName), sprite->name());
+    Settings::current().set(SettingKeys::furniture(defaultItemName), sprite->name());
     Settings::current().flush();
     if (auto* collider = node().getComponent<PolygonCollider>()) collider->refreshFromSpriteRenderer();
 
@@ -188,7 +186,7 @@ void SkinItemData::SetFurniture(std::shared_ptr<Sprite> sprite) {
 void SkinItemData::RefreshData() {
     if (SpriteRenderer* render = spriteRenderer(); render && render->sprite)
         isUnlock = node().name() != render->sprite->name();
-    currentItemName = Settings::current().getString(lookKey(defaultItemName), defaultItemName);
+    currentItemName = Settings::current().get(SettingKeys::furniture(defaultItemName));
     shadeFloor(false);
 }
 

@@ -5,6 +5,7 @@
 #include "core/GameDataMgr.h"
 #include "core/PrefebSpawner.h"
 #include "core/SAUtil.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/Notification.h"
@@ -36,7 +37,7 @@ Button* buttonOf(const Handle<Node>& n) {
 }
 
 bool awaitsCompletionShow(const std::string& taskID) {
-    return Settings::current().hasKey(TaskManager::kButtonStateKeyPrefix + taskID);
+    return Settings::current().hasKey(SettingKeys::taskBtnState(taskID));
 }
 
 // Flying effects draw above every panel; without the notification's canvas, on the row's own canvas.

@@ -4,6 +4,7 @@
 #include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
 #include "core/GameDataMgr.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "core/UIPanelType.h"
 #include "home/BaseTools.h"
@@ -67,7 +68,7 @@ std::optional<std::string> TaskManager::storedDayKey() const {
 }
 
 bool TaskManager::isCompleted(const std::string& taskID) {
-    return Settings::current().hasKey(kCompleteKeyPrefix + taskID);
+    return Settings::current().hasKey(SettingKeys::ComplateTask(taskID));
 }
 
 void TaskManager::GetCurDayTaskDic(const std::string& _curDay, bool _creatNew) {
@@ -112,8 +113,8 @@ void TaskManager::FinishTask(const TaskEventArgs& e) {
 
 void TaskManager::SetTaskCompleteState(const TaskEventArgs& e) {
     Settings& settings = Settings::current();
-    settings.setInt(kCompleteKeyPrefix + e.taskID, 1);
-    settings.setInt(kButtonStateKeyPrefix + e.taskID, 1);
+    settings.set(SettingKeys::ComplateTask(e.taskID), 1);
+    settings.set(SettingKeys::taskBtnState(e.taskID), 1);
     if (!GameDataMgr::instance().costStar(e.taskSpendStar))
         Log::warning(kTag, "task \"" + e.taskID + "\" completed without its " +
                                std::to_string(e.taskSpendStar) +

@@ -37,10 +37,6 @@ public:
     std::vector<TaskData> completeTask_List;
     engine::Event<std::vector<std::shared_ptr<TaskEventArgs>>> CreatNewTaskTips;
 
-    // Stored-setting prefixes, followed by the taskID: completed; completed and not yet shown by the panel.
-    static constexpr const char* kCompleteKeyPrefix = "ComplateTask_";
-    static constexpr const char* kButtonStateKeyPrefix = "taskBtnState_";
-
     void StartLoadConfigAsset();
     // Replaces the days and tasks with those of the text and offers the stored day's tasks without
     // announcing them; a text that is not a JSON object leaves the manager as it was.

@@ -2,6 +2,7 @@
 
 #include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
+#include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/TaskManager.h"
@@ -33,7 +34,7 @@ void TaskPanel::OnEnter() {
 
 void TaskPanel::checkTaskTutorial() {
     const TaskManager* tasks = TaskManager::Instance();
-    if (Settings::current().getInt(tutorKey, 0) != 0 || !tasks || !tasks->taskRedTips()) return;
+    if (Settings::current().get(SettingKeys::tasktutor2) != 0 || !tasks || !tasks->taskRedTips()) return;
     TGAEvent::TrackGuide(5);
     TutorMgr* guide = TutorMgr::instance();
     if (!guide) return;

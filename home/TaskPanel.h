@@ -12,7 +12,6 @@ class Node;
 class TaskPanel : public BasePanel {
 public:
     static constexpr float popSeconds = 0.35f;
-    static constexpr const char* tutorKey = "tasktutor2";
 
     engine::Handle<engine::Node> closeTaskView;
 

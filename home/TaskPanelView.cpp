@@ -1,5 +1,6 @@
 #include "home/TaskPanelView.h"
 
+#include "core/SettingKeys.h"
 #include "home/TaskCell.h"
 #include "home/TaskManager.h"
 #include "platform/core/Engine.h"
@@ -56,7 +57,7 @@ Routine TaskPanelView::showList() {
     std::vector<Handle<::TaskCell>> played;
     Settings& settings = Settings::current();
     for (const auto& [id, cell] : taskPanelView_dic) {
-        const std::string key = TaskManager::kButtonStateKeyPrefix + id;
+        const auto key = SettingKeys::taskBtnState(id);
         if (!settings.hasKey(key)) continue;
         played.push_back(cell);
         settings.deleteKey(key);

@@ -2,6 +2,7 @@
 
 #include "core/EventMgr.h"
 #include "core/GameDataMgr.h"
+#include "core/SettingKeys.h"
 #include "level/GameController.h"
 #include "platform/settings/Settings.h"
 #include "tutorial/TutorMgr.h"
@@ -27,8 +28,8 @@ bool FindBtn::useHint() {
     GameController* session = controller.get();
     if (!session || !session->canClickFindBtn()) return false;
     auto& settings = Settings::current();
-    if (!settings.hasKey("FindBtnTutor")) {
-        settings.setInt("FindBtnTutor", 1);
+    if (!settings.hasKey(SettingKeys::FindBtnTutor)) {
+        settings.set(SettingKeys::FindBtnTutor, 1);
         if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
     }
     return true;

@@ -6,6 +6,7 @@
 #include "core/EventMgr.h"
 #include "core/GameDataMgr.h"
 #include "core/SAUtil.h"
+#include "core/SettingKeys.h"
 #include "home/ClickParticle.h"
 #include "level/BottomChip.h"
 #include "level/Chip.h"
@@ -349,11 +350,11 @@ void GameController::ShowTutor(Node* target) {
     TutorMgr* guide = TutorMgr::instance();
     const int level = LevelDataMgr::instance().getCurrentLevelIndex();
     if (level == 1) {
-        if (!settings.hasKey("HuntPlayTutor1")) {
+        if (!settings.hasKey(SettingKeys::HuntPlayTutor1)) {
             Node* third = thirdItem();
             if (!third) return;
             TGAEvent::TrackGuide(2);
-            settings.setInt("HuntPlayTutor1", 1);
+            settings.set(SettingKeys::HuntPlayTutor1, 1);
             auto* chip = third->getComponent<Chip>();
             if (BottomChip* slot = chip ? chip->bottomChip.get() : nullptr) {
                 slot->EnableClick();
@@ -362,16 +363,16 @@ void GameController::ShowTutor(Node* target) {
                                                       LanaguageManager::Localize("UI_guide_dialogue2"),
                                                       nullptr, {300, 270}, 600, TutorArrow::FaceBot);
             }
-        } else if (settings.getInt("HuntPlayTutor2", 0) == 0) {
+        } else if (settings.get(SettingKeys::HuntPlayTutor2) == 0) {
             if (!target) return;
             TGAEvent::TrackGuide(3);
             showTutor = true;
-            settings.setInt("HuntPlayTutor2", 1);
+            settings.set(SettingKeys::HuntPlayTutor2, 1);
             if (guide) guide->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp, true);
         } else {
             showTutor = false;
         }
-    } else if (level == 2 && !settings.hasKey("FindBtnTutor")) {
+    } else if (level == 2 && !settings.hasKey(SettingKeys::FindBtnTutor)) {
         TGAEvent::TrackGuide(6);
         auto* screen = UIController ? UIController->getComponent<Game1UIController>() : nullptr;
         if (Node* button = screen ? screen->findBtn.get() : nullptr; button && guide) {

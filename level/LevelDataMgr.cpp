@@ -2,6 +2,7 @@
 
 #include "content/ConfigLoad.h"
 #include "content/ConfigRoot.h"
+#include "core/SettingKeys.h"
 #include "monetisation/TGAEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,7 +14,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kTag = "LevelDataMgr";
-constexpr const char* kLevelKey = "HuntPlayLevel";
 constexpr const char* kFileA = "seekrow_level_1.0a.json";
 constexpr const char* kFileB = "seekrow_level_1.0b.json";
 } // namespace
@@ -77,10 +77,10 @@ std::optional<std::vector<levelData>> LevelDataMgr::ParseCatalogue(const std::st
     return levels;
 }
 
-int LevelDataMgr::getCurrentLevelIndex() const { return Settings::current().getInt(kLevelKey, 1); }
+int LevelDataMgr::getCurrentLevelIndex() const { return Settings::current().get(SettingKeys::HuntPlayLevel); }
 
 void LevelDataMgr::setCurrentLevelIndex(int level) {
-    Settings::current().setInt(kLevelKey, level);
+    Settings::current().set(SettingKeys::HuntPlayLevel, level);
     TGAEvent::TrackUserUpdateProperty("level_count", double(level));
 }
 

@@ -1,5 +1,6 @@
 #include "level/ScanItem.h"
 
+#include "core/SettingKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -110,7 +111,7 @@ void ScanItem::detect() {
         if (!holds(reachedItems, name)) {
             if (size_t(soundIndex) < getSounds.size())
                 if (AudioSource* source = getSounds[size_t(soundIndex)].get()) {
-                    source->setVolume(Settings::current().getFloat("sound_on", 1.0f));
+                    source->setVolume(float(Settings::current().get(SettingKeys::Sound_on)));
                     source->play();
                 }
             reachedItems.emplace_back(name, handle);

@@ -1,6 +1,7 @@
 #include "level/VideoBtn.h"
 
 #include "core/GameDataMgr.h"
+#include "core/SettingKeys.h"
 #include "home/BaseTools.h"
 #include "level/Game1UIController.h"
 #include "level/GiftPanel.h"
@@ -34,8 +35,8 @@ void VideoBtn::ShowReward(RewardType rewardType) {
     if (ADController* policy = ADController::instance()) policy->lastADSTime = float(Time::time());
 
     auto& settings = Settings::current();
-    const int shown = settings.getInt("rewardNum", 0) + 1;
-    settings.setInt("rewardNum", shown);
+    const int shown = settings.get(SettingKeys::rewardNum) + 1;
+    settings.set(SettingKeys::rewardNum, shown);
     KeyEventReport::KeyEvents("reward_num", shown, -1);
 
     ads->ShowRewardVideo(rewardTypeName(rewardType));

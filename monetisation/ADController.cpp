@@ -1,6 +1,7 @@
 #include "monetisation/ADController.h"
 
 #include "content/ConfigLoad.h"
+#include "core/SettingKeys.h"
 #include "level/LevelDataMgr.h"
 #include "monetisation/ADSStateManager.h"
 #include "monetisation/AdsControllerMgr.h"
@@ -92,8 +93,8 @@ bool ADController::IsAvailableInterstitial(InterstitialType interstitialType) {
         rules = mgr->info;
     } else {
         auto& s = Settings::current();
-        rules = {s.getInt("interstitial_start_level", 3), s.getInt("interstitial_interval", 1),
-                 s.getInt("interstitial_CD", 30)};
+        rules = {s.get(SettingKeys::interstitial_start_level), s.get(SettingKeys::interstitial_interval),
+                 s.get(SettingKeys::interstitial_CD)};
     }
     if (LevelDataMgr::instance().getCurrentLevelIndex() < rules.start_level) return false;
     if (!(Time::time() - lastADSTime > rules.CD) || totalCount < rules.interval) return false;
@@ -111,8 +112,8 @@ void ADController::ShowInterstitial(const std::string& scene, InterstitialType t
     if (ADSStateManager* monitor = ADSStateManager::Instance()) monitor->currentInterType = type;
 
     auto& s = Settings::current();
-    int shown = s.getInt("inter_num", 0) + 1;
-    s.setInt("inter_num", shown);
+    int shown = s.get(SettingKeys::inter_num) + 1;
+    s.set(SettingKeys::inter_num, shown);
     KeyEventReport::KeyEvents("inter_num", shown, -1);
 
     if (OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance()) ads->ShowInterstitial(scene);

@@ -1,5 +1,6 @@
 #include "monetisation/ADSStateManager.h"
 
+#include "core/SettingKeys.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/AndroidNativeCode.h"
 #include "monetisation/CommonUtils.h"
@@ -166,12 +167,12 @@ void ADSStateManager::impressionCallBack(const std::string& data) {
     }
     auto& settings = Settings::current();
 
-    if (settings.hasKey("LTV0_Time")) {
-        auto since = parseDateTime(settings.getString("LTV0_Time"));
+    if (settings.hasKey(SettingKeys::LTV0_Time)) {
+        auto since = parseDateTime(settings.get(SettingKeys::LTV0_Time));
         std::time_t now = std::time(nullptr);
         if (since && std::difftime(now, *since) <= kFirstDaySeconds) {
-            float ltv0 = settings.getFloat("ltv0", 0) + float(*ecpm / 1000 * 6.5 * 100);
-            settings.setFloat("ltv0", ltv0);
+            float ltv0 = settings.get(SettingKeys::ltv0) + float(*ecpm / 1000 * 6.5 * 100);
+            settings.set(SettingKeys::ltv0, ltv0);
             settings.flush();
             CommonUtils::getChannelName();
             KeyEventReport::KeyEvents("ltv_0", ltv0 / 100 / 6.5, -1);
@@ -179,22 +180,23 @@ void ADSStateManager::impressionCallBack(const std::string& data) {
     }
 
     const std::string adtype = report["adtype"].get<std::string>();
-    const char* counterKey = nullptr;
-    const char* sumKey = nullptr;
+    const engine::SettingKey<int>* counterKey = nullptr;
+    const engine::SettingKey<float>* sumKey = nullptr;
     const char* eventName = nullptr;
     if (adtype == "inter") {
         Log::info(kTag, "inter ecpm: " + numberText(*ecpm));
-        counterKey = "interIndex", sumKey = "totalEcpm", eventName = "inter_ecpm";
+        counterKey = &SettingKeys::interIndex, sumKey = &SettingKeys::totalEcpm, eventName = "inter_ecpm";
     } else if (adtype == "reward") {
         Log::info(kTag, "rewardecpm ecpm: " + numberText(*ecpm));
         CommonUtils::getChannelName();
-        counterKey = "rewardIndex", sumKey = "rewardtotalEcpm", eventName = "reward_ecpm";
+        counterKey = &SettingKeys::rewardIndex, sumKey = &SettingKeys::rewardtotalEcpm;
+        eventName = "reward_ecpm";
     } else {
         return;
     }
-    int n = settings.getInt(counterKey, 0) + 1;
-    settings.setInt(counterKey, n);
-    float total = settings.getFloat(sumKey, 0) + float(*ecpm);
-    settings.setFloat(sumKey, total);
+    int n = settings.get(*counterKey) + 1;
+    settings.set(*counterKey, n);
+    float total = settings.get(*sumKey) + float(*ecpm);
+    settings.set(*sumKey, total);
     KeyEventReport::KeyEvents(eventName, total, n);
 }

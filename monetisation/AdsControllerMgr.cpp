@@ -1,6 +1,7 @@
 #include "monetisation/AdsControllerMgr.h"
 
 #include "content/ConfigLoad.h"
+#include "core/SettingKeys.h"
 #include "monetisation/CommonUtils.h"
 #include "monetisation/TGAEvent.h"
 
@@ -56,7 +57,8 @@ AdsControllerMgr* AdsControllerMgr::instance() {
 void AdsControllerMgr::awake() {
     latest = this;
     channelName = CommonUtils::getChannelName();
-    if (!Settings::current().hasKey("interAB")) TGAEvent::TrackUserUpdateProperty("ads_abtest", -1.0);
+    if (!Settings::current().hasKey(SettingKeys::interAB))
+        TGAEvent::TrackUserUpdateProperty("ads_abtest", -1.0);
     loadInfoFromSettings();
 }
 
@@ -70,9 +72,9 @@ void AdsControllerMgr::onDestroy() {
 
 void AdsControllerMgr::loadInfoFromSettings() {
     auto& s = Settings::current();
-    info.start_level = s.getInt("interstitial_start_level", 3);
-    info.interval = s.getInt("interstitial_interval", 1);
-    info.CD = s.getInt("interstitial_CD", 30);
+    info.start_level = s.get(SettingKeys::interstitial_start_level);
+    info.interval = s.get(SettingKeys::interstitial_interval);
+    info.CD = s.get(SettingKeys::interstitial_CD);
 }
 
 void AdsControllerMgr::LoadConfig() {
@@ -130,8 +132,8 @@ bool AdsControllerMgr::JsonDecoder(const std::string& text) {
 
     auto& s = Settings::current();
     int index = 0;
-    if (s.hasKey("interAB")) {
-        index = s.getInt("interAB", -1);
+    if (s.hasKey(SettingKeys::interAB)) {
+        index = s.get(SettingKeys::interAB);
         if (index < 0 || size_t(index) >= configs.size()) {
             Log::warning(kTag, "the stored rule set " + std::to_string(index) + " is not in the rules of \"" +
                                    curInterialInfos->channelname + "\"; keeping the stored rules");
@@ -146,14 +148,14 @@ bool AdsControllerMgr::JsonDecoder(const std::string& text) {
                                    "it has; keeping the stored rules");
             return false;
         }
-        s.setInt("interAB", index);
+        s.set(SettingKeys::interAB, index);
         TGAEvent::TrackUserUpdateProperty("ads_abtest", double(index + 1));
     }
     curInterialInfos->currentConfig = configs[size_t(index)];
     const auto& c = *curInterialInfos->currentConfig;
-    s.setInt("interstitial_start_level", c.interstitial_start_level);
-    s.setInt("interstitial_interval", c.interstitial_interval);
-    s.setInt("interstitial_CD", c.interstitial_CD);
+    s.set(SettingKeys::interstitial_start_level, c.interstitial_start_level);
+    s.set(SettingKeys::interstitial_interval, c.interstitial_interval);
+    s.set(SettingKeys::interstitial_CD, c.interstitial_CD);
     loadInfoFromSettings();
     return true;
 }

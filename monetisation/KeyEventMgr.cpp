@@ -1,6 +1,7 @@
 #include "monetisation/KeyEventMgr.h"
 
 #include "content/ConfigLoad.h"
+#include "core/SettingKeys.h"
 #include "monetisation/Analytics.h"
 #include "monetisation/AndroidNativeCode.h"
 #include "monetisation/KeyEventReport.h"
@@ -45,12 +46,13 @@ void KeyEventMgr::awake() {
     serverTime = Clock::now();
     auto& settings = Settings::current();
     std::optional<Clock::TimePoint> stored;
-    if (settings.hasKey("KeyEventReqTime")) stored = Clock::parse(settings.getString("KeyEventReqTime"));
+    if (settings.hasKey(SettingKeys::KeyEventReqTime))
+        stored = Clock::parse(settings.get(SettingKeys::KeyEventReqTime));
     if (stored) {
         regtime = *stored;
     } else {
         regtime = serverTime;
-        settings.setString("KeyEventReqTime", Clock::format(serverTime));
+        settings.set(SettingKeys::KeyEventReqTime, Clock::format(serverTime));
     }
     hasReqTime = true;
     KeyEventReport::setReceiver([](const std::string& eventName, double num, int dividenum) {
@@ -126,7 +128,7 @@ void KeyEventMgr::KeyEvents(const std::string& eventName, double num, int divide
     Log::line(line.str());
     if (!curPackage || !hasReqTime) return;
     auto& settings = Settings::current();
-    const std::string reported = settings.getString("KeyEventsName", "");
+    const std::string reported = settings.get(SettingKeys::KeyEventsName);
     if (reported.find(eventName) != std::string::npos) return;
 
     const auto sinceLaunch = std::chrono::duration<double>(Time::time());
@@ -148,9 +150,9 @@ void KeyEventMgr::KeyEvents(const std::string& eventName, double num, int divide
     if (!rule->second.KeyEventsJudge(float(value))) return;
 
     rule->second.BaseEventTrigger();
-    settings.setString("KeyEventsName", reported + "|" + eventName);
-    const int count = settings.getInt("KeyEventsTriggerCount", 0) + 1;
-    settings.setInt("KeyEventsTriggerCount", count);
+    settings.set(SettingKeys::KeyEventsName, reported + "|" + eventName);
+    const int count = settings.get(SettingKeys::KeyEventsTriggerCount) + 1;
+    settings.set(SettingKeys::KeyEventsTriggerCount, count);
     if (count != allEventCount) return;
     OrbSDK::Analytics::LogReYunEvent("event_11");
     OrbSDK::PropertyMap properties;

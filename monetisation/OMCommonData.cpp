@@ -1,6 +1,7 @@
 #include "monetisation/OMCommonData.h"
 
 #include "core/SAUtil.h"
+#include "core/SettingKeys.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/Analytics.h"
 #include "monetisation/AndroidNativeCode.h"
@@ -25,12 +26,12 @@ void OMCommonData::start() {
     dateTime = Clock::now();
     const std::string now = Clock::format(dateTime);
     auto& settings = Settings::current();
-    if (settings.getInt("HasTrackFirstOpen", 0) != 0) {
+    if (settings.get(SettingKeys::HasTrackFirstOpen) != 0) {
         CheckRetention();
     } else {
         TGAEvent::TrackUserUpdateProperty("first_open_time", now);
-        settings.setString("NewUser_ReqTime", now);
-        settings.setInt("HasTrackFirstOpen", 1);
+        settings.set(SettingKeys::NewUser_ReqTime, now);
+        settings.set(SettingKeys::HasTrackFirstOpen, 1);
         settings.flush();
     }
     TGAEvent::TrackUserUpdateProperty("last_login", now);
@@ -39,8 +40,10 @@ void OMCommonData::start() {
 
 void OMCommonData::CheckRetention() {
     auto& settings = Settings::current();
-    const std::string firstOpen = settings.getString("NewUser_ReqTime", "");
-    if (firstOpen.empty() || SAUtil::DaysToTargetDate(firstOpen) != 1 || settings.hasKey("remain1")) return;
-    settings.setInt("remain1", 1);
+    const std::string firstOpen = settings.get(SettingKeys::NewUser_ReqTime);
+    if (firstOpen.empty() || SAUtil::DaysToTargetDate(firstOpen) != 1 ||
+        settings.hasKey(SettingKeys::remain1))
+        return;
+    settings.set(SettingKeys::remain1, 1);
     OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string("adjustTokenRemain1"));
 }

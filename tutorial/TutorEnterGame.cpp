@@ -7,7 +7,7 @@
 #include "platform/ui/Camera.h"
 
 bool TutorEnterGame::IsCompletedEnterGameTutor() {
-    return engine::Settings::current().getInt(SettingKeys::TutorEnterGame, 0) != 0;
+    return engine::Settings::current().get(SettingKeys::TutorEnterGame) != 0;
 }
 
 void TutorEnterGame::SetCameraDefaultPosAndZoom(engine::Vec3 vector3, float value) {

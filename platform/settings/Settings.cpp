@@ -105,37 +105,6 @@ Settings::~Settings() {
     closeFile();
 }
 
-int Settings::getInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const int* value = std::get_if<int>(&it->second);
-    return value ? *value : defaultValue;
-}
-
-float Settings::getFloat(std::string_view key, float defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const float* value = std::get_if<float>(&it->second);
-    return value ? *value : defaultValue;
-}
-
-std::string Settings::getString(std::string_view key, std::string_view defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::string(defaultValue);
-    const std::string* value = std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(defaultValue);
-}
-
-void Settings::setInt(std::string_view key, int value) {
-    write(key, value);
-}
-void Settings::setFloat(std::string_view key, float value) {
-    write(key, value);
-}
-void Settings::setString(std::string_view key, std::string_view value) {
-    write(key, std::string(value));
-}
-
 bool Settings::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }

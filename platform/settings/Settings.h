@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/settings/SettingKey.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -6,6 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -27,13 +31,29 @@ public:
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
-    // Each getter gives the default when the key is absent or holds a value of another type.
-    int getInt(std::string_view key, int defaultValue = 0) const;
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
-    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
-    void setInt(std::string_view key, int value); // a write replaces the key's value and its type
-    void setFloat(std::string_view key, float value);
-    void setString(std::string_view key, std::string_view value);
+    // The key's value; its default when the key is absent or holds a value of another type.
+    template <typename T>
+    T get(const SettingKey<T>& key) const {
+        return read(key.name, key.defaultValue);
+    }
+    // As get, with fallback instead of the key's default (for a default known only where it is read).
+    template <typename T>
+    T get(const SettingKey<T>& key, const std::type_identity_t<T>& fallback) const {
+        return read(key.name, fallback);
+    }
+    // A write replaces the key's value and its type.
+    template <typename T>
+    void set(const SettingKey<T>& key, std::type_identity_t<T> value) {
+        write(key.name, Value(std::move(value)));
+    }
+    template <typename T>
+    bool hasKey(const SettingKey<T>& key) const {
+        return hasKey(key.name);
+    }
+    template <typename T>
+    void deleteKey(const SettingKey<T>& key) {
+        deleteKey(key.name);
+    }
     bool hasKey(std::string_view key) const;
     enum class ValueType { None, Int, Float, String };
     // The type of the value stored under key; None when absent.
@@ -62,6 +82,13 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
     enum class OpenResult { Opened, Invalid, Unwritable };
 
+    template <typename T>
+    T read(std::string_view key, const T& fallback) const {
+        auto it = values_.find(key);
+        if (it == values_.end()) return fallback;
+        const T* value = std::get_if<T>(&it->second);
+        return value ? *value : fallback;
+    }
     void write(std::string_view key, Value value);
     OpenResult openFile();
     OpenResult failOpen(int rc, const std::string& what); // tells a bad file from a bad location

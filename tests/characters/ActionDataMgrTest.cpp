@@ -27,8 +27,8 @@ protected:
         EngineTest::TearDown();
     }
     static void rooms(bool room2, bool room3) {
-        Settings::current().setInt(SettingKeys::room2UnlockKey, room2 ? 1 : 0);
-        Settings::current().setInt(SettingKeys::room3UnlockKey, room3 ? 1 : 0);
+        Settings::current().set(SettingKeys::room2UnlockKey, room2 ? 1 : 0);
+        Settings::current().set(SettingKeys::room3UnlockKey, room3 ? 1 : 0);
     }
     // How often each name comes out of n draws of the chooser.
     std::map<std::string, int> draws(int type, int n) {
@@ -192,9 +192,9 @@ TEST_F(ActionDataMgrTest, TheLastTutorialStepBecomesTheStoredDefaultCamera) {
     EXPECT_EQ(data->GetFirstEnterGameByIdx(1)->cameraZoomValue, 0);
     EXPECT_TRUE(logged("current cameraZoomValue is Error!!!!b"));
     const Settings& stored = Settings::current();
-    EXPECT_FLOAT_EQ(stored.getFloat(SettingKeys::CameraDefaultPosX), 2);
-    EXPECT_FLOAT_EQ(stored.getFloat(SettingKeys::CameraDefaultPosY), -2);
-    EXPECT_FLOAT_EQ(stored.getFloat(SettingKeys::CameraDefaultSize), 6.5f);
+    EXPECT_FLOAT_EQ(stored.get(SettingKeys::CameraDefaultPosX), 2);
+    EXPECT_FLOAT_EQ(stored.get(SettingKeys::CameraDefaultPosY), -2);
+    EXPECT_FLOAT_EQ(stored.get(SettingKeys::CameraDefaultSize), 6.5f);
     EXPECT_FALSE(stored.hasPendingWrites()) << "saved at once";
 }
 

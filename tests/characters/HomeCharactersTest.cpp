@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(HomeCharactersTest, CharacterOneStandsOnTheFloorAndReachesEveryRoomOnTheWalkableArea) {
-    Settings::current().setInt(SettingKeys::TutorEnterGame, 1);
+    Settings::current().set(SettingKeys::TutorEnterGame, 1);
     RoleMgr* roles = openWithCharacters();
     RoleAction* mira = roles->role(1);
     ASSERT_NE(mira, nullptr);
@@ -78,7 +78,7 @@ TEST_F(HomeCharactersTest, CharacterOneStandsOnTheFloorAndReachesEveryRoomOnTheW
 }
 
 TEST_F(HomeCharactersTest, ATapOnTheCharacterReachesItAndNotTheFurnitureBehind) {
-    Settings::current().setInt(SettingKeys::TutorEnterGame, 1);
+    Settings::current().set(SettingKeys::TutorEnterGame, 1);
     RoleMgr* roles = openWithCharacters();
     RoleAction* mira = roles->role(1);
     ASSERT_NE(mira, nullptr);

@@ -1,3 +1,4 @@
+#include "core/SettingKeys.h"
 #include "platform/audio/AudioFixtures.h"
 #include "support/EngineTest.h"
 
@@ -105,8 +106,8 @@ TEST_F(AudioMgrTest, EveryActionAppliesTheSettingsFirst) {
     for (const auto& c : cases) {
         const float music = c.music;
         const int sound = c.sound;
-        Settings::current().setFloat("music_on", music);
-        Settings::current().setInt("sound_on", sound);
+        Settings::current().set(SettingKeys::Music_on, music);
+        Settings::current().set(SettingKeys::Sound_on, sound);
         m.soundSource->setVolume(0.77f);
         m.musicSource->setVolume(0.77f);
         c.act(m);
@@ -116,7 +117,7 @@ TEST_F(AudioMgrTest, EveryActionAppliesTheSettingsFirst) {
 }
 
 TEST_F(AudioMgrTest, MusicOffKeepsTheMusicRunningAtVolumeZero) {
-    Settings::current().setFloat("music_on", 0.0f);
+    Settings::current().set(SettingKeys::Music_on, 0.0f);
     AudioMgr& m = started();
     m.PlayBgmByType(2);
     EXPECT_TRUE(m.musicSource->isPlaying());
@@ -187,7 +188,7 @@ TEST_F(AudioMgrTest, VibrateGoesThroughTheNativeUtilityUnlessSwitchedOff) {
     m.Vibrate();
     EXPECT_EQ(native->vibrationCount(), 1);
     EXPECT_TRUE(log.has(LogLevel::Info, "NATIVE: vibrate 1 ms"));
-    Settings::current().setInt("vibrate_on", 0);
+    Settings::current().set(SettingKeys::Vibrate_on, 0);
     m.Vibrate();
     EXPECT_EQ(native->vibrationCount(), 1);
 }

@@ -1,4 +1,5 @@
 #include "ContentFixtures.h"
+#include "core/SettingKeys.h"
 #include "support/RecordingNative.h"
 
 #include "compliance/AntiAddictionMgr.h"
@@ -66,14 +67,15 @@ TEST_F(ConfigCNTest, SwitchFollowsTheChannelAndTheVersionThreshold) {
         const int before = notifications_;
         ASSERT_TRUE(config_->ParsingContent(c.document));
         EXPECT_EQ(manager_->systemSwitch(), c.systemSwitch);
-        EXPECT_EQ(Settings::current().getInt("fcmSystemSwitch", -1), c.systemSwitch);
+        EXPECT_EQ(Settings::current().get(SettingKeys::fcmSystemSwitch, -1), c.systemSwitch);
         EXPECT_EQ(notifications_, before + 1);
     }
     EXPECT_EQ(config_->configItemsList.size(), std::size(cases));
     EXPECT_TRUE(logged("systemSwitch: 0")) << "the default entry is logged";
-    auto stored = nlohmann::json::parse(Settings::current().getString("fcmswitch"));
+    auto stored = nlohmann::json::parse(Settings::current().get(SettingKeys::fcmswitch));
     EXPECT_EQ(stored, nlohmann::json::parse(R"({"moren":0,"momoyu":1,"Taptap":1})"));
-    EXPECT_EQ(config_->configItemsList.back().fcm_system_switch, Settings::current().getString("fcmswitch"));
+    EXPECT_EQ(config_->configItemsList.back().fcm_system_switch,
+              Settings::current().get(SettingKeys::fcmswitch));
 }
 
 TEST_F(ConfigCNTest, EmptySwitchTextKeepsTheSwitchButStillStoresAndNotifies) {
@@ -81,9 +83,9 @@ TEST_F(ConfigCNTest, EmptySwitchTextKeepsTheSwitchButStillStoresAndNotifies) {
     manager_->setSystemSwitch(5);
     ASSERT_TRUE(config_->ParsingContent(R"({"fcm_switch":"","fcm_version":""})"));
     EXPECT_EQ(manager_->systemSwitch(), 5);
-    EXPECT_EQ(Settings::current().getInt("fcmSystemSwitch", -1), 5);
-    EXPECT_TRUE(Settings::current().hasKey("fcmswitch"));
-    EXPECT_EQ(Settings::current().getString("fcmswitch", "unset"), "");
+    EXPECT_EQ(Settings::current().get(SettingKeys::fcmSystemSwitch, -1), 5);
+    EXPECT_TRUE(Settings::current().hasKey(SettingKeys::fcmswitch));
+    EXPECT_EQ(Settings::current().get(SettingKeys::fcmswitch, "unset"), "");
     EXPECT_EQ(notifications_, 1);
 }
 
@@ -103,8 +105,8 @@ TEST_F(ConfigCNTest, RefusedDocumentChangesNothing) {
         EXPECT_FALSE(config_->ParsingContent(document));
     }
     EXPECT_TRUE(config_->configItemsList.empty());
-    EXPECT_FALSE(Settings::current().hasKey("fcmswitch"));
-    EXPECT_FALSE(Settings::current().hasKey("fcmSystemSwitch"));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::fcmswitch));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::fcmSystemSwitch));
     EXPECT_EQ(manager_->systemSwitch(), 1);
     EXPECT_EQ(notifications_, 0);
 }

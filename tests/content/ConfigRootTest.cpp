@@ -1,4 +1,5 @@
 #include "ContentFixtures.h"
+#include "core/SettingKeys.h"
 #include "support/RecordingNative.h"
 
 #include "content/ConfigRoot.h"
@@ -50,7 +51,7 @@ TEST_F(ConfigRootTest, NewInstallDrawsOnceItemsArriveAndStoresTheGroupAtOnce) {
         EXPECT_EQ(root_->CurrentAB, "") << "nothing before the A/B items are in";
         ASSERT_TRUE(framesUntil([&] { return !root_->CurrentAB.empty(); }));
         EXPECT_EQ(root_->CurrentAB, group);
-        EXPECT_EQ(Settings::current().getString("PlayABType"), group);
+        EXPECT_EQ(Settings::current().get(SettingKeys::PlayABType), group);
         EXPECT_FALSE(Settings::current().hasPendingWrites()) << "flushed at once";
         auto once = native.argsOf("setThinkingDataUserOnce");
         ASSERT_EQ(once.size(), 1u) << "reported once, as a set-once user property";
@@ -62,7 +63,7 @@ TEST_F(ConfigRootTest, NewInstallDrawsOnceItemsArriveAndStoresTheGroupAtOnce) {
 }
 
 TEST_F(ConfigRootTest, StoredGroupWinsOverTheFile) {
-    Settings::current().setString("PlayABType", "B");
+    Settings::current().set(SettingKeys::PlayABType, "B");
     start(R"({"level_abtest":100})");
     ASSERT_TRUE(framesUntil([&] { return !root_->CurrentAB.empty(); }));
     EXPECT_EQ(root_->CurrentAB, "B");
@@ -77,7 +78,7 @@ TEST_F(ConfigRootTest, UnusableShareLeavesTheGroupUnsetAndStoresNothing) {
         ASSERT_TRUE(framesUntil([&] { return !net_->netItemsList.empty(); }));
         frames(5);
         EXPECT_EQ(root_->CurrentAB, "");
-        EXPECT_FALSE(Settings::current().hasKey("PlayABType"));
+        EXPECT_FALSE(Settings::current().hasKey(SettingKeys::PlayABType));
         root_->node().destroy();
         frames();
     }

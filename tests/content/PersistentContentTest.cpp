@@ -6,6 +6,7 @@
 #include "content/ConfigRoot.h"
 #include "content/NetConfigManager.h"
 #include "content/PersistentContent.h"
+#include "core/SettingKeys.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 
@@ -50,7 +51,7 @@ TEST_F(PersistentContentTest, WithTheServerUpTheRemoteFilesAreUsed) {
     EXPECT_EQ(NetConfigManager::instance()->netItemsList.size(), 1u)
         << "the remote file holds only the share";
     EXPECT_FALSE(logged("load local"));
-    EXPECT_EQ(Settings::current().getInt("fcmSystemSwitch", -1),
+    EXPECT_EQ(Settings::current().get(SettingKeys::fcmSystemSwitch, -1),
               AntiAddictionMgr::instance()->systemSwitch());
 }
 

@@ -1,3 +1,4 @@
+#include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 
 #include "content/AudioMgr.h"
@@ -70,7 +71,7 @@ TEST_F(BaseStaticAnimTest, ButtonShinyPlaysOnlyWithSoundsOnAndAlwaysCompletes) {
     } cases[] = {{nullptr, 0, 0}, {"sound_on", 0, 0}, {"sound_on", 1, 1}};
     for (auto c : cases) {
         Settings::current().deleteAll();
-        if (c.setting) Settings::current().setInt(c.setting, c.value);
+        if (c.setting) Settings::current().set(SettingKeys::Sound_on, c.value);
         lines.clear();
         int completes = 0;
         BaseStaticAnim::ButtonShiny(nullptr, [&] { ++completes; });

@@ -24,15 +24,15 @@ TEST_F(GameDataMgrTest, FreshInstallDefaults) {
     EXPECT_EQ(mgr().getFindNum(), 1);
     EXPECT_EQ(mgr().GetCurDay(), 0);
     // A float key read with the int getter gives the int default.
-    store().setFloat(SettingKeys::Music_on, 0.5f);
-    EXPECT_EQ(store().getInt(SettingKeys::Music_on, 7), 7);
+    store().set(SettingKeys::Music_on, 0.5f);
+    EXPECT_EQ(store().get(engine::SettingKey<int>{SettingKeys::Music_on.name, 7}), 7);
 }
 
 TEST_F(GameDataMgrTest, InitReadsTheStoredBalanceOnce) {
-    store().setInt("allStar", 4);
+    store().set(SettingKeys::allStar, 4);
     mgr().Init();
     EXPECT_EQ(mgr().allStar, 4);
-    store().setInt("allStar", 9);
+    store().set(SettingKeys::allStar, 9);
     mgr().Init();
     EXPECT_EQ(mgr().allStar, 4);
     EXPECT_TRUE(mgr().init);
@@ -51,9 +51,9 @@ TEST_F(GameDataMgrTest, CostStarSpendsOnlyWhatTheBalanceCovers) {
         EXPECT_EQ(mgr().costStar(c.cost), c.ok) << c.balance << " - " << c.cost;
         EXPECT_EQ(mgr().allStar, c.left);
         // A successful cost stores the balance (cost 0 too); a refused one writes nothing.
-        EXPECT_EQ(store().hasKey("allStar"), c.ok);
+        EXPECT_EQ(store().hasKey(SettingKeys::allStar), c.ok);
         if (c.ok) {
-            EXPECT_EQ(store().getInt("allStar"), c.left);
+            EXPECT_EQ(store().get(SettingKeys::allStar), c.left);
         }
     }
 }
@@ -72,10 +72,10 @@ TEST_F(GameDataMgrTest, StocksAndDayHaveNoMemoryCopy) {
     mgr().setScanNum(2);
     mgr().setFindNum(0);
     mgr().SetCurDay(3);
-    EXPECT_EQ(store().getInt("scan"), 2);
-    EXPECT_EQ(store().getInt("find"), 0);
-    EXPECT_EQ(store().getInt("_curDays"), 3);
-    store().setInt("scan", 8);
+    EXPECT_EQ(store().get(SettingKeys::scan), 2);
+    EXPECT_EQ(store().get(SettingKeys::find), 0);
+    EXPECT_EQ(store().get(SettingKeys::_curDays), 3);
+    store().set(SettingKeys::scan, 8);
     EXPECT_EQ(mgr().getScanNum(), 8);
 }
 

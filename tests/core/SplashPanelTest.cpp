@@ -7,6 +7,7 @@
 #include "content/NetConfigManager.h"
 #include "core/EventMgr.h"
 #include "core/GameRoot.h"
+#include "core/SettingKeys.h"
 #include "core/SplashPanel.h"
 #include "core/UIManager.h"
 #include "platform/core/Node.h"
@@ -78,8 +79,8 @@ TEST_F(SplashPanelTest, WhereTheSplashLeads) {
     ASSERT_TRUE(framesUntil([this] { return configured(); }, 120));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.completedAction) + "/" + std::to_string(c.tutorEnterGame));
-        Settings::current().setInt("completedAction", c.completedAction);
-        Settings::current().setInt("tutorEnterGame", c.tutorEnterGame);
+        Settings::current().set(SettingKeys::ComletedAction, c.completedAction);
+        Settings::current().set(SettingKeys::TutorEnterGame, c.tutorEnterGame);
         const int before = loggedCount(std::string("cannot open the panel ") + c.panel);
         UIManager::Instance().PushPanel(UIPanelType::Splash);
         ASSERT_NE(splash(), nullptr);
@@ -92,12 +93,12 @@ TEST_F(SplashPanelTest, WhereTheSplashLeads) {
 TEST_F(SplashPanelTest, ComplianceNoticeFollowsTheStoredSwitch) {
     Node* holder = Node::create("Anti", &engine().persistentScene().root());
     holder->addComponent<AntiAddictionMgr>();
-    Settings::current().setInt("fcmSystemSwitch", 0);
+    Settings::current().set(SettingKeys::fcmSystemSwitch, 0);
     Node* n = SplashScene::buildSplash(UIManager::Instance().CanvasTransform());
     auto* panel = n->getComponent<SplashPanel>();
     EXPECT_FALSE(panel->FcmBtn->activeSelf());
     EXPECT_FALSE(panel->certificate->activeSelf());
-    Settings::current().setInt("fcmSystemSwitch", 1);
+    Settings::current().set(SettingKeys::fcmSystemSwitch, 1);
     EventMgr::GetAntiAddictionSwitchAction.raise();
     EXPECT_TRUE(panel->FcmBtn->activeSelf());
     EXPECT_TRUE(panel->certificate->activeSelf());

@@ -1,4 +1,5 @@
 // The opening picture story: its length in game time, the language of its pictures, its one end.
+#include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 
 #include "core/UIManager.h"
@@ -93,7 +94,7 @@ protected:
             if (line.find("cannot open the panel MainMenu") != std::string::npos) ++n;
         return n;
     }
-    int storedOnDisk(const char* key) const { return Settings(storePath()).getInt(key, 0); }
+    int storedOnDisk(const engine::SettingKey<int>& key) const { return Settings(storePath()).get(key); }
 
     PanController* pan = nullptr;
     PinchZoomController* zoom = nullptr;
@@ -109,7 +110,8 @@ TEST_F(ActionPanelTest, ThreePicturesCrossFadeForTenSecondsThenTheMenuOpens) {
     const Pictures pictures = threePictures();
     Handle<ActionPanel> panel = startStory(pictures);
     ASSERT_TRUE(panel);
-    EXPECT_EQ(storedOnDisk("completedAction"), 1) << "written at once: a kill now never shows it again";
+    EXPECT_EQ(storedOnDisk(SettingKeys::ComletedAction), 1)
+        << "written at once: a kill now never shows it again";
     EXPECT_FALSE(pan->allowUserPan);
     EXPECT_TRUE(zoom->allowUserMove) << "the zoom is left alone";
 
@@ -179,11 +181,11 @@ TEST_F(ActionPanelTest, AnEmptyListEndsTheStoryAtOnce) {
     EXPECT_EQ(menuPushes(), 1);
     EXPECT_EQ(UIManager::Instance().stackSize(), 0u);
     EXPECT_FALSE(panel);
-    EXPECT_EQ(storedOnDisk("completedAction"), 1);
+    EXPECT_EQ(storedOnDisk(SettingKeys::ComletedAction), 1);
 }
 
 TEST_F(ActionPanelTest, SkippingMidFadeEndsTheStoryOnce) {
-    Settings::current().setInt("tutorEnterGame", 1);
+    Settings::current().set(SettingKeys::TutorEnterGame, 1);
     Handle<ActionPanel> panel = startStory(threePictures());
     runFor(panel->waitTime + panel->animTime / 2);
     ASSERT_TRUE(panel->tween && panel->tween->isAlive()) << "mid-fade";

@@ -1,3 +1,4 @@
+#include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 
 #include "home/BaseTools.h"
@@ -82,7 +83,7 @@ TEST_F(BaseToolsTest, InputSwitchesOnlyOnTheMainSceneLayer) {
 
 TEST_F(BaseToolsTest, FloorsFurnitureAndSizes) {
     EXPECT_FALSE(BaseTools::GetRoom2State());
-    Settings::current().setInt("room2_unlockState", 1);
+    Settings::current().set(SettingKeys::room2UnlockKey, 1);
     EXPECT_TRUE(BaseTools::GetRoom2State());
     EXPECT_FALSE(BaseTools::GetRoom3State());
 

@@ -1,5 +1,6 @@
 #include "HouseFixture.h"
 
+#include "core/SettingKeys.h"
 #include "platform/core/Log.h"
 #include "platform/input/PinchZoomController.h"
 #include "platform/physics/PolygonCollider.h"
@@ -81,12 +82,12 @@ TEST_F(CreateHomeSceneTest, LockedFloorsAreTintedUntilTheyUnlockAndTheHouseIsRes
     EXPECT_EQ(color("3louyaoyi0"), dark);
     EXPECT_EQ(color("3louhouzhiwu1"), Color::white()) << "the plant behind the top floor stands outside it";
 
-    Settings::current().setInt("room2_unlockState", 1);
+    Settings::current().set(SettingKeys::room2UnlockKey, 1);
     house->RefreshSkinItem();
     EXPECT_EQ(color("2louyigui0"), Color::white());
     EXPECT_EQ(color("3louyaoyi0"), dark);
 
-    Settings::current().setInt("room3_unlockState", 1);
+    Settings::current().set(SettingKeys::room3UnlockKey, 1);
     Input::keyDown("R"); // the scene tools' re-shade shortcut
     frames();
     Input::keyUp("R");

@@ -1,6 +1,7 @@
 #include "HouseFixture.h"
 
 #include "core/GameDataMgr.h"
+#include "core/SettingKeys.h"
 
 using namespace engine;
 using namespace housetest;
@@ -60,7 +61,7 @@ TEST_F(HomeManagerTest, ALayoutWithoutSkinsLeavesTheRegistryAsItWas) {
 
 TEST_F(HomeManagerTest, TheAKeyAddsTenStoredStars) {
     GameDataMgr::resetForTests();
-    Settings::current().setInt("allStar", 5);
+    Settings::current().set(SettingKeys::allStar, 5);
     startManager();
     EXPECT_EQ(GameDataMgr::instance().allStar, 5) << "read once at start";
     Input::keyDown("A");
@@ -68,7 +69,7 @@ TEST_F(HomeManagerTest, TheAKeyAddsTenStoredStars) {
     Input::keyUp("A");
     frames();
     EXPECT_EQ(GameDataMgr::instance().allStar, 15);
-    EXPECT_EQ(Settings::current().getInt("allStar"), 15);
+    EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 15);
     GameDataMgr::resetForTests();
 }
 

@@ -1,4 +1,5 @@
 // The home's menu over a bare home: the panel stack, the guide overlay, a home camera.
+#include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
 
@@ -72,7 +73,7 @@ protected:
 };
 
 TEST_F(MainMenuPanelTest, EntrySlidesTheControlsInAndShowsStarsAndLevel) {
-    Settings::current().setInt("allStar", 7);
+    Settings::current().set(SettingKeys::allStar, 7);
     LevelDataMgr::instance().setCurrentLevelIndex(4);
     MainMenuPanel* menu = enter();
     ASSERT_NE(menu, nullptr);
@@ -88,14 +89,14 @@ TEST_F(MainMenuPanelTest, EntrySlidesTheControlsInAndShowsStarsAndLevel) {
 TEST_F(MainMenuPanelTest, NoMenuGuideBeforeTheFirstEntryTutorialIsDone) {
     BaseTools::Instance()->SetCameraShowByType(1); // as the opening story leaves it
     enter();
-    EXPECT_FALSE(Settings::current().hasKey("tutor1"));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::tutor1));
     EXPECT_TRUE(guideSteps().empty());
     EXPECT_TRUE(BaseTools::Instance()->MainSceneCamera->node().activeSelf()) << "the home stays usable";
 
     UIManager::Instance().PopPanel();
-    Settings::current().setInt("tutorEnterGame", 1);
+    Settings::current().set(SettingKeys::TutorEnterGame, 1);
     enter();
-    EXPECT_EQ(Settings::current().getInt("tutor1", 0), 1);
+    EXPECT_EQ(Settings::current().get(SettingKeys::tutor1), 1);
     EXPECT_EQ(guideSteps(), std::vector<int>{1});
     EXPECT_TRUE(TutorMgr::instance()->parent->activeSelf()) << "the play button's guide shows";
 }
@@ -117,16 +118,16 @@ TEST_F(MainMenuPanelTest, TheTaskButtonKeepsTheStarCounterInPlace) {
 }
 
 TEST_F(MainMenuPanelTest, MusicOffStoresZeroAndOnStoresHalfWhateverItWas) {
-    Settings::current().setFloat("music_on", 0.8f);
+    Settings::current().set(SettingKeys::Music_on, 0.8f);
     MainMenuPanel* menu = enter();
     press(menu->SettingButton);
     runFor(MainMenuPanel::popupOpenSeconds);
     EXPECT_TRUE(menu->settingObj->activeSelf());
     press(menu->MusicButton);
-    EXPECT_FLOAT_EQ(Settings::current().getFloat("music_on", -1), 0);
+    EXPECT_FLOAT_EQ(Settings::current().get(SettingKeys::Music_on, -1), 0);
     EXPECT_TRUE(menu->MusicButton->find("close")->activeSelf());
     press(menu->MusicButton);
-    EXPECT_FLOAT_EQ(Settings::current().getFloat("music_on", -1), 0.5f);
+    EXPECT_FLOAT_EQ(Settings::current().get(SettingKeys::Music_on, -1), 0.5f);
     EXPECT_FALSE(menu->MusicButton->find("close")->activeSelf());
     press(menu->HideSettingButton);
     runFor(MainMenuPanel::popupCloseSeconds + 0.05);
@@ -134,16 +135,18 @@ TEST_F(MainMenuPanelTest, MusicOffStoresZeroAndOnStoresHalfWhateverItWas) {
 }
 
 TEST_F(MainMenuPanelTest, TheLongPressGuideIsForLevelThreeOnlyAndOnce) {
-    Settings::current().setInt("tutorEnterGame", 1);
-    Settings::current().setInt("tutor1", 1);
+    Settings::current().set(SettingKeys::TutorEnterGame, 1);
+    Settings::current().set(SettingKeys::tutor1, 1);
     for (int level : {2, 3, 3}) {
         LevelDataMgr::instance().setCurrentLevelIndex(level);
-        const bool before = Settings::current().hasKey("ChangeDecorateTutor");
+        const bool before = Settings::current().hasKey(SettingKeys::ChangeDecorateTutor);
         enter();
         UIManager::Instance().PopPanel();
         runFor(0.5);
-        if (level == 2) EXPECT_FALSE(Settings::current().hasKey("ChangeDecorateTutor"));
-        else EXPECT_TRUE(Settings::current().hasKey("ChangeDecorateTutor")) << (before ? "kept" : "set");
+        if (level == 2) EXPECT_FALSE(Settings::current().hasKey(SettingKeys::ChangeDecorateTutor));
+        else
+            EXPECT_TRUE(Settings::current().hasKey(SettingKeys::ChangeDecorateTutor))
+                << (before ? "kept" : "set");
     }
 }
 

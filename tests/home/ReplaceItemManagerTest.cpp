@@ -1,4 +1,5 @@
 #include "HouseFixture.h"
+#include "core/SettingKeys.h"
 #include "support/RecordingNative.h"
 
 #include "characters/MesCallBack.h"
@@ -140,7 +141,7 @@ TEST_F(ReplaceItemManagerTest, AClearTaskGlidesSmokesFinishesAtOnceAndShowsTheFi
 
     runFor(ReplaceItemManager::closeAnimSeconds + 0.05);
     EXPECT_EQ(shownLook("1louchaji0"), "1louchaji1");
-    EXPECT_EQ(Settings::current().getString("furniture_1louchaji0", ""), "1louchaji1");
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1louchaji0"), ""), "1louchaji1");
     EXPECT_FALSE(replace->smokeAnimation->activeInHierarchy());
     EXPECT_TRUE(data("1louchaji0")->isUnlock);
     EXPECT_EQ(finished.size(), 1u);
@@ -155,19 +156,19 @@ TEST_F(ReplaceItemManagerTest, AFloorTaskStoresTheUnlockAndReshadesButOnlyForThe
     replace->TaskFinished("", task("5lou"));
     EXPECT_TRUE(finished.empty());
     EXPECT_FALSE(replace->taskEventarg);
-    EXPECT_FALSE(Settings::current().hasKey("room3_unlockState"));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::room3UnlockKey));
 
     auto e = task("3lou");
     replace->TaskFinished("", e);
-    EXPECT_EQ(Settings::current().getInt("room3_unlockState", 0), 1);
-    EXPECT_FALSE(Settings::current().hasKey("room2_unlockState"));
+    EXPECT_EQ(Settings::current().get(SettingKeys::room3UnlockKey), 1);
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::room2UnlockKey));
     EXPECT_EQ(data("3louyaoyi0")->spriteRenderer()->color, Color::white());
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0], e);
 }
 
 TEST_F(ReplaceItemManagerTest, ALongPressOpensThePanelOnlyOnADecoratedPieceWithARecord) {
-    Settings::current().setString("furniture_1loushafa0", "1loushafa1");
+    Settings::current().set(SettingKeys::furniture("1loushafa0"), "1loushafa1");
     startManager(kRoom);
     openHome();
     startReplace();

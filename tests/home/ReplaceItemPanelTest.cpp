@@ -1,4 +1,5 @@
 #include "HouseFixture.h"
+#include "core/SettingKeys.h"
 #include "support/RecordingNative.h"
 
 #include "characters/MesCallBack.h"
@@ -89,7 +90,8 @@ TEST_F(ReplaceItemPanelTest, DuringATaskTheFirstLookIsOfferedAndConfirmingStores
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(BaseTools::Instance()->topPanel, UIPanelType::ReplaceItem);
     EXPECT_EQ(shownLook(), "1loushafa1") << "shown at once";
-    EXPECT_EQ(Settings::current().getString("furniture_1loushafa0", ""), "1loushafa0") << "but not stored";
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0"), ""), "1loushafa0")
+        << "but not stored";
     EXPECT_EQ(replace->willReplaceName, "1loushafa1");
     auto cells = shownCells(p);
     ASSERT_EQ(cells.size(), 3u);
@@ -106,13 +108,13 @@ TEST_F(ReplaceItemPanelTest, DuringATaskTheFirstLookIsOfferedAndConfirmingStores
     EXPECT_FALSE(replace->taskEventarg);
     EXPECT_EQ(BaseTools::Instance()->topPanel, UIPanelType::None);
     runFor(ReplaceItemManager::closeAnimSeconds + 0.05);
-    EXPECT_EQ(Settings::current().getString("furniture_1loushafa0", ""), "1loushafa1");
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0"), ""), "1loushafa1");
     EXPECT_EQ(shownLook(), "1loushafa1");
     EXPECT_EQ(data("1loushafa0")->spriteRenderer()->material, SpriteRenderer::Material::Default);
 }
 
 TEST_F(ReplaceItemPanelTest, PreviewsAreRevertedOnCloseAndALongPressChangeIsStoredAtOnce) {
-    Settings::current().setString("furniture_1loushafa0", "1loushafa1");
+    Settings::current().set(SettingKeys::furniture("1loushafa0"), "1loushafa1");
     openHouse();
     data("1loushafa0")->OnLongPress();
     ReplaceItemPanel* p = settle();
@@ -134,7 +136,7 @@ TEST_F(ReplaceItemPanelTest, PreviewsAreRevertedOnCloseAndALongPressChangeIsStor
     press(p->CloseButton);
     frames();
     EXPECT_EQ(shownLook(), "1loushafa1");
-    EXPECT_EQ(Settings::current().getString("furniture_1loushafa0", ""), "1loushafa1");
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0"), ""), "1loushafa1");
     EXPECT_TRUE(replace->willReplaceName.empty());
     EXPECT_FALSE(replace->currentReplaceItem);
     EXPECT_EQ(BaseTools::Instance()->topPanel, UIPanelType::None);
@@ -144,7 +146,7 @@ TEST_F(ReplaceItemPanelTest, PreviewsAreRevertedOnCloseAndALongPressChangeIsStor
     ASSERT_NE(p, nullptr);
     tap(shownCells(p)[1]);
     press(p->ConfirmButton);
-    EXPECT_EQ(Settings::current().getString("furniture_1loushafa0", ""), "1loushafa2") << "stored without smoke";
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0"), ""), "1loushafa2") << "stored without smoke";
     EXPECT_EQ(shownLook(), "1loushafa2");
     EXPECT_FALSE(replace->smokeAnimation && replace->smokeAnimation->activeInHierarchy());
     EXPECT_TRUE(finished.empty()) << "no task completes";

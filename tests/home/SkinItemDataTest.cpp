@@ -1,6 +1,7 @@
 #include "HouseFixture.h"
 
 #include "characters/PositionRenderSorter.h"
+#include "core/SettingKeys.h"
 #include "platform/core/Log.h"
 #include "platform/input/PanController.h"
 #include "platform/input/PhysicsRaycaster.h"
@@ -54,15 +55,15 @@ TEST_F(SkinItemDataTest, AFreshInstallShowsDefaultLooksThatDoNotBounce) {
     SkinItemData* sofa = data("1loushafa0");
     EXPECT_EQ(sofa->currentItemName, "1loushafa0");
     EXPECT_FALSE(sofa->isUnlock);
-    EXPECT_EQ(Settings::current().getString("furniture_1loushafa0"), "1loushafa0")
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0")), "1loushafa0")
         << "the look shown is stored";
     tap(screenPointOf("1loushafa0"));
     EXPECT_FLOAT_EQ(highestY("1loushafa0", 20), 0);
 }
 
 TEST_F(SkinItemDataTest, AStoredLookIsShownAtItsRecordAndBouncesWhenClicked) {
-    Settings::current().setString("furniture_1loushafa0", "1loushafa1");
-    Settings::current().setString("furniture_1louchaji0", "1louchaji1"); // a picture without a record
+    Settings::current().set(SettingKeys::furniture("1loushafa0"), "1loushafa1");
+    Settings::current().set(SettingKeys::furniture("1louchaji0"), "1louchaji1"); // a picture without a record
     startManager(kRoom);
     std::vector<std::string> lines;
     int sink = Log::addSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -93,7 +94,7 @@ TEST_F(SkinItemDataTest, AStoredLookIsShownAtItsRecordAndBouncesWhenClicked) {
 }
 
 TEST_F(SkinItemDataTest, ATouchThatPansTheCameraDoesNotBounce) {
-    Settings::current().setString("furniture_1loushafa0", "1loushafa1");
+    Settings::current().set(SettingKeys::furniture("1loushafa0"), "1loushafa1");
     startManager(kRoom);
     openHome();
     Camera* cam = BaseTools::Instance()->MainSceneCamera.get();
@@ -114,7 +115,7 @@ TEST_F(SkinItemDataTest, ATouchThatPansTheCameraDoesNotBounce) {
 }
 
 TEST_F(SkinItemDataTest, AHeldPressFiresAgainEveryPressTimeUnlessOnceByPress) {
-    Settings::current().setString("furniture_1loushafa0", "1loushafa1");
+    Settings::current().set(SettingKeys::furniture("1loushafa0"), "1loushafa1");
     startManager(kRoom);
     openHome();
     for (bool once : {false, true}) {

@@ -1,3 +1,4 @@
+#include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
 
@@ -74,8 +75,8 @@ protected:
     // A new run: the stored stars and day as given, the manager started over the text.
     TaskManager* startRun(int stars, int day = 0, const std::string& config = kConfig) {
         if (manager) manager->node().destroy();
-        Settings::current().setInt("allStar", stars);
-        Settings::current().setInt("_curDays", day);
+        Settings::current().set(SettingKeys::allStar, stars);
+        Settings::current().set(SettingKeys::_curDays, day);
         GameDataMgr::resetForTests();
         GameDataMgr::instance().Init();
         manager =
@@ -129,10 +130,10 @@ TEST_F(TaskManagerTest, SeriesComeInWavesAndTheLastCompletionAdvancesTheDay) {
     EXPECT_EQ(announced(), Ids{});
     ASSERT_EQ(manager->completeTask_List.size(), 1u);
     EXPECT_EQ(manager->completeTask_List[0].taskID, "A1");
-    EXPECT_TRUE(Settings::current().hasKey("ComplateTask_A1"));
-    EXPECT_TRUE(Settings::current().hasKey("taskBtnState_A1"));
+    EXPECT_TRUE(Settings::current().hasKey(SettingKeys::ComplateTask("A1")));
+    EXPECT_TRUE(Settings::current().hasKey(SettingKeys::taskBtnState("A1")));
     EXPECT_EQ(GameDataMgr::instance().allStar, 8);
-    EXPECT_EQ(Settings::current().getInt("allStar"), 8);
+    EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 8);
     EXPECT_EQ(native->argsOf("logThinkingDataEvent").back(),
               nlohmann::json::array({"task_complete", R"({"id":"A1"})"}));
     EXPECT_EQ(native->argsOf("setThinkingDataUserAdd").back()[0], R"({"task_count":1})");
@@ -168,7 +169,7 @@ TEST_F(TaskManagerTest, StoredCompletionsAreSkippedAfterARestart) {
     for (const Row& row : rows) {
         Settings::setCurrent(nullptr);
         for (auto& id : row.stored)
-            Settings::current().setInt("ComplateTask_" + id, 1);
+            Settings::current().set(SettingKeys::ComplateTask(id), 1);
         startRun(10);
         EXPECT_EQ(offered(), row.offered) << row.stored.size();
         EXPECT_EQ(idsOf(manager->curDayAllInfo), row.remaining) << row.stored.size();
@@ -204,8 +205,8 @@ TEST_F(TaskManagerTest, OnlyAPlayedChangeOfAnAutomaticOrManualTaskOnOfferFinishe
         EXPECT_EQ(offered(), (Ids{"C30", "C45", "N"})) << (e ? e->taskID : "null");
     }
     EXPECT_TRUE(manager->completeTask_List.empty());
-    EXPECT_FALSE(Settings::current().hasKey("ComplateTask_N"));
-    EXPECT_FALSE(Settings::current().hasKey("taskBtnState_N"));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::ComplateTask("N")));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::taskBtnState("N")));
     EXPECT_EQ(GameDataMgr::instance().allStar, 100);
     EXPECT_EQ(native->argsOf("logThinkingDataEvent").size(), eventsBefore);
 }

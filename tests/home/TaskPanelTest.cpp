@@ -1,5 +1,6 @@
 // The task panel over a bare home: the panel stack, the task manager, the furniture replacement and the
 // notification layer, all in game time.
+#include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
 
@@ -79,7 +80,7 @@ protected:
         EngineTest::TearDown();
     }
     TaskManager& tasks(int stars) {
-        Settings::current().setInt("allStar", stars);
+        Settings::current().set(SettingKeys::allStar, stars);
         GameDataMgr::resetForTests();
         GameDataMgr::instance().Init();
         TaskManager& manager = *TaskManager::Instance();
@@ -140,7 +141,7 @@ TEST_F(TaskPanelTest, RowsShowTheTasksOnOfferAndAllButTheFirstRiseOnce) {
 TEST_F(TaskPanelTest, ACompletedRowIsStampedOnceThenSlidesAwayAndTheOthersMoveUp) {
     TaskManager& manager = tasks(10);
     manager.SetTaskCompleteState(*TaskEventArgs::fromData(manager.acceptedTask_Dic.at("A1")));
-    const std::string key = std::string(TaskManager::kButtonStateKeyPrefix) + "A1";
+    const auto key = SettingKeys::taskBtnState("A1");
     ASSERT_TRUE(Settings::current().hasKey(key));
 
     TaskPanelView& view = open();

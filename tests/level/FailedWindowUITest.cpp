@@ -1,5 +1,6 @@
 #include "OutcomeFixture.h"
 
+#include "core/SettingKeys.h"
 #include "home/SettingUI.h"
 #include "level/FailedWindowUI.h"
 #include "level/LevelLoadFailWindow.h"
@@ -54,8 +55,8 @@ TEST_F(FailedWindowUITest, QuitClosesTheDropDownAndContinueOrCloseLetsTheLevelGo
 
 TEST_F(FailedWindowUITest, GivingUpKeepsTheLevelAndTheStarsAndReportsIt) {
     auto& settings = Settings::current();
-    settings.setInt("HuntPlayLevel", 1);
-    settings.setInt("allStar", 4);
+    settings.set(SettingKeys::HuntPlayLevel, 1);
+    settings.set(SettingKeys::allStar, 4);
     GameController* s = playLevel();
     ASSERT_TRUE(s && s->isPlayable());
     FailedWindowUI* dialog = quit();
@@ -73,8 +74,8 @@ TEST_F(FailedWindowUITest, GivingUpKeepsTheLevelAndTheStarsAndReportsIt) {
     EXPECT_FALSE(levelLoaded());
     runFor(2);
     EXPECT_EQ(returnsHome_, 1);
-    EXPECT_EQ(settings.getInt("HuntPlayLevel"), 1);
-    EXPECT_EQ(settings.getInt("allStar"), 4);
+    EXPECT_EQ(settings.get(SettingKeys::HuntPlayLevel), 1);
+    EXPECT_EQ(settings.get(SettingKeys::allStar), 4);
 
     GameController* again = play();
     ASSERT_TRUE(again && again->isPlayable());
@@ -83,9 +84,9 @@ TEST_F(FailedWindowUITest, GivingUpKeepsTheLevelAndTheStarsAndReportsIt) {
 
 TEST_F(FailedWindowUITest, TheExitInterstitialIsAskedForOnlyWithAdsOn) {
     auto& settings = Settings::current();
-    settings.setInt("interstitial_start_level", 1);
-    settings.setInt("interstitial_interval", 0);
-    settings.setInt("interstitial_CD", 0);
+    settings.set(SettingKeys::interstitial_start_level, 1);
+    settings.set(SettingKeys::interstitial_interval, 0);
+    settings.set(SettingKeys::interstitial_CD, 0);
     Node* adsNode = Node::create("Ads");
     adsNode->addComponent<ADController>();
     auto* adsSwitch = adsNode->addComponent<ADS_SwitchData>();

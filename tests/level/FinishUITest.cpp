@@ -1,5 +1,6 @@
 #include "OutcomeFixture.h"
 
+#include "core/SettingKeys.h"
 #include "monetisation/ADController.h"
 #include "monetisation/ADS_SwitchData.h"
 #include "platform/settings/Settings.h"
@@ -22,12 +23,12 @@ std::string playing(SkeletonGraphic* anim, int track) {
 }
 
 TEST_F(FinishUITest, RevealsInTurnAndCountsTheNewStarOnlyWhenTheFlyingStarLands) {
-    Settings::current().setInt("allStar", 5);
+    Settings::current().set(SettingKeys::allStar, 5);
     GameController* s = playLevel();
     ASSERT_TRUE(s && s->isPlayable());
     FinishUI* f = win(s);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Settings::current().getInt("allStar"), 6);
+    EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 6);
     EXPECT_EQ(f->starCount->text(), "5") << "the balance before this win's star";
     EXPECT_EQ(f->node().size(), Vec2(1440, 1440.0f / 720 * 1280));
     Node* counter = f->starCount->node().parent();
@@ -75,7 +76,7 @@ TEST_F(FinishUITest, RevealsInTurnAndCountsTheNewStarOnlyWhenTheFlyingStarLands)
     EXPECT_FALSE(levelLoaded());
     runFor(2);
     EXPECT_EQ(returnsHome_, 1) << "continue pressed three times returns once";
-    EXPECT_EQ(Settings::current().getInt("allStar"), 6) << "one star only";
+    EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 6) << "one star only";
 }
 
 // The completion interstitial is asked for only with ads on; the placement check reports its request.
@@ -85,9 +86,9 @@ TEST_F(FinishUITest, CompletionInterstitialIsAskedForOnlyWithAdsSwitchedOn) {
         native_->calls.clear();
         LevelDataMgr::resetForTests();
         auto& settings = Settings::current();
-        settings.setInt("interstitial_start_level", 1);
-        settings.setInt("interstitial_interval", 0);
-        settings.setInt("interstitial_CD", 0);
+        settings.set(SettingKeys::interstitial_start_level, 1);
+        settings.set(SettingKeys::interstitial_interval, 0);
+        settings.set(SettingKeys::interstitial_CD, 0);
         Node* adsNode = Node::create("Ads");
         adsNode->addComponent<ADController>();
         auto* adsSwitch = adsNode->addComponent<ADS_SwitchData>();

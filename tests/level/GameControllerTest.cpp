@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "core/EventMgr.h"
+#include "core/SettingKeys.h"
 #include "level/Chip.h"
 #include "level/FinishUI.h"
 #include "level/Game1UIController.h"
@@ -66,14 +67,14 @@ TEST_F(GameControllerTest, BuildsItemsAndSlotsInFileOrderAndFillsTheBarOnTheLast
 
 TEST_F(GameControllerTest, WinningLevelKStoresKPlusOneAndPaysOneStar) {
     serveLevels({{"g1-t", leveltest::levelFile(leveltest::spreadItems(3))}});
-    Settings::current().setInt("HuntPlayLevel", 3); // past the one-level catalogue: plays it again
-    Settings::current().setInt("allStar", 5);
+    Settings::current().set(SettingKeys::HuntPlayLevel, 3); // past the one-level catalogue: plays it again
+    Settings::current().set(SettingKeys::allStar, 5);
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_EQ(s->levelName, "g1-t");
     while (Node* item = s->firstRemainingItem()) collect(item);
-    EXPECT_EQ(Settings::current().getInt("HuntPlayLevel"), 4);
-    EXPECT_EQ(Settings::current().getInt("allStar"), 6);
+    EXPECT_EQ(Settings::current().get(SettingKeys::HuntPlayLevel), 4);
+    EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 6);
     EXPECT_EQ(trackedProperties("level_start")["sequence"], 3);
     auto complete = trackedProperties("level_complete");
     EXPECT_EQ(complete["sequence"], 4);
@@ -168,7 +169,7 @@ TEST_F(GameControllerTest, FewerThanThreeItemsSkipTheTutorialHooks) {
     serveLevels({{"g1-t", leveltest::levelFile(leveltest::spreadItems(2))}});
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
-    EXPECT_FALSE(Settings::current().hasKey("HuntPlayTutor1"));
+    EXPECT_FALSE(Settings::current().hasKey(SettingKeys::HuntPlayTutor1));
     while (Node* item = s->firstRemainingItem()) collect(item);
     EXPECT_TRUE(s->isWon());
 }

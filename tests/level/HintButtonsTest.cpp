@@ -2,6 +2,7 @@
 #include "HintFixture.h"
 
 #include "core/EventMgr.h"
+#include "core/SettingKeys.h"
 #include "level/Chip.h"
 #include "level/FinishUI.h"
 #include "level/Game1UIController.h"
@@ -31,7 +32,7 @@ TEST_F(HintTest, EmptyScanStockBuysOneChargeWithAVideoAndTheNextPressScans) {
     EXPECT_EQ(ads_->showing(), DesktopAds::Kind::RewardVideo);
     EXPECT_EQ(ads_->scene(), "Scan");
     EXPECT_EQ(count("reward_request"), 1);
-    EXPECT_EQ(Settings::current().getInt("rewardNum", 0), 1);
+    EXPECT_EQ(Settings::current().get(SettingKeys::rewardNum), 1);
 
     ASSERT_TRUE(ads_->finish());
     frames(2);

@@ -3,6 +3,7 @@
 // the monitor run, and the level screen's hint buttons are at hand.
 #include "LevelFixture.h"
 
+#include "core/SettingKeys.h"
 #include "level/DynamicBtn.h"
 #include "level/FindBtn.h"
 #include "level/GiftPanel.h"
@@ -44,9 +45,9 @@ protected:
 
     // A playable level of count items with the guides already done.
     GameController* playHints(int count = 8) {
-        engine::Settings::current().setInt("HuntPlayTutor1", 1);
-        engine::Settings::current().setInt("HuntPlayTutor2", 1);
-        engine::Settings::current().setInt("FindBtnTutor", 1);
+        engine::Settings::current().set(SettingKeys::HuntPlayTutor1, 1);
+        engine::Settings::current().set(SettingKeys::HuntPlayTutor2, 1);
+        engine::Settings::current().set(SettingKeys::FindBtnTutor, 1);
         serveLevels({{"g1-h", levelFile(spreadItems(count))}});
         return play();
     }

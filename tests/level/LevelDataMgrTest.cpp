@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "content/ConfigRoot.h"
+#include "core/SettingKeys.h"
 #include "platform/core/Resources.h"
 #include "platform/settings/Settings.h"
 
@@ -68,7 +69,7 @@ TEST_F(LevelDataMgrTest, LevelNumberAdvancesAndWrapsOverTheCatalogue) {
     mgr.levelFinish();
     EXPECT_EQ(mgr.GetCurLevelName(), "three");
     mgr.levelFinish();
-    EXPECT_EQ(Settings::current().getInt("HuntPlayLevel"), 4) << "past the last level: count + 1";
+    EXPECT_EQ(Settings::current().get(SettingKeys::HuntPlayLevel), 4) << "past the last level: count + 1";
     EXPECT_EQ(mgr.GetCurLevelName(), "one") << "level k plays entry (k - 1) mod count";
     mgr.levelFinish();
     EXPECT_EQ(mgr.GetCurLevelName(), "two");

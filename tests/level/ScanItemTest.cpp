@@ -2,6 +2,7 @@
 #include "HintFixture.h"
 
 #include "level/Chip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 
 #include <set>
@@ -102,6 +103,28 @@ TEST_F(ScanItemTest, CollectingAHighlightedItemEndsItsGlowAndAChosenUnreachedOne
     EXPECT_EQ(scan->randomFindedChip.size(), 2u);
     runFor(0.15);
     EXPECT_FALSE(glow) << "the highlight leaves within 0.1 s";
+}
+
+TEST_F(ScanItemTest, TheSweepSoundFollowsTheSoundSwitch) {
+    struct Case {
+        int stored; // -1: never written
+        float volume;
+    } cases[] = {{-1, 1.0f}, {1, 1.0f}, {0, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Settings::current().deleteKey(SettingKeys::Sound_on);
+        if (c.stored >= 0) Settings::current().set(SettingKeys::Sound_on, c.stored);
+        GameController* s = playHints(3);
+        ASSERT_TRUE(s && s->isPlayable());
+        ScanItem* scan = bar(s);
+        for (const auto& source : scan->getSounds) source->setVolume(0.5f);
+        ASSERT_TRUE(s->canClickScanBtn());
+        sweep();
+        ASSERT_EQ(scan->soundIndex, 3) << "one sound per reached item";
+        for (int i = 0; i < scan->soundIndex; ++i) EXPECT_EQ(scan->getSounds[size_t(i)]->volume(), c.volume);
+        engine().unloadScene(LevelScene::name);
+        frames(2);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The level screen's settings drop-down (home/SettingUI), tested on the level scene that carries it.
 #include "OutcomeFixture.h"
 
+#include "core/SettingKeys.h"
 #include "home/SettingUI.h"
 #include "platform/settings/Settings.h"
 
@@ -44,9 +45,9 @@ TEST_F(SettingUITest, OpensToItsFullSizeWithTheSwitchesSpacedAndFoldsBackHidden)
 
 TEST_F(SettingUITest, EachSwitchStoresItsValueAtOnceAndMarksItsButton) {
     auto& settings = Settings::current();
-    settings.setFloat("music_on", 0.3f); // a volume other than the switch's own
-    settings.setInt("sound_on", 1);
-    settings.setInt("vibrate_on", 0);
+    settings.set(SettingKeys::Music_on, 0.3f); // a volume other than the switch's own
+    settings.set(SettingKeys::Sound_on, 1);
+    settings.set(SettingKeys::Vibrate_on, 0);
     SettingUI* drop = dropDown();
     ASSERT_NE(drop, nullptr);
     drop->ShowSettingPanel();
@@ -67,7 +68,10 @@ TEST_F(SettingUITest, EachSwitchStoresItsValueAtOnceAndMarksItsButton) {
         SCOPED_TRACE(c.key);
         for (float expected : {c.first, c.second}) {
             (drop->*c.press)();
-            const float stored = c.index == 0 ? settings.getFloat(c.key) : float(settings.getInt(c.key));
+            const float stored =
+                c.index == 0
+                    ? settings.get(SettingKeys::Music_on)
+                    : float(settings.get(c.index == 1 ? SettingKeys::Sound_on : SettingKeys::Vibrate_on));
             EXPECT_FLOAT_EQ(stored, expected);
             EXPECT_FALSE(settings.hasPendingWrites()) << "saved at once";
             EXPECT_EQ(marked(*drop, c.index), expected == 0);

@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 
+#include "core/SettingKeys.h"
 #include "monetisation/ADController.h"
 
 using namespace adstest;
@@ -18,7 +19,7 @@ protected:
         frames();
         native_->calls.clear();
     }
-    void playLevel(int level) { engine::Settings::current().setInt("HuntPlayLevel", level); }
+    void playLevel(int level) { engine::Settings::current().set(SettingKeys::HuntPlayLevel, level); }
     std::vector<json> events(const std::string& name) {
         std::vector<json> out;
         for (auto& args : native_->argsOf("logThinkingDataEvent"))
@@ -81,7 +82,7 @@ TEST_F(ADControllerTest, ShowingCountsAndTheCloseIsReportedOnce) {
     EXPECT_FLOAT_EQ(controller->lastADSTime, float(engine().time()));
     EXPECT_EQ(controller->totalCount, 0);
     EXPECT_EQ(ADSStateManager::Instance()->currentInterType, InterstitialType::Complete);
-    EXPECT_EQ(engine::Settings::current().getInt("inter_num"), 1);
+    EXPECT_EQ(engine::Settings::current().get(SettingKeys::inter_num), 1);
     ASSERT_EQ(native_->argsOf("showInterstitial").size(), 1u);
     EXPECT_EQ(native_->argsOf("showInterstitial")[0][1], "inter");
     ASSERT_EQ(ads_->showing(), engine::DesktopAds::Kind::Interstitial);

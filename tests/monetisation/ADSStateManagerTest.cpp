@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 
+#include "core/SettingKeys.h"
 #include "monetisation/IRewardVideoButtonHandler.h"
 
 using namespace adstest;
@@ -194,11 +195,11 @@ TEST_F(ImpressionTest, CountersAndSumsPerKindWithoutFirstDayRevenue) {
     monitor->impressionCallBack(R"({"adtype":"reward","ecpm":7.5})");
     monitor->impressionCallBack(R"({"adtype":"inter","ecpm":"4"})");
     monitor->impressionCallBack(R"({"adtype":"banner","ecpm":"9"})");
-    EXPECT_EQ(s.getInt("rewardIndex"), 2);
-    EXPECT_FLOAT_EQ(s.getFloat("rewardtotalEcpm"), 20.0f);
-    EXPECT_EQ(s.getInt("interIndex"), 1);
-    EXPECT_FLOAT_EQ(s.getFloat("totalEcpm"), 4.0f);
-    EXPECT_FALSE(s.hasKey("ltv0")) << "no LTV0_Time stored";
+    EXPECT_EQ(s.get(SettingKeys::rewardIndex), 2);
+    EXPECT_FLOAT_EQ(s.get(SettingKeys::rewardtotalEcpm), 20.0f);
+    EXPECT_EQ(s.get(SettingKeys::interIndex), 1);
+    EXPECT_FLOAT_EQ(s.get(SettingKeys::totalEcpm), 4.0f);
+    EXPECT_FALSE(s.hasKey(SettingKeys::ltv0)) << "no LTV0_Time stored";
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[1].name, "reward_ecpm");
     EXPECT_DOUBLE_EQ(reports[1].num, 20.0);
@@ -210,25 +211,25 @@ TEST_F(ImpressionTest, CountersAndSumsPerKindWithoutFirstDayRevenue) {
 
 TEST_F(ImpressionTest, FirstDayRevenueOnlyWithinADayOfTheStoredTime) {
     auto& s = engine::Settings::current();
-    s.setString("LTV0_Time", stamp(std::time(nullptr) - 3600));
+    s.set(SettingKeys::LTV0_Time, stamp(std::time(nullptr) - 3600));
     monitor->impressionCallBack(R"({"adtype":"inter","ecpm":"10"})");
-    EXPECT_NEAR(s.getFloat("ltv0"), 6.5f, 1e-4) << "10 / 1000 * 6.5 * 100";
+    EXPECT_NEAR(s.get(SettingKeys::ltv0), 6.5f, 1e-4) << "10 / 1000 * 6.5 * 100";
     ASSERT_GE(reports.size(), 1u);
     EXPECT_EQ(reports[0].name, "ltv_0");
     EXPECT_NEAR(reports[0].num, 0.01, 1e-6);
     EXPECT_EQ(reports[0].divide, -1);
 
-    s.setString("LTV0_Time", stamp(std::time(nullptr) - 90000));
+    s.set(SettingKeys::LTV0_Time, stamp(std::time(nullptr) - 90000));
     monitor->impressionCallBack(R"({"adtype":"inter","ecpm":"10"})");
-    EXPECT_NEAR(s.getFloat("ltv0"), 6.5f, 1e-4) << "more than a day ago";
-    EXPECT_EQ(s.getInt("interIndex"), 2);
+    EXPECT_NEAR(s.get(SettingKeys::ltv0), 6.5f, 1e-4) << "more than a day ago";
+    EXPECT_EQ(s.get(SettingKeys::interIndex), 2);
 }
 
 TEST_F(ImpressionTest, AReportWithoutTypeOrEcpmStoresNothing) {
     for (const char* text :
          {R"({"ecpm":"3"})", R"({"adtype":"inter"})", R"({"adtype":"inter","ecpm":"x"})", "[]"})
         monitor->impressionCallBack(text);
-    EXPECT_FALSE(engine::Settings::current().hasKey("interIndex"));
+    EXPECT_FALSE(engine::Settings::current().hasKey(SettingKeys::interIndex));
     EXPECT_TRUE(reports.empty());
 }
 
@@ -237,7 +238,7 @@ TEST_F(ImpressionTest, TheDesktopImpressionReportFeedsTheCounters) {
     ads->onImpressionDataCallback = [this](const std::string& data) { monitor->impressionCallBack(data); };
     ads->ShowInterstitial("inter");
     frames();
-    EXPECT_EQ(engine::Settings::current().getInt("interIndex"), 1);
+    EXPECT_EQ(engine::Settings::current().get(SettingKeys::interIndex), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "AdsFixture.h"
 
+#include "core/SettingKeys.h"
 #include "monetisation/AdsControllerMgr.h"
 #include "platform/core/Resources.h"
 
@@ -64,21 +65,21 @@ TEST_F(AdsControllerMgrTest, ADrawIsStoredReportedAndReusedOnTheNextStart) {
     auto& s = engine::Settings::current();
     AdsControllerMgr* mgr = owner("Taptap");
     ASSERT_TRUE(mgr->JsonDecoder(kRules));
-    ASSERT_TRUE(s.hasKey("interAB"));
-    const int drawn = s.getInt("interAB");
+    ASSERT_TRUE(s.hasKey(SettingKeys::interAB));
+    const int drawn = s.get(SettingKeys::interAB);
     ASSERT_TRUE(drawn == 0 || drawn == 1);
     EXPECT_EQ(mgr->info.start_level, drawn == 0 ? 5 : 6);
-    EXPECT_EQ(s.getInt("interstitial_CD"), drawn == 0 ? 60 : 90);
+    EXPECT_EQ(s.get(SettingKeys::interstitial_CD), drawn == 0 ? 60 : 90);
     ASSERT_EQ(abtest().size(), 2u);
     EXPECT_EQ(abtest().back(), nlohmann::json("{\"ads_abtest\":" + std::to_string(drawn + 1) + "}"));
 
     // Any later decode takes the stored set, whatever the weights say now.
-    s.setInt("interAB", 1 - drawn);
+    s.set(SettingKeys::interAB, 1 - drawn);
     native_->calls.clear();
     AdsControllerMgr* later = owner("Taptap");
     ASSERT_TRUE(later->JsonDecoder(kRules));
     EXPECT_EQ(later->info.start_level, drawn == 0 ? 6 : 5);
-    EXPECT_EQ(s.getInt("interAB"), 1 - drawn);
+    EXPECT_EQ(s.get(SettingKeys::interAB), 1 - drawn);
     EXPECT_TRUE(abtest().empty()) << "nothing drawn, nothing reported";
 }
 
@@ -94,10 +95,10 @@ TEST_F(AdsControllerMgrTest, AChannelMissingFromTheFileUsesDefault) {
 
 TEST_F(AdsControllerMgrTest, AFailedDecodeKeepsTheStoredRules) {
     auto& s = engine::Settings::current();
-    s.setInt("interAB", 2);
-    s.setInt("interstitial_start_level", 7);
-    s.setInt("interstitial_interval", 4);
-    s.setInt("interstitial_CD", 120);
+    s.set(SettingKeys::interAB, 2);
+    s.set(SettingKeys::interstitial_start_level, 7);
+    s.set(SettingKeys::interstitial_interval, 4);
+    s.set(SettingKeys::interstitial_CD, 120);
     struct Case {
         const char* name;
         std::string channel, text;
@@ -119,7 +120,7 @@ TEST_F(AdsControllerMgrTest, AFailedDecodeKeepsTheStoredRules) {
         EXPECT_EQ(mgr->info.start_level, 7);
         EXPECT_EQ(mgr->info.interval, 4);
         EXPECT_EQ(mgr->info.CD, 120);
-        EXPECT_EQ(s.getInt("interAB"), 2);
+        EXPECT_EQ(s.get(SettingKeys::interAB), 2);
     }
 }
 

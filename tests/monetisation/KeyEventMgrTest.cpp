@@ -1,6 +1,7 @@
 // Milestone reports against a rule file given here, on a fixed clock; and the launch reports.
 #include "AdsFixture.h"
 
+#include "core/SettingKeys.h"
 #include "monetisation/KeyEventMgr.h"
 #include "monetisation/OMCommonData.h"
 #include "platform/core/Clock.h"
@@ -40,7 +41,7 @@ protected:
     }
     // A manager whose first launch was `since` before now, with the rules decoded.
     KeyEventMgr* manager(std::chrono::seconds since) {
-        Settings::current().setString("KeyEventReqTime", Clock::format(now_ - since));
+        Settings::current().set(SettingKeys::KeyEventReqTime, Clock::format(now_ - since));
         auto* mgr = Node::create("KeyEvents")->addComponent<KeyEventMgr>();
         EXPECT_TRUE(mgr->JsonDecoder(kRules));
         return mgr;
@@ -67,7 +68,7 @@ TEST_F(KeyEventMgrTest, RulesCompareInTheirWindowAndReportOnce) {
     EXPECT_EQ(triggered("BaseEventTrigger"), 1);
     KeyEventReport::KeyEvents("reward_num", 9, -1);
     EXPECT_EQ(triggered("BaseEventTrigger"), 1) << "once per device";
-    EXPECT_EQ(Settings::current().getString("KeyEventsName"), "|reward_num");
+    EXPECT_EQ(Settings::current().get(SettingKeys::KeyEventsName), "|reward_num");
     KeyEventReport::KeyEvents("reward", 5, -1);
     EXPECT_EQ(triggered("BaseEventTrigger"), 1) << "a name inside a reported one counts as reported";
 
@@ -93,7 +94,7 @@ TEST_F(KeyEventMgrTest, TheWindowComparesTheHoursPartOfTheTime) {
     } cases[] = {{1h, true}, {12h, true}, {13h, false}, {30h, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.since.count() / 3600);
-        Settings::current().setString("KeyEventsName", "");
+        Settings::current().set(SettingKeys::KeyEventsName, "");
         const int before = triggered("BaseEventTrigger");
         manager(c.since);
         KeyEventReport::KeyEvents("reward_num", 3, -1);
@@ -130,9 +131,9 @@ TEST_F(KeyEventMgrTest, RetentionIsReportedOnTheDayAfterTheFirstLaunchOnly) {
     } cases[] = {{"2026-12-22 23:59:00", 1}, {"2026-12-21 10:00:00", 0}, {"2026-12-23 01:00:00", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstOpen);
-        Settings::current().deleteKey("remain1");
-        Settings::current().setInt("HasTrackFirstOpen", 1);
-        Settings::current().setString("NewUser_ReqTime", c.firstOpen);
+        Settings::current().deleteKey(SettingKeys::remain1);
+        Settings::current().set(SettingKeys::HasTrackFirstOpen, 1);
+        Settings::current().set(SettingKeys::NewUser_ReqTime, c.firstOpen);
         const size_t before = native_->argsOf("logAdjustEvent").size();
         for (int launch = 0; launch < 2; ++launch) {
             Node::create("Launch")->addComponent<OMCommonData>();
@@ -147,8 +148,8 @@ TEST_F(KeyEventMgrTest, AFirstLaunchStoresItsTimeAndStartsTheServicesInOrder) {
     native_->calls.clear();
     Node::create("Launch")->addComponent<OMCommonData>();
     frames();
-    EXPECT_EQ(Settings::current().getString("NewUser_ReqTime"), "2026-12-23 10:00:00");
-    EXPECT_EQ(Settings::current().getInt("HasTrackFirstOpen", 0), 1);
+    EXPECT_EQ(Settings::current().get(SettingKeys::NewUser_ReqTime), "2026-12-23 10:00:00");
+    EXPECT_EQ(Settings::current().get(SettingKeys::HasTrackFirstOpen), 1);
     std::vector<std::string> order;
     for (const auto& call : native_->calls)
         for (const char* m : {"onPermissionGranted", "initThinkingData", "initReyun", "initAds"})

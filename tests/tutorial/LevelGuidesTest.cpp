@@ -1,4 +1,5 @@
 // The level's guide hooks driving the overlay: a level session over the loopback server.
+#include "core/SettingKeys.h"
 #include "level/LevelFixture.h"
 
 #include "level/BottomChip.h"
@@ -50,7 +51,7 @@ TEST_F(LevelGuidesTest, FirstLevelPointsAtTheSlotThenAtTheItemAndTheFindHidesIt)
     Node& slot = third->getComponent<Chip>()->bottomChip->node();
 
     // Step one: the slot, with the explanation.
-    ASSERT_TRUE(Settings::current().hasKey("HuntPlayTutor1"));
+    ASSERT_TRUE(Settings::current().hasKey(SettingKeys::HuntPlayTutor1));
     ASSERT_TRUE(mgr->parent->activeSelf());
     settle();
     const Vec2 slotAt = overlayPointOf(slot);
@@ -66,7 +67,7 @@ TEST_F(LevelGuidesTest, FirstLevelPointsAtTheSlotThenAtTheItemAndTheFindHidesIt)
     // Step two (what the slot's tap calls): the item itself, arrow only.
     s->ShowTutor(third);
     EXPECT_TRUE(s->showTutor);
-    EXPECT_EQ(Settings::current().getInt("HuntPlayTutor2", 0), 1);
+    EXPECT_EQ(Settings::current().get(SettingKeys::HuntPlayTutor2), 1);
     EXPECT_FALSE(mgr->tutorDialogue->activeSelf());
     settle();
     const Vec2 itemAt = overlayPointOf(*third);
@@ -81,8 +82,8 @@ TEST_F(LevelGuidesTest, FirstLevelPointsAtTheSlotThenAtTheItemAndTheFindHidesIt)
 }
 
 TEST_F(LevelGuidesTest, BothStepsDoneShowNothing) {
-    Settings::current().setInt("HuntPlayTutor1", 1);
-    Settings::current().setInt("HuntPlayTutor2", 1);
+    Settings::current().set(SettingKeys::HuntPlayTutor1, 1);
+    Settings::current().set(SettingKeys::HuntPlayTutor2, 1);
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_FALSE(mgr->parent->activeSelf());
@@ -113,7 +114,7 @@ TEST_F(LevelGuidesTest, SecondLevelPointsAtTheFindButtonWithItsPicture) {
 
     // The find button takes its press through the spotlight, remembers the guide and ends it.
     tapAt(TutorMgr::screenPointOf(*button));
-    EXPECT_EQ(Settings::current().getInt("FindBtnTutor", 0), 1);
+    EXPECT_EQ(Settings::current().get(SettingKeys::FindBtnTutor), 1);
     EXPECT_FALSE(mgr->parent->activeSelf());
     frames(2);
     EXPECT_TRUE(s->focusShow) << "and the find itself ran";

@@ -22,6 +22,9 @@
 
 namespace fs = std::filesystem;
 using engine::Settings;
+using IntKey = engine::SettingKey<int>;
+using FloatKey = engine::SettingKey<float>;
+using StringKey = engine::SettingKey<std::string>;
 
 namespace {
 
@@ -75,12 +78,12 @@ protected:
 TEST_F(SettingsTest, GettersReturnTheDefaultForAbsentKeysAndOtherTypes) {
     {
         Settings store(storePath());
-        store.setInt("i", 7);
-        store.setFloat("f", 2.5f);
-        store.setString("s", "text");
+        store.set(IntKey{"i"}, 7);
+        store.set(FloatKey{"f"}, 2.5f);
+        store.set(StringKey{"s"}, "text");
         // A write of another type replaces the type, not just the value.
-        store.setInt("retyped", 1);
-        store.setString("retyped", "now a string");
+        store.set(IntKey{"retyped"}, 1);
+        store.set(StringKey{"retyped"}, "now a string");
     }
     Settings store(storePath());
     struct Case {
@@ -96,13 +99,13 @@ TEST_F(SettingsTest, GettersReturnTheDefaultForAbsentKeysAndOtherTypes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(store.getInt(c.key, -1), c.asInt);
-        EXPECT_EQ(store.getFloat(c.key, -1.5f), c.asFloat);
-        EXPECT_EQ(store.getString(c.key, "default"), c.asString);
+        EXPECT_EQ(store.get(IntKey{c.key, -1}), c.asInt);
+        EXPECT_EQ(store.get(FloatKey{c.key, -1.5f}), c.asFloat);
+        EXPECT_EQ(store.get(StringKey{c.key, "default"}), c.asString);
         EXPECT_EQ(store.hasKey(c.key), std::string_view(c.key) != "absent");
     }
-    EXPECT_EQ(store.getInt("absent"), 0);
-    EXPECT_EQ(store.getString("absent"), "");
+    EXPECT_EQ(store.get(IntKey{"absent"}), 0);
+    EXPECT_EQ(store.get(StringKey{"absent"}), "");
 }
 
 TEST_F(SettingsTest, ValuesAndKeysOfAnyContentSurviveReopenExactly) {
@@ -121,26 +124,26 @@ TEST_F(SettingsTest, ValuesAndKeysOfAnyContentSurviveReopenExactly) {
     {
         Settings store(storePath());
         for (size_t i = 0; i < keys.size(); ++i)
-            store.setInt(keys[i], static_cast<int>(i));
+            store.set(IntKey{keys[i]}, static_cast<int>(i));
         for (size_t i = 0; i < floats.size(); ++i)
-            store.setFloat("float" + std::to_string(i), floats[i]);
+            store.set(FloatKey{"float" + std::to_string(i)}, floats[i]);
         for (size_t i = 0; i < ints.size(); ++i)
-            store.setInt("int" + std::to_string(i), ints[i]);
+            store.set(IntKey{"int" + std::to_string(i)}, ints[i]);
         for (size_t i = 0; i < strings.size(); ++i)
-            store.setString("string" + std::to_string(i), strings[i]);
+            store.set(StringKey{"string" + std::to_string(i)}, strings[i]);
         EXPECT_TRUE(store.flush());
     }
     Settings store(storePath());
     for (size_t i = 0; i < keys.size(); ++i)
-        EXPECT_EQ(store.getInt(keys[i], -1), static_cast<int>(i)) << keys[i];
+        EXPECT_EQ(store.get(IntKey{keys[i], -1}), static_cast<int>(i)) << keys[i];
     for (size_t i = 0; i < floats.size(); ++i)
-        EXPECT_EQ(std::bit_cast<uint32_t>(store.getFloat("float" + std::to_string(i))),
+        EXPECT_EQ(std::bit_cast<uint32_t>(store.get(FloatKey{"float" + std::to_string(i)})),
                   std::bit_cast<uint32_t>(floats[i]))
             << i;
     for (size_t i = 0; i < ints.size(); ++i)
-        EXPECT_EQ(store.getInt("int" + std::to_string(i)), ints[i]);
+        EXPECT_EQ(store.get(IntKey{"int" + std::to_string(i)}), ints[i]);
     for (size_t i = 0; i < strings.size(); ++i)
-        EXPECT_EQ(store.getString("string" + std::to_string(i)), strings[i]);
+        EXPECT_EQ(store.get(StringKey{"string" + std::to_string(i)}), strings[i]);
     EXPECT_TRUE(warnings_.empty()) << warnings_.front();
 
     sqlite3* db = nullptr;
@@ -156,35 +159,35 @@ TEST_F(SettingsTest, ValuesAndKeysOfAnyContentSurviveReopenExactly) {
 TEST_F(SettingsTest, DeletesAndDeleteAllPersistWhetherFlushedExplicitlyOrAtClose) {
     {
         Settings store(storePath());
-        store.setInt("a", 1);
-        store.setInt("b", 2);
-        store.setString("c", "three");
-        store.setInt("e", 5);
+        store.set(IntKey{"a"}, 1);
+        store.set(IntKey{"b"}, 2);
+        store.set(StringKey{"c"}, "three");
+        store.set(IntKey{"e"}, 5);
         ASSERT_TRUE(store.flush());
         EXPECT_FALSE(store.hasPendingWrites());
         store.deleteKey("b");
         store.deleteKey("never-set");
         store.deleteKey("e");
-        store.setString("e", "back");
+        store.set(StringKey{"e"}, "back");
         EXPECT_TRUE(store.hasPendingWrites());
         EXPECT_FALSE(store.hasKey("b"));
     }
     {
         Settings store(storePath());
-        EXPECT_EQ(store.getInt("a"), 1);
+        EXPECT_EQ(store.get(IntKey{"a"}), 1);
         EXPECT_FALSE(store.hasKey("b"));
-        EXPECT_EQ(store.getString("c"), "three");
-        EXPECT_EQ(store.getString("e"), "back");
+        EXPECT_EQ(store.get(StringKey{"c"}), "three");
+        EXPECT_EQ(store.get(StringKey{"e"}), "back");
         store.deleteAll();
         EXPECT_FALSE(store.hasKey("a"));
-        store.setInt("d", 4);
+        store.set(IntKey{"d"}, 4);
         ASSERT_TRUE(store.flush());
     }
     {
         Settings store(storePath());
         EXPECT_FALSE(store.hasKey("a"));
         EXPECT_FALSE(store.hasKey("c"));
-        EXPECT_EQ(store.getInt("d"), 4);
+        EXPECT_EQ(store.get(IntKey{"d"}), 4);
         store.deleteAll();
     }
     Settings store(storePath());
@@ -195,7 +198,7 @@ TEST_F(SettingsTest, DeletesAndDeleteAllPersistWhetherFlushedExplicitlyOrAtClose
 TEST_F(SettingsTest, KilledProcessKeepsWhatItFlushedAndNothingAfter) {
     {
         Settings store(storePath());
-        store.setInt("old", 5);
+        store.set(IntKey{"old"}, 5);
         ASSERT_TRUE(store.flush());
     }
     const std::string path = storePath();
@@ -204,12 +207,12 @@ TEST_F(SettingsTest, KilledProcessKeepsWhatItFlushedAndNothingAfter) {
     if (child == 0) {
         // No assertions here: the parent judges by what reached the file.
         auto* store = new Settings(path);
-        store->setInt("flushed", 1);
-        store->setString("name", "米拉");
+        store->set(IntKey{"flushed"}, 1);
+        store->set(StringKey{"name"}, "米拉");
         store->deleteKey("old");
         if (!store->flush()) _exit(2);
-        store->setInt("flushed", 99);
-        store->setInt("unflushed", 2);
+        store->set(IntKey{"flushed"}, 99);
+        store->set(IntKey{"unflushed"}, 2);
         std::raise(SIGKILL);
         _exit(3);
     }
@@ -221,8 +224,8 @@ TEST_F(SettingsTest, KilledProcessKeepsWhatItFlushedAndNothingAfter) {
     ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 
     Settings store(path);
-    EXPECT_EQ(store.getInt("flushed"), 1);
-    EXPECT_EQ(store.getString("name"), "米拉");
+    EXPECT_EQ(store.get(IntKey{"flushed"}), 1);
+    EXPECT_EQ(store.get(StringKey{"name"}), "米拉");
     EXPECT_FALSE(store.hasKey("old"));
     EXPECT_FALSE(store.hasKey("unflushed"));
     EXPECT_TRUE(warnings_.empty()) << warnings_.front();
@@ -243,7 +246,7 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesOver) {
              {
                  Settings store(path);
                  for (int i = 0; i < 300; ++i)
-                     store.setString("key" + std::to_string(i), std::string(200, 'v'));
+                     store.set(StringKey{"key" + std::to_string(i)}, std::string(200, 'v'));
              }
              writeBytes(path, std::string(4096, '\xab'), 4096);
          }},
@@ -258,12 +261,12 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesOver) {
             Settings store(path);
             EXPECT_FALSE(store.hasKey("key0"));
             EXPECT_EQ(warnings_.size(), 1u);
-            store.setInt("fresh", 1);
+            store.set(IntKey{"fresh"}, 1);
             EXPECT_TRUE(store.flush());
         }
         EXPECT_TRUE(readBytes(path + ".corrupt-1") == badBytes) << "the bad file was changed or lost";
         Settings store(path);
-        EXPECT_EQ(store.getInt("fresh"), 1);
+        EXPECT_EQ(store.get(IntKey{"fresh"}), 1);
     }
 
     // A second damage of the same file keeps the first copy.
@@ -282,10 +285,10 @@ TEST_F(SettingsTest, UnwritableLocationIsLoggedAndTheStoreWorksInMemory) {
     Settings store(path);
     EXPECT_EQ(warnings_.size(), 1u);
     EXPECT_EQ(store.filePath(), path);
-    store.setInt("a", 3);
+    store.set(IntKey{"a"}, 3);
     EXPECT_TRUE(store.flush());
     EXPECT_FALSE(store.hasPendingWrites());
-    EXPECT_EQ(store.getInt("a"), 3);
+    EXPECT_EQ(store.get(IntKey{"a"}), 3);
     EXPECT_EQ(readBytes(dir_ / "blocker"), "a file");
 }
 
@@ -308,26 +311,26 @@ TEST_F(SettingsTest, FailedFlushWritesNothingAndKeepsWritesPendingUntilAFlushSuc
         SCOPED_TRACE(c.name);
         const std::string path = (dir_ / (std::string(c.name) + ".db")).string();
         Settings store(path);
-        store.setInt("a", 1);
-        store.setInt("c", 1);
+        store.set(IntKey{"a"}, 1);
+        store.set(IntKey{"c"}, 1);
         ASSERT_TRUE(store.flush());
 
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, c.raise, nullptr, nullptr, nullptr), SQLITE_OK)
             << sqlite3_errmsg(other);
-        store.setInt("a", 2);
+        store.set(IntKey{"a"}, 2);
         store.deleteKey("c");
-        store.setInt("b", 3);
-        store.setInt("z", 4);
+        store.set(IntKey{"b"}, 3);
+        store.set(IntKey{"z"}, 4);
         warnings_.clear();
         EXPECT_FALSE(store.flush());
         EXPECT_TRUE(store.hasPendingWrites());
         EXPECT_EQ(warnings_.size(), 1u);
-        EXPECT_EQ(store.getInt("a"), 2);
+        EXPECT_EQ(store.get(IntKey{"a"}), 2);
         {
             Settings onDisk(path);
-            EXPECT_EQ(onDisk.getInt("a"), 1);
+            EXPECT_EQ(onDisk.get(IntKey{"a"}), 1);
             EXPECT_TRUE(onDisk.hasKey("c"));
             EXPECT_FALSE(onDisk.hasKey("b"));
         }
@@ -337,10 +340,10 @@ TEST_F(SettingsTest, FailedFlushWritesNothingAndKeepsWritesPendingUntilAFlushSuc
         EXPECT_TRUE(store.flush());
         EXPECT_FALSE(store.hasPendingWrites());
         Settings onDisk(path);
-        EXPECT_EQ(onDisk.getInt("a"), 2);
+        EXPECT_EQ(onDisk.get(IntKey{"a"}), 2);
         EXPECT_FALSE(onDisk.hasKey("c"));
-        EXPECT_EQ(onDisk.getInt("b"), 3);
-        EXPECT_EQ(onDisk.getInt("z"), 4);
+        EXPECT_EQ(onDisk.get(IntKey{"b"}), 3);
+        EXPECT_EQ(onDisk.get(IntKey{"z"}), 4);
     }
 }
 
@@ -348,27 +351,27 @@ TEST_F(SettingsTest, FlushIfDueFlushesPendingWritesOncePerPeriodOfGameTime) {
     Settings store(storePath());
     store.setAutoFlushSeconds(3.0);
     store.flushIfDue(10.0); // starts the clock
-    store.setInt("a", 1);
+    store.set(IntKey{"a"}, 1);
     store.flushIfDue(12.9);
     EXPECT_TRUE(store.hasPendingWrites());
     store.flushIfDue(13.0);
     EXPECT_FALSE(store.hasPendingWrites());
-    EXPECT_EQ(Settings(storePath()).getInt("a"), 1);
+    EXPECT_EQ(Settings(storePath()).get(IntKey{"a"}), 1);
 
-    store.setInt("b", 2);
+    store.set(IntKey{"b"}, 2);
     store.flushIfDue(15.0);
     EXPECT_TRUE(store.hasPendingWrites());
     // An explicit flush restarts the period.
     store.flush();
     store.flushIfDue(15.5);
-    store.setInt("c", 3);
+    store.set(IntKey{"c"}, 3);
     store.flushIfDue(18.4);
     EXPECT_TRUE(store.hasPendingWrites());
     store.flushIfDue(18.5);
     EXPECT_FALSE(store.hasPendingWrites());
 
     // After a quiet spell the next write goes out at the next tick.
-    store.setInt("d", 4);
+    store.set(IntKey{"d"}, 4);
     store.flushIfDue(40.0);
     EXPECT_FALSE(store.hasPendingWrites());
 }
@@ -376,14 +379,14 @@ TEST_F(SettingsTest, FlushIfDueFlushesPendingWritesOncePerPeriodOfGameTime) {
 TEST_F(SettingsTest, CurrentStartsInMemoryAndReplacingItFlushesThePrevious) {
     Settings::setCurrent(nullptr);
     EXPECT_EQ(Settings::current().filePath(), "");
-    Settings::current().setInt("x", 1);
-    EXPECT_EQ(Settings::current().getInt("x"), 1);
+    Settings::current().set(IntKey{"x"}, 1);
+    EXPECT_EQ(Settings::current().get(IntKey{"x"}), 1);
 
     Settings::setCurrent(std::make_unique<Settings>(storePath()));
     EXPECT_FALSE(Settings::current().hasKey("x"));
-    Settings::current().setString("PlayABType", "B");
+    Settings::current().set(StringKey{"PlayABType"}, "B");
     Settings::setCurrent(std::make_unique<Settings>(""));
-    EXPECT_EQ(Settings(storePath()).getString("PlayABType"), "B");
+    EXPECT_EQ(Settings(storePath()).get(StringKey{"PlayABType"}), "B");
     Settings::setCurrent(nullptr);
 }
 
