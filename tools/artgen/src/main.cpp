@@ -4,6 +4,7 @@
 #include "Context.h"
 #include "HouseBuilder.h"
 #include "LevelBuilder.h"
+#include "PortraitBuilder.h"
 #include "UiBuilder.h"
 
 #include <atomic>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     jobs.push_back([&] { UiBuilder(ctx).build(); });
     jobs.push_back([&] { HouseBuilder(ctx).build(); });
     jobs.push_back([&] { CharacterBuilder(ctx).build(); });
+    jobs.push_back([&] { PortraitBuilder(ctx).build(); });
     jobs.push_back([&] { AudioBuilder(ctx).build(); });
     for (size_t i = 0; i < levels.levels().size(); ++i)
         jobs.push_back([&, i] { contacts[i] = levels.buildLevel(levels.levels()[i]); });
