@@ -1,13 +1,18 @@
 #include "characters/DialogueMgr.h"
 
 #include "characters/DialogueDataMgr.h"
+#include "characters/DialogueWindow.h"
 #include "characters/RoleDialogueWindow.h"
 #include "content/LanaguageManager.h"
 #include "core/PrefebSpawner.h"
+#include "home/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "tutorial/TutorEnterGame.h"
 
 using namespace engine;
 
@@ -90,4 +95,64 @@ void DialogueMgr::showRoleDialogue(const std::string& key, int type, Node* playe
 
 void DialogueMgr::HideRoleDialogue() {
     if (RoleDialogueWindow* bubble = RoleDialogueUI.get()) bubble->Hide();
+}
+
+namespace {
+
+bool tutorialRunning() {
+    TutorEnterGame* tutor = TutorEnterGame::Instance();
+    return tutor && tutor->isStartTutor;
+}
+
+// The scene root of the home, where the windows live (the engine's default parent without it).
+Node* homeRoot() {
+    BaseTools* tools = BaseTools::Instance();
+    Scene* scene = tools ? tools->node().scene() : nullptr;
+    return scene ? &scene->root() : nullptr;
+}
+
+} // namespace
+
+void DialogueMgr::ShowDialogueUI(const std::string& key, std::function<void()> _action) {
+    if (!tutorialRunning())
+        if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
+    if (!dialogueUI) {
+        PrefebSpawner* spawner = PrefebSpawner::instance();
+        const std::string path = spawner ? spawner->dialogueWindow : std::string("UI/DialogueWindow");
+        Node* window = PrefebSpawner::spawn(path, homeRoot());
+        dialogueUI = window ? window->getComponent<DialogueWindow>() : nullptr;
+        if (!dialogueUI) {
+            Log::warning(kTag, "the template " + path + " makes no story window");
+            if (window) window->destroy();
+        }
+    }
+    const std::string text = getDialogueContent(key);
+    DialogueWindow* window = dialogueUI.get();
+    if (!window) {
+        // No window to read in: the story counts as read.
+        if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(true);
+        if (_action) _action();
+        return;
+    }
+    if (auto* canvas = window->node().getComponent<Canvas>()) {
+        BaseTools* tools = BaseTools::Instance();
+        Camera* cam = tools ? (tutorialRunning() ? tools->TutorCamera.get() : tools->MainSceneCamera.get()) : nullptr;
+        canvas->camera = cam ? cam : Camera::main();
+    }
+    window->setUp(nullptr, text, std::move(_action));
+    if (text.empty()) {
+        // Nothing to tell: the window closes as if the story had been read.
+        window->RealHide();
+        return;
+    }
+    window->RoleShow();
+}
+
+void DialogueMgr::HideDialogueUI() {
+    if (DialogueWindow* window = dialogueUI.get()) window->hide();
+}
+
+void DialogueMgr::DestoryObj() {
+    if (DialogueWindow* window = dialogueUI.get()) window->node().destroy();
+    dialogueUI.reset();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/core/Object.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -10,14 +11,17 @@ class Node;
 }
 
 class DialogueDataMgr;
+class DialogueWindow;
 class RoleDialogueWindow;
 
-// Turns dialogue keys into localised text and drives the characters' speech bubble. One per run.
+// Turns dialogue keys into localised text and drives the story window and the characters' speech
+// bubble. One per run.
 class DialogueMgr {
 public:
     static DialogueMgr& instance();
 
     engine::Handle<DialogueDataMgr> dataMgr;
+    engine::Handle<DialogueWindow> dialogueUI;         // the story window, created on first use
     engine::Handle<RoleDialogueWindow> RoleDialogueUI; // created on first use
 
     // Makes the dialogue table's owner when there is none and starts its load.
@@ -31,6 +35,12 @@ public:
     // Nothing shows for a key without an entry.
     void showRoleDialogue(const std::string& key, int type, engine::Node* player);
     void HideRoleDialogue();
+    // The story of key, then _action in the first-entry tutorial (outside it the window's close returns
+    // to the menu). A key without an entry shows nothing and closes at once, as if it had been read.
+    void ShowDialogueUI(const std::string& key, std::function<void()> _action);
+    void HideDialogueUI();
+    // Destroys the story window now; the next story makes a new one.
+    void DestoryObj();
 
     // Forgets the windows and the table's owner (tests make a fresh engine each time).
     static void resetForTests();

@@ -1,6 +1,7 @@
 #include "scenes/CharacterScene.h"
 
 #include "characters/ActionDataMgr.h"
+#include "characters/DialogueWindow.h"
 #include "characters/RoleAction.h"
 #include "characters/RoleAnimController.h"
 #include "characters/RoleDialogueWindow.h"
@@ -12,7 +13,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/skeleton/SkeletonRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneParts.h"
 
@@ -58,6 +61,7 @@ void CharacterScene::registerWith(Engine& engine) {
     engine.registerTemplate(role1Path, [](Node* parent) { return buildRole(parent, "Role1", "Skeleton/mira"); });
     engine.registerTemplate(role2Path, [](Node* parent) { return buildRole(parent, "Role2", "Skeleton/lele"); });
     engine.registerTemplate(bubblePath, buildBubble);
+    engine.registerTemplate(storyPath, buildStoryWindow);
 }
 
 void CharacterScene::buildRoles(Node* root) {
@@ -117,5 +121,53 @@ Node* CharacterScene::buildBubble(Node* parent) {
     window->ContentBg = panel;
     window->contentRect = panel;
     root->setActive(false);
+    return root;
+}
+
+Node* CharacterScene::buildStoryWindow(Node* parent) {
+    Node* root = Node::createUi("DialogueWindow", parent);
+    root->setActive(false);
+    root->stretchToParent();
+    auto* canvas = root->addComponent<Canvas>();
+    canvas->mode = Canvas::Mode::Camera;
+    // Over the home's panels and bubbles, under the guides.
+    canvas->sortingOrder = 20;
+    // The whole window takes the taps that move the story on.
+    Node* dim = Node::createUi("Mask", root);
+    dim->stretchToParent();
+    SceneParts::picture(dim, "UI/mask_dark", true)->setColor(Color::rgba8(0, 0, 0, 90));
+
+    // The portrait stands behind the text panel, its lower part hidden by it.
+    Node* role = SceneParts::anchored(Node::createUi("Role", root, {720, 900}), {0.5f, 0}, {0.5f, 0}, {-866, 470});
+    auto* portrait = SceneParts::picture(role, storyPortrait);
+
+    Node* panel = SceneParts::anchored(Node::createUi("ContentBg", root, {1380, 420}), {0.5f, 0}, {0.5f, 0.5f},
+                                       {0, 420});
+    auto* panelImage = SceneParts::picture(panel, "UI/dialogue_box");
+    Node* labelNode = Node::createUi("Content", panel, {1200, 270});
+    labelNode->setAnchoredPosition({0, 10});
+    auto* label = labelNode->addComponent<Text>();
+    label->setFontSize(56);
+    label->setAlignment(Text::Align::MiddleLeft);
+    label->setWrap(true);
+    // The marker that asks for the next tap (the arrow picture points down), at the panel's lower right.
+    Node* marker = Node::createUi("NextIcon", panel, {60, 80});
+    SceneParts::picture(marker, "UI/tutor_arrow");
+    marker->setActive(false);
+
+    // Reads the whole story at once.
+    Node* skip = SceneParts::button(root, "SkipButton", "UI/btn_grey", {260, 110}, {-170, -130});
+    skip->setAnchors({1, 1}, {1, 1});
+    SceneParts::label(skip, "Text", "UI_skip", {240, 100}, 46, Color::rgba8(80, 80, 80));
+
+    auto* window = root->addComponent<DialogueWindow>();
+    window->contentLbl = label;
+    window->roleImg = portrait;
+    window->ContentBg = panelImage;
+    window->contentRect = panel;
+    window->roleRect = role;
+    window->nextIcon = marker;
+    skip->getComponent<Button>()->onClick.add(window, &DialogueWindow::DialogueFinish);
+    root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     return root;
 }
