@@ -170,9 +170,13 @@ void MainMenuPanel::TaskRedTips(bool state) {
 void MainMenuPanel::checkTutorials() {
     TutorMgr* guide = TutorMgr::instance();
     if (!TutorEnterGame::IsCompletedEnterGameTutor()) {
-        // The first-entry tutorial takes the menu from here, on this panel's node. Until this build has
-        // it, the home goes back to its own camera, or it could not be panned, zoomed or touched.
-        Log::line("MainMenuPanel: the first-entry tutorial is not done yet; the menu's own guides wait for it");
+        // The first-entry tutorial takes the menu from here, on this panel's node; the menu's own guides
+        // come on its next entry.
+        if (TutorEnterGame* tutor = TutorEnterGame::Instance()) {
+            tutor->StartTutor(&node());
+            return;
+        }
+        Log::warning("MainMenuPanel", "no first-entry tutorial in this scene; the home keeps its own camera");
         if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraShowByType(0);
         return;
     }

@@ -22,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/CharacterScene.h"
 #include "scenes/TaskScene.h"
+#include "tutorial/TutorEnterGame.h"
 
 using namespace engine;
 
@@ -122,6 +123,7 @@ void HomeScene::build(Scene& scene) {
     house->addComponent<CreateHomeScene>()->furnitureTemplate = kFurniturePath;
 
     CharacterScene::buildRoles(root);
+    Node::create("TutorEnterGame", root)->addComponent<TutorEnterGame>();
 
     Node* particles = Node::create("ClickParticle", root);
     particles->addComponent<ClickParticle>()->particleTemplate = kClickParticlePath;
