@@ -1,5 +1,6 @@
 #include "home/TaskManager.h"
 
+#include "characters/DialogueMgr.h"
 #include "characters/MesCallBack.h"
 #include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
@@ -154,9 +155,8 @@ void TaskManager::ShowDialogUI(std::string _curDay) {
     }
     curDay = *nextDay;
     GetCurDayTaskDic(curDay, true);
-    // The day's story window closes the same way: menu back, characters reset, new tasks announced.
-    Log::info(kTag, "the story of day " + _curDay + " is told; the new day begins");
-    returnToMainMenu();
+    // The story's close brings the menu back, resets the characters and announces the new tasks.
+    DialogueMgr::instance().ShowDialogueUI(_curDay, nullptr);
 }
 
 void TaskManager::returnToMainMenu() {
