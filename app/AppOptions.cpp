@@ -23,7 +23,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 const char* AppOptions::usage() {
     return "usage: mira [--headless] [--demo] [--seconds N] [--size WxH] [--seed N] [--data-dir DIR]\n"
            "            [--screenshot FILE.png] [--language NAME] [--server URL] [--script FILE]\n"
-           "            [--settings build.json] [--start level] [--autoplay level] [--ads ready|none|fail]\n";
+           "            [--settings build.json] [--start level] [--autoplay level|day] [--ads ready|none|fail]\n";
 }
 
 std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& o) {
@@ -74,7 +74,8 @@ std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& 
                     return "bad --ads " + *v + " (ready, none or fail)";
                 o.ads = *v;
             } else if (a == "--start" || a == "--autoplay") {
-                if (*v != "level") return "bad " + a + " " + *v + " (only \"level\")";
+                if (*v != "level" && !(a == "--autoplay" && *v == "day"))
+                    return "bad " + a + " " + *v + (a == "--autoplay" ? " (level or day)" : " (only \"level\")");
                 (a == "--start" ? o.start : o.autoplay) = *v;
             }
         } else {

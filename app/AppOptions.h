@@ -17,7 +17,7 @@ struct AppOptions {
     std::string settingsFile; // build settings (default: the packaged Settings/build.json)
     std::string script;     // automation script
     std::string start;      // "level": load the level scene over the home at start
-    std::string autoplay;   // "level": play the level to the win by itself
+    std::string autoplay;   // "level": play the level to the win by itself; "day": play the first day
     std::string ads = "ready"; // desktop ads: "ready", "none" (none available) or "fail" (videos error)
     bool demo = false;    // open the engine demo scene
     bool help = false;

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/DayAutoplay.h"
 #include "app/LevelAutoplay.h"
 #include "app/RoleVerbs.h"
 #include "app/ScriptRunner.h"
@@ -134,6 +135,8 @@ void GameApp::setUp() {
         Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
         autoplay_ = driver->addComponent<LevelAutoplay>();
     }
+    if (!options_.demo && options_.autoplay == "day")
+        dayAutoplay_ = Node::create("DayAutoplay", &engine_->persistentScene().root())->addComponent<DayAutoplay>();
 }
 
 bool GameApp::pumpWindowEvents() {
@@ -199,6 +202,11 @@ void GameApp::frame(double deltaSeconds) {
         if (!script_) exitCode_ = autoplay_->exitCode();
         quit_ = true;
     }
+    // An autoplayed day ends the run when it is done, in a window too.
+    if (dayAutoplay_ && dayAutoplay_->finished() && !(script_ && !script_->finished())) {
+        if (!script_) exitCode_ = dayAutoplay_->exitCode();
+        quit_ = true;
+    }
     // Headless runs draw only what a screenshot needs.
     if (device_ && device_->isWindow()) {
         renderer_->render(*device_, engine_->time());
@@ -224,7 +232,7 @@ int GameApp::run() {
     if (options_.headless) {
         // Fixed frame time: a run is reproducible and faster than real time.
         // A script or an autoplayed level ends the run itself (bounded); otherwise 10 s of game time.
-        double limit = options_.seconds.value_or(script_ || autoplay_ ? kScriptLimitSeconds + 1 : 10.0);
+        double limit = options_.seconds.value_or(script_ || autoplay_ || dayAutoplay_ ? kScriptLimitSeconds + 1 : 10.0);
         while (!quit_ && engine_->time() + 1e-9 < limit) frame(kHeadlessFrameSeconds);
     } else {
         auto last = std::chrono::steady_clock::now();

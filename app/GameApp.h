@@ -12,6 +12,7 @@ class Engine;
 class RenderDevice;
 class SceneRenderer;
 } // namespace engine
+class DayAutoplay;
 class LevelAutoplay;
 class ScriptRunner;
 
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     std::shared_ptr<engine::DesktopAds> ads_; // the desktop ad stand-in, for the overlay and the script verbs
     engine::Handle<LevelAutoplay> autoplay_;
+    engine::Handle<DayAutoplay> dayAutoplay_;
     int exitCode_ = 0;
     bool quit_ = false;
 };
