@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Plays FIRST until it writes the screenshot MARKER, kills the game there (SIGKILL, no chance to save),
+# then plays SECOND in the same data folder against the same local mira-server.
+# Usage: kill_restart.sh BIN_DIR SERVER_ROOT FIRST MARKER SECOND [mira options]
+set -euo pipefail
+bin=$1 root=$2 first=$3 marker=$4 second=$5
+shift 5
+work=$(pwd)/$(basename "$second" .script)
+rm -rf "$work" && mkdir -p "$work"
+"$bin/mira-server" --port 0 --root "$root" >"$work/server.log" 2>&1 &
+server=$!
+game=
+trap 'kill $server 2>/dev/null || true; [[ -n $game ]] && kill -9 $game 2>/dev/null || true' EXIT
+address=
+for _ in $(seq 100); do
+  address=$(sed -n 's/^mira-server listening on \(.*\)$/\1/p' "$work/server.log" | head -n 1)
+  [[ -n $address ]] && break
+  sleep 0.05
+done
+[[ -n $address ]] || { echo "mira-server did not start"; exit 1; }
+cd "$work"
+"$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$first" "$@" >"$work/first.log" 2>&1 &
+game=$!
+for _ in $(seq 1200); do
+  [[ -s $marker ]] && break
+  kill -0 $game 2>/dev/null || { echo "the first run ended before $marker:"; tail -n 20 "$work/first.log"; exit 1; }
+  sleep 0.05
+done
+[[ -s $marker ]] || { echo "the first run never wrote $marker"; exit 1; }
+kill -9 $game
+wait $game 2>/dev/null || true
+game=
+echo "killed the first run at $marker"
+"$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$second" "$@"
