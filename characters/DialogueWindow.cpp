@@ -1,13 +1,13 @@
 #include "characters/DialogueWindow.h"
 
 #include "characters/RoleMgr.h"
+#include "characters/Typewriter.h"
 #include "core/SAUtil.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/TaskManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/Utf8.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -100,12 +100,7 @@ void DialogueWindow::showDialogue() {
 }
 
 Routine DialogueWindow::typewriter(std::string sentence) {
-    const size_t total = Utf8::codePointCount(sentence);
-    for (size_t shown = 0; shown < total;) {
-        shown += size_t(std::max(wolrdShowCount, 1));
-        if (Text* label = contentLbl.get()) label->setText(std::string(Utf8::prefix(sentence, shown)));
-        co_await nextFrame();
-    }
+    co_await Typewriter::type(contentLbl, std::move(sentence), wolrdShowCount);
     dialogueAnim = 0;
     bobMarker();
 }

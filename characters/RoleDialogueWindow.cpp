@@ -1,11 +1,11 @@
 #include "characters/RoleDialogueWindow.h"
 
+#include "characters/Typewriter.h"
 #include "core/SAUtil.h"
 #include "home/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Utf8.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -74,13 +74,7 @@ void RoleDialogueWindow::Show() {
 }
 
 Routine RoleDialogueWindow::typewriter() {
-    const std::string text = content;
-    const size_t total = Utf8::codePointCount(text);
-    for (size_t shown = 0; shown < total;) {
-        shown += size_t(std::max(wolrdShowCount, 1));
-        if (Text* label = contentLbl.get()) label->setText(std::string(Utf8::prefix(text, shown)));
-        co_await nextFrame();
-    }
+    co_await Typewriter::type(contentLbl, content, wolrdShowCount);
     typing_ = 0;
 }
 
