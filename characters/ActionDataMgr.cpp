@@ -69,6 +69,17 @@ std::vector<std::string> splitPool(const std::string& text) {
     return pieces;
 }
 
+// What stroll spots and furniture actions share.
+ActionInfo commonFields(const ordered_json& entry) {
+    ActionInfo info;
+    info.id = intOf(entry, "id");
+    info.name = textOf(entry, "name");
+    info.dialogID = textOf(entry, "dialogueKey");
+    info.roomID = intOf(entry, "room");
+    info.type = intOf(entry, "type");
+    return info;
+}
+
 bool roomOpen(int32_t room) {
     if (room == 2) return BaseTools::GetRoom2State();
     if (room == 3) return BaseTools::GetRoom3State();
@@ -147,14 +158,9 @@ void ActionDataMgr::readPositions(const ordered_json& list) {
     if (!list.is_array()) return;
     for (const auto& entry : list) {
         if (!entry.is_object()) continue;
-        ActionInfo info;
-        info.id = intOf(entry, "id");
-        info.name = textOf(entry, "name");
+        ActionInfo info = commonFields(entry);
         info.pos = ConvertPos(textOf(entry, "pos"), info.name);
         info.walkAnimName = textOf(entry, "animName");
-        info.dialogID = textOf(entry, "dialogueKey");
-        info.roomID = intOf(entry, "room");
-        info.type = intOf(entry, "type");
         posDic.try_emplace(info.id, std::move(info));
     }
 }
@@ -163,9 +169,7 @@ void ActionDataMgr::readFurniture(const ordered_json& list) {
     if (!list.is_array()) return;
     for (const auto& entry : list) {
         if (!entry.is_object()) continue;
-        ActionInfo info;
-        info.id = intOf(entry, "id");
-        info.name = textOf(entry, "name");
+        ActionInfo info = commonFields(entry);
         const std::string pos = textOf(entry, "pos");
         if (!pos.empty()) {
             info.pos = ConvertPos(pos, info.name);
@@ -177,9 +181,6 @@ void ActionDataMgr::readFurniture(const ordered_json& list) {
         }
         info.lockAnimName = textOf(entry, "lock_animName");
         info.unlockAnimName = textOf(entry, "unlock_animName");
-        info.dialogID = textOf(entry, "dialogueKey");
-        info.roomID = intOf(entry, "room");
-        info.type = intOf(entry, "type");
         info.completedAnimName = textOf(entry, "completed_animName");
         const std::string name = info.name;
         if (!furnitureDic.try_emplace(name, std::move(info)).second) continue;

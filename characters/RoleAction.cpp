@@ -133,6 +133,13 @@ void RoleAction::ClearPlayFlags() {
     isPlayMoving = false;
 }
 
+void RoleAction::StopAndSwitchOffAgent() {
+    if (AgentScript* script = agent.get()) {
+        script->StopMoving();
+        script->SetNavmeshState(false);
+    }
+}
+
 void RoleAction::Stop() {
     if (AgentScript* script = agent.get()) script->SetTarget(node().localPosition(), false, nullptr);
 }
@@ -285,10 +292,7 @@ void RoleAction::SetPosWhenCreateRole(Vec3 vector3) {
 }
 
 void RoleAction::SetPos(Vec3 pos) {
-    if (AgentScript* script = agent.get()) {
-        script->StopMoving();
-        script->SetNavmeshState(false);
-    }
+    StopAndSwitchOffAgent();
     node().setLocalPosition(pos);
     ClearPlayFlags();
     actionState = ActionState::None;
@@ -299,10 +303,7 @@ void RoleAction::SetPos(const std::string& _furnitureName) {
     const ActionInfo* found = data ? data->GetActionInfoByName(_furnitureName) : nullptr;
     if (!found) return;
     Log::line("tempInfo===>" + describe(found->pos));
-    if (AgentScript* script = agent.get()) {
-        script->StopMoving();
-        script->SetNavmeshState(false);
-    }
+    StopAndSwitchOffAgent();
     node().setLocalPosition(found->pos);
     DialogueMgr::instance().HideRoleDialogue();
     ClearPlayFlags();

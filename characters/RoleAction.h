@@ -83,7 +83,9 @@ private:
     void PlayIdle();
     void PlayWalk();
     void ClearPlayFlags();
+    // Target = here, walking off.
     void Stop();
+    void StopAndSwitchOffAgent();
     void ShowBubble(const std::string& key, int bubbleType);
     void DevelopmentChecks();
     void UpdateFloorZone();
