@@ -7,17 +7,10 @@ bin=$1 root=$2 first=$3 marker=$4 second=$5
 shift 5
 work=$(pwd)/$(basename "$second" .script)
 rm -rf "$work" && mkdir -p "$work"
-"$bin/mira-server" --port 0 --root "$root" >"$work/server.log" 2>&1 &
-server=$!
-game=
+source "$(dirname "$0")/local_server.sh"
+server= game=
 trap 'kill $server 2>/dev/null || true; [[ -n $game ]] && kill -9 $game 2>/dev/null || true' EXIT
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^mira-server listening on \(.*\)$/\1/p' "$work/server.log" | head -n 1)
-  [[ -n $address ]] && break
-  sleep 0.05
-done
-[[ -n $address ]] || { echo "mira-server did not start"; exit 1; }
+start_local_server "$bin" "$root" "$work"
 cd "$work"
 "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$first" "$@" >"$work/first.log" 2>&1 &
 game=$!

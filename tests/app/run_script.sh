@@ -7,16 +7,10 @@ bin=$1 root=$2 script=$3
 shift 3
 work=$(pwd)/$(basename "$script" .script)
 rm -rf "$work" && mkdir -p "$work"
-"$bin/mira-server" --port 0 --root "$root" >"$work/server.log" 2>&1 &
-server=$!
+source "$(dirname "$0")/local_server.sh"
+server=
 trap 'kill $server 2>/dev/null || true' EXIT
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^mira-server listening on \(.*\)$/\1/p' "$work/server.log" | head -n 1)
-  [[ -n $address ]] && break
-  sleep 0.05
-done
-[[ -n $address ]] || { echo "mira-server did not start"; cat "$work/server.log"; exit 1; }
+start_local_server "$bin" "$root" "$work"
 cd "$work"
 if [[ -n ${PRELUDE:-} ]]; then
   "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$PRELUDE" "$@" >"$work/prelude.log" 2>&1 ||

@@ -1,6 +1,5 @@
-#include "support/EngineTest.h"
+#include "CharacterFixture.h"
 
-#include "characters/ActionDataMgr.h"
 #include "core/SettingKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -14,18 +13,8 @@ using namespace engine;
 
 namespace {
 
-class ActionDataMgrTest : public mira::test::EngineTest {
+class ActionDataMgrTest : public charactertest::CharacterTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
-        sink_ = Log::addSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-        data = Node::create("ActionDataMgr")->addComponent<ActionDataMgr>();
-    }
-    void TearDown() override {
-        Log::removeSink(sink_);
-        EngineTest::TearDown();
-    }
     static void rooms(bool room2, bool room3) {
         Settings::current().set(SettingKeys::room2UnlockKey, room2 ? 1 : 0);
         Settings::current().set(SettingKeys::room3UnlockKey, room3 ? 1 : 0);
@@ -39,16 +28,6 @@ protected:
         }
         return seen;
     }
-    bool logged(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    ActionDataMgr* data = nullptr;
-    std::vector<std::string> lines;
-
-private:
-    int sink_ = 0;
 };
 
 // Two spots on floor 1, one on floor 2; pieces on floors 1, 2 and 3 (no house: every name counts as

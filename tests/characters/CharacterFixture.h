@@ -9,6 +9,8 @@
 #include "characters/RoleAction.h"
 #include "characters/RoleAnimController.h"
 #include "characters/RoleDialogueWindow.h"
+#include "core/BasePanel.h"
+#include "core/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
@@ -26,6 +28,13 @@
 #include <vector>
 
 namespace charactertest {
+
+// The menu's place on the panel stack: counts its entries.
+class CountingPanel : public BasePanel {
+public:
+    static inline int entered = 0;
+    void OnEnter() override { ++entered; }
+};
 
 // A character of the real template (the packaged skeleton) on a walkable strip x -5..5, y -1..1 at
 // the world origin, with its action data and dialogue table, under a main camera at 100 pixels a
@@ -64,6 +73,7 @@ protected:
         engine::Log::removeSink(sink_);
         MesCallBack::ShowDialogueUIEvent.clear();
         DialogueMgr::resetForTests();
+        UIManager::resetForTests();
         EngineTest::TearDown();
     }
 
@@ -96,6 +106,16 @@ protected:
     bool runUntil(const std::function<bool()>& pred, double seconds) {
         for (int i = 0; i < int(seconds * 60) && !pred(); ++i) frames();
         return pred();
+    }
+    // A stand-in main menu on a fresh panel stack, counting its entries.
+    void countingMenu() {
+        UIManager::resetForTests();
+        CountingPanel::entered = 0;
+        engine().registerTemplate("UIPanel/MainMenuPanel", [](engine::Node* parent) {
+            engine::Node* n = engine::Node::createUi("MainMenuPanel", parent);
+            n->addComponent<CountingPanel>();
+            return n;
+        });
     }
     RoleDialogueWindow* bubble() { return DialogueMgr::instance().RoleDialogueUI.get(); }
     std::string bubbleText() {

@@ -12,33 +12,16 @@ using namespace charactertest;
 
 namespace {
 
-// The menu's place on the panel stack: counts its entries.
-class CountingPanel : public BasePanel {
-public:
-    static inline int entered = 0;
-    void OnEnter() override { ++entered; }
-};
-
 class DialogueWindowTest : public CharacterTest {
 protected:
     void SetUp() override {
         CharacterTest::SetUp();
-        UIManager::resetForTests();
-        CountingPanel::entered = 0;
-        engine().registerTemplate("UIPanel/MainMenuPanel", [](Node* parent) {
-            Node* n = Node::createUi("MainMenuPanel", parent);
-            n->addComponent<CountingPanel>();
-            return n;
-        });
+        countingMenu();
         auto* dialogues = DialogueMgr::instance().dataMgr.get();
         ASSERT_TRUE(dialogues->initialData(R"([
             {"id": "two", "dialogueContent": "A|B|"},
             {"id": "long", "dialogueContent": "这是一个很长很长的句子，要打好一会儿。|Second"},
             {"id": "silent", "dialogueContent": ""}])"));
-    }
-    void TearDown() override {
-        UIManager::resetForTests();
-        CharacterTest::TearDown();
     }
     DialogueWindow* window() { return DialogueMgr::instance().dialogueUI.get(); }
     std::string label() { return window()->contentLbl->text(); }

@@ -13,11 +13,6 @@ using namespace charactertest;
 
 namespace {
 
-class CountingPanel : public BasePanel {
-public:
-    static inline int entered = 0;
-    void OnEnter() override { ++entered; }
-};
 
 // The tutorial over a character registry with character 1 at the world origin, the home's two
 // cameras (the tutorial camera switched off) and a stand-in menu.
@@ -25,13 +20,7 @@ class TutorEnterGameTest : public CharacterTest {
 protected:
     void SetUp() override {
         CharacterTest::SetUp();
-        UIManager::resetForTests();
-        CountingPanel::entered = 0;
-        engine().registerTemplate("UIPanel/MainMenuPanel", [](Node* parent) {
-            Node* n = Node::createUi("MainMenuPanel", parent);
-            n->addComponent<CountingPanel>();
-            return n;
-        });
+        countingMenu();
         ASSERT_TRUE(DialogueMgr::instance().dataMgr->initialData(R"([{"id": "story", "dialogueContent": "One|Two"}])"));
 
         Node* toolsNode = Node::create("BaseTools");
@@ -51,10 +40,6 @@ protected:
         tutor = Node::create("TutorEnterGame")->addComponent<TutorEnterGame>();
         menu = Node::create("menu");
         frames();
-    }
-    void TearDown() override {
-        UIManager::resetForTests();
-        CharacterTest::TearDown();
     }
     // Action data with these tutorial steps, and the character made as the registry makes it.
     void steps(const std::string& list) {
