@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace artgen {
 
@@ -56,6 +57,31 @@ double alphaAt(const std::vector<SkeletonDoc::NameKey>& keys, double t, const st
         }
     return alphaOf(keys.back().value);
 }
+// Box around the pixels of a picture that are not transparent, as fractions of its size measured from its
+// centre (x right, y up); false when it is blank.
+bool opaqueBox(cairo_surface_t* picture, double& left, double& top, double& right, double& bottom) {
+    cairo_surface_flush(picture);
+    const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) > 8) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return false;
+    left = static_cast<double>(x0) / w - 0.5;
+    right = static_cast<double>(x1 + 1) / w - 0.5;
+    top = 0.5 - static_cast<double>(y0) / h;
+    bottom = 0.5 - static_cast<double>(y1 + 1) / h;
+    return true;
+}
 } // namespace
 
 SkeletonDoc::SkeletonDoc(std::string imagesPrefix, double w, double h)
@@ -92,6 +118,11 @@ std::vector<std::string> SkeletonDoc::animationNames() const {
     for (const auto& [n, a] : animations)
         names.push_back(n);
     return names;
+}
+
+double SkeletonDoc::duration(const std::string& anim) const {
+    const Animation* an = find(anim);
+    return an ? an->duration : 0;
 }
 
 void SkeletonDoc::write(const FileOut& out, const std::string& jsonPath) const {
@@ -182,11 +213,18 @@ void SkeletonDoc::write(const FileOut& out, const std::string& jsonPath) const {
         out.writePng("packaged/" + prefix + a.name + ".png", a.picture);
 }
 
-void SkeletonDoc::draw(cairo_t* cr, const std::string& animName, double t, double ox, double oy,
-                       double scale) const {
+void SkeletonDoc::valueAt(const std::vector<Key>& keys, double t, double& a, double& b) {
+    sample(keys, t, a, b);
+}
+
+const SkeletonDoc::Animation* SkeletonDoc::find(const std::string& anim) const {
     const Animation* an = nullptr;
     for (const auto& [n, a] : animations)
-        if (n == animName) an = &a;
+        if (n == anim) an = &a;
+    return an;
+}
+
+std::map<std::string, cairo_matrix_t> SkeletonDoc::pose(const Animation* an, double t) const {
     std::map<std::string, cairo_matrix_t> world;
     for (const Bone& b : bones) {
         double x = b.x, y = b.y, rot = b.rotation, sx = b.scaleX, sy = b.scaleY;
@@ -221,6 +259,12 @@ void SkeletonDoc::draw(cairo_t* cr, const std::string& animName, double t, doubl
             world[b.name] = local;
         }
     }
+    return world;
+}
+
+template <class Visit>
+void SkeletonDoc::forEachShown(const Animation* an, double t,
+                               const std::map<std::string, cairo_matrix_t>& world, Visit visit) const {
     for (const Slot& s : slots) {
         std::string att = s.attachment;
         double alpha = alphaOf(s.color);
@@ -229,32 +273,76 @@ void SkeletonDoc::draw(cairo_t* cr, const std::string& animName, double t, doubl
             if (an->color.count(s.name)) alpha = alphaAt(an->color.at(s.name), t, s.color);
         }
         if (att.empty() || alpha <= 0) continue;
-        const cairo_matrix_t& m = world[s.bone];
+        const auto bone = world.find(s.bone);
+        if (bone == world.end()) continue;
+        const cairo_matrix_t& m = bone->second;
         if (std::abs(m.xx * m.yy - m.xy * m.yx) < 1e-9) continue; // collapsed to nothing
-        for (const Attachment& a : attachments) {
-            if (a.slot != s.name || a.name != att) continue;
-            cairo_save(cr);
-            cairo_translate(cr, ox, oy);
-            cairo_scale(cr, scale, -scale); // skeleton y up
-            cairo_transform(cr, &world[s.bone]);
-            cairo_translate(cr, a.x, a.y);
-            cairo_rotate(cr, a.rotation * M_PI / 180.0);
-            const double pw = cairo_image_surface_get_width(a.picture),
-                         ph = cairo_image_surface_get_height(a.picture);
-            cairo_scale(cr, a.width / pw, -a.height / ph); // pictures are stored y down
-            cairo_set_source_surface(cr, a.picture, -pw / 2, -ph / 2);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-            cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
-        }
+        for (const Attachment& a : attachments)
+            if (a.slot == s.name && a.name == att) visit(m, a, alpha);
     }
 }
 
+void SkeletonDoc::draw(cairo_t* cr, const std::string& animName, double t, double ox, double oy,
+                       double scale) const {
+    const Animation* an = find(animName);
+    const auto world = pose(an, t);
+    forEachShown(an, t, world, [&](const cairo_matrix_t& bone, const Attachment& a, double alpha) {
+        cairo_save(cr);
+        cairo_translate(cr, ox, oy);
+        cairo_scale(cr, scale, -scale); // skeleton y up
+        cairo_transform(cr, &bone);
+        cairo_translate(cr, a.x, a.y);
+        cairo_rotate(cr, a.rotation * M_PI / 180.0);
+        const double pw = cairo_image_surface_get_width(a.picture),
+                     ph = cairo_image_surface_get_height(a.picture);
+        cairo_scale(cr, a.width / pw, -a.height / ph); // pictures are stored y down
+        cairo_set_source_surface(cr, a.picture, -pw / 2, -ph / 2);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    });
+}
+
+bool SkeletonDoc::boneOrigin(const std::string& anim, double t, const std::string& bone, double& x,
+                             double& y) const {
+    const auto world = pose(find(anim), t);
+    const auto it = world.find(bone);
+    if (it == world.end()) return false;
+    x = it->second.x0;
+    y = it->second.y0;
+    return true;
+}
+
+bool SkeletonDoc::drawnBounds(const std::string& anim, double t, double& minX, double& minY, double& maxX,
+                              double& maxY) const {
+    const Animation* an = find(anim);
+    const auto world = pose(an, t);
+    bool any = false;
+    forEachShown(an, t, world, [&](const cairo_matrix_t& bone, const Attachment& a, double) {
+        // only the picture's visible pixels count, as fractions of its size from the centre (y up)
+        double left, right, bottom, top;
+        if (!opaqueBox(a.picture, left, top, right, bottom)) return;
+        for (int corner = 0; corner < 4; ++corner) {
+            const double r = a.rotation * M_PI / 180.0;
+            const double cx = (corner & 1 ? right : left) * a.width,
+                         cy = (corner & 2 ? top : bottom) * a.height;
+            double x = a.x + cx * std::cos(r) - cy * std::sin(r),
+                   y = a.y + cx * std::sin(r) + cy * std::cos(r);
+            cairo_matrix_transform_point(&bone, &x, &y);
+            minX = any ? std::min(minX, x) : x;
+            maxX = any ? std::max(maxX, x) : x;
+            minY = any ? std::min(minY, y) : y;
+            maxY = any ? std::max(maxY, y) : y;
+            any = true;
+        }
+    });
+    return any;
+}
+
 cairo_surface_t* SkeletonDoc::strip(const std::string& anim, int frames, int cellWidth, int cellHeight,
-                                    double scale, double originY) const {
-    double duration = 1;
-    for (const auto& [n, a] : animations)
-        if (n == anim) duration = a.duration;
+                                    double scale, double originY, double groundSpeed) const {
+    const Animation* an = find(anim);
+    const double duration = an ? an->duration : 1;
     cairo_surface_t* s = Painter::newSurface(cellWidth * frames, cellHeight);
     cairo_t* cr = cairo_create(s);
     for (int f = 0; f < frames; ++f) {
@@ -264,8 +352,21 @@ cairo_surface_t* SkeletonDoc::strip(const std::string& anim, int frames, int cel
         cairo_save(cr);
         cairo_rectangle(cr, f * cellWidth, 0, cellWidth, cellHeight);
         cairo_clip(cr);
-        draw(cr, anim, duration * f / std::max(1, frames - 1), f * cellWidth + cellWidth / 2.0, originY,
-             scale);
+        const double t = duration * f / std::max(1, frames - 1);
+        if (groundSpeed > 0) {
+            // floor marks every 20 units, moving back as the ground does under a walker
+            const double spacing = 20 * scale, shift = std::fmod(groundSpeed * t * scale, spacing);
+            Painter::set(cr, Rgba::hex(0xb9ad98));
+            cairo_set_line_width(cr, 2);
+            for (double x = f * cellWidth - shift; x < (f + 1) * cellWidth + spacing; x += spacing) {
+                cairo_move_to(cr, x, originY);
+                cairo_line_to(cr, x, originY + 8);
+            }
+            cairo_move_to(cr, f * cellWidth, originY);
+            cairo_line_to(cr, (f + 1) * cellWidth, originY);
+            cairo_stroke(cr);
+        }
+        draw(cr, anim, t, f * cellWidth + cellWidth / 2.0, originY, scale);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

@@ -42,14 +42,26 @@ public:
                        double y, double rotation, double width, double height);
     Animation& animation(const std::string& name, double durationSeconds);
 
+    // The value of a timeline at time t by the runtime's rules (linear; the end values outside the keys).
+    static void valueAt(const std::vector<Key>& keys, double t, double& a, double& b);
+
     // Writes packaged/<jsonPath>.json and every picture at packaged/<images prefix><attachment>.png.
     void write(const FileOut& out, const std::string& jsonPath) const;
     // Draws the pose at time t; the skeleton origin goes to (ox, oy) of the cairo space (y down), scaled.
     void draw(cairo_t* cr, const std::string& anim, double t, double ox, double oy, double scale) const;
-    // A row of frames across one loop of the animation.
+    // A row of frames across one loop of the animation. groundSpeed > 0 (skeleton units per second) draws
+    // floor marks under each frame that scroll back at that speed, so planted feet can be checked.
     cairo_surface_t* strip(const std::string& anim, int frames, int cellWidth, int cellHeight, double scale,
-                           double originY) const;
+                           double originY, double groundSpeed = 0) const;
+    // Origin of a bone in skeleton space (y up) at time t of an animation; false when there is no such bone.
+    bool boneOrigin(const std::string& anim, double t, const std::string& bone, double& x, double& y) const;
+    // Box around the visible pixels of every picture drawn at time t (skeleton space, y up); false when
+    // nothing is drawn.
+    bool drawnBounds(const std::string& anim, double t, double& minX, double& minY, double& maxX,
+                     double& maxY) const;
     std::vector<std::string> animationNames() const;
+    // Length of an animation in seconds; 0 when there is none of that name.
+    double duration(const std::string& anim) const;
 
 private:
     struct Bone {
@@ -64,6 +76,14 @@ private:
         cairo_surface_t* picture;
         double x, y, rotation, width, height;
     };
+    const Animation* find(const std::string& anim) const;
+    // World matrix of every bone at time t (skeleton space, y up).
+    std::map<std::string, cairo_matrix_t> pose(const Animation* an, double t) const;
+    // The attachment each slot shows at time t and its alpha; calls visit(slot, attachment, alpha).
+    template <class Visit>
+    void forEachShown(const Animation* an, double t, const std::map<std::string, cairo_matrix_t>& world,
+                      Visit visit) const;
+
     std::string prefix;
     double width, height;
     std::vector<Bone> bones;
