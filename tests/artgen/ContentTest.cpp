@@ -4,9 +4,11 @@
 #include "HouseBuilder.h"
 #include "LevelBuilder.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <unistd.h>
 #include <zip.h>
@@ -186,10 +188,25 @@ TEST_F(ContentTest, CharacterSkeletonsHaveTheirAnimationsAndPictures) {
             readJsonFile(root / "packaged" / (c["skeleton"].get<std::string>() + ".json"));
         ASSERT_TRUE(doc.is_object());
         std::vector<std::string> wanted = {c["idle"], c["walk"], c["lock"], c["unlock"], c["completed"]};
-        for (const auto& a : c["click"])
-            wanted.push_back(a);
+        for (const char* list : {"click", "furniture"})
+            for (const auto& a : c[list])
+                wanted.push_back(a);
         for (const std::string& a : wanted)
             EXPECT_TRUE(doc["animations"].contains(a)) << a;
+        // turned to the right (the game mirrors it to face left): the face's eyes and mouth sit right of the
+        // head bone, the shoes' toes right of the ankles
+        const auto& skin = doc["skins"]["default"];
+        EXPECT_GT(skin["eyes"]["eyes_open"]["x"].get<double>(), 10);
+        EXPECT_GT(skin["mouth"]["mouth_smile"]["x"].get<double>(), 10);
+        for (const char* foot : {"footNear", "footFar"})
+            EXPECT_GT(skin[foot][foot]["x"].get<double>(), 2) << foot;
+        // the data's list of animations is the skeleton's, no more and no less
+        std::set<std::string> listed, built;
+        for (const auto& [name, about] : ctx->characters["animations"].items())
+            listed.insert(name);
+        for (const auto& [name, body] : doc["animations"].items())
+            built.insert(name);
+        EXPECT_EQ(listed, built);
         const std::string prefix = doc["skeleton"]["images"];
         std::set<std::string> attachments;
         for (const auto& [slot, atts] : doc["skins"]["default"].items())
@@ -204,6 +221,118 @@ TEST_F(ContentTest, CharacterSkeletonsHaveTheirAnimationsAndPictures) {
                 for (const auto& key : timelines["attachment"]) {
                     if (key["name"].is_null()) continue;
                     EXPECT_TRUE(attachments.count(key["name"])) << anim << " " << key["name"];
+                }
+            }
+        }
+    }
+}
+
+// A home character's skeleton built in memory with the data's walk speed.
+struct Character {
+    std::string name, walk;
+    std::unique_ptr<SkeletonDoc> doc;
+};
+std::vector<Character> homeCharacters(const Context& ctx) {
+    std::vector<Character> out;
+    for (const auto& c : ctx.characters["characters"]) {
+        auto doc = std::make_unique<SkeletonDoc>("", 1, 1);
+        CharacterBuilder(ctx).buildRig(*doc, c["palette"], c["roleID"].get<int>() == 1, 1.0);
+        CharacterBuilder::addHomeAnimations(*doc, ctx.characters["walkGroundSpeed"].get<double>());
+        out.push_back({c["name"], c["walk"], std::move(doc)});
+    }
+    return out;
+}
+
+struct Point {
+    double x, y;
+};
+Point originOf(const SkeletonDoc& doc, const std::string& anim, double t, const std::string& bone) {
+    Point p{0, 0};
+    EXPECT_TRUE(doc.boneOrigin(anim, t, bone, p.x, p.y)) << bone;
+    return p;
+}
+
+TEST_F(ContentTest, CharacterWalkKeepsEachFootPlantedAtItsGroundSpeed) {
+    const double speed = ctx->characters["walkGroundSpeed"].get<double>() * 100; // skeleton units per second
+    ASSERT_GT(speed, 0);
+    for (const Character& c : homeCharacters(*ctx)) {
+        const double cycle = c.doc->duration(c.walk);
+        ASSERT_GT(cycle, 0) << c.name;
+        for (const char* foot : {"footNear", "footFar"}) {
+            SCOPED_TRACE(c.name + " " + foot);
+            // two cycles, so a step that runs over the loop's end is seen whole
+            const int samples = 400;
+            std::vector<Point>
+                ground; // ankle height, and where the ankle is on a floor moving under the root
+            double lowest = 1e9;
+            for (int i = 0; i < samples; ++i) {
+                const double t = 2 * cycle * i / samples;
+                const Point p = originOf(*c.doc, c.walk, std::fmod(t, cycle), foot);
+                ground.push_back({p.x + speed * t, p.y});
+                lowest = std::min(lowest, p.y);
+            }
+            int onFloor = 0, spans = 0;
+            for (size_t i = 0; i < ground.size();) {
+                if (ground[i].y > lowest + 0.3) {
+                    ++i;
+                    continue;
+                }
+                double minX = ground[i].x, maxX = ground[i].x;
+                for (; i < ground.size() && ground[i].y <= lowest + 0.3; ++i, ++onFloor) {
+                    minX = std::min(minX, ground[i].x);
+                    maxX = std::max(maxX, ground[i].x);
+                }
+                ++spans;
+                EXPECT_LT(maxX - minX, 1.0) << "the foot slides while it is down";
+            }
+            EXPECT_GE(spans, 2);
+            EXPECT_GE(onFloor, samples / 2) << "each foot is down for at least half the cycle";
+            EXPECT_LT(onFloor, samples * 3 / 4) << "and lifted for a step";
+        }
+    }
+}
+
+TEST_F(ContentTest, CharacterStandsOnItsFeetFacingRightAndEveryOneShotEndsAtRest) {
+    for (const Character& c : homeCharacters(*ctx)) {
+        SCOPED_TRACE(c.name);
+        const SkeletonDoc& doc = *c.doc;
+        double minX, minY, maxX, maxY;
+        ASSERT_TRUE(doc.drawnBounds("daiji", 0, minX, minY, maxX, maxY));
+        EXPECT_GE(maxY, 200);
+        EXPECT_LE(maxY, 220) << "about 210 units tall";
+        for (const char* foot : {"footNear", "footFar"}) {
+            const Point p = originOf(doc, "daiji", 0, foot);
+            EXPECT_NEAR(p.y, 6, 1) << "the root is at the feet";
+            EXPECT_LT(std::abs(p.x), 10);
+        }
+        for (const std::string& anim : doc.animationNames()) {
+            SCOPED_TRACE(anim);
+            const double end = doc.duration(anim);
+            const bool loops = anim == "daiji" || anim == c.walk;
+            for (const char* bone : {"head", "foreNear", "foreFar", "footNear", "footFar", "prop"}) {
+                const Point rest = originOf(doc, "daiji", 0, bone);
+                const Point first = originOf(doc, anim, 0, bone), last = originOf(doc, anim, end, bone);
+                if (loops) {
+                    EXPECT_NEAR(first.x, last.x, 0.05) << bone << " jumps where the loop wraps";
+                    EXPECT_NEAR(first.y, last.y, 0.05) << bone << " jumps where the loop wraps";
+                    continue;
+                }
+                // one-shots start and end in the idle pose, so the change to and from idle never jumps
+                EXPECT_NEAR(first.x, rest.x, 0.5) << bone;
+                EXPECT_NEAR(first.y, rest.y, 0.5) << bone;
+                EXPECT_NEAR(last.x, rest.x, 0.5) << bone;
+                EXPECT_NEAR(last.y, rest.y, 0.5) << bone;
+            }
+        }
+        // animations done standing keep both feet where they stand
+        for (const char* anim : {"daiji", "dianji1", "kunhuo", "kaixin", "saodi", "kanshu"}) {
+            for (const char* foot : {"footNear", "footFar"}) {
+                const Point rest = originOf(doc, "daiji", 0, foot);
+                for (int i = 0; i <= 40; ++i) {
+                    const double t = doc.duration(anim) * i / 40;
+                    const Point p = originOf(doc, anim, t, foot);
+                    EXPECT_NEAR(p.x, rest.x, 0.3) << anim << " " << foot << " at " << t;
+                    EXPECT_NEAR(p.y, rest.y, 0.3) << anim << " " << foot << " at " << t;
                 }
             }
         }
