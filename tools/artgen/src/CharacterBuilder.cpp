@@ -337,8 +337,13 @@ public:
         a.translate[bone].push_back({t, x, y});
     }
     void scale(const std::string& bone, double t, double x, double y) { a.scale[bone].push_back({t, x, y}); }
+    // Attachment keys may come in any order; they are kept sorted by time.
     void show(const std::string& slot, double t, const std::string& attachment) {
-        a.attachment[slot].push_back({t, attachment});
+        auto& keys = a.attachment[slot];
+        keys.insert(
+            std::upper_bound(keys.begin(), keys.end(), t,
+                             [](double time, const SkeletonDoc::NameKey& k) { return time < k.time; }),
+            {t, attachment});
     }
     void fade(const std::string& slot, double t, double alpha) {
         char buf[16];
@@ -397,8 +402,20 @@ public:
         if (a.rotate.count("body")) SkeletonDoc::valueAt(a.rotate.at("body"), t, r, unused);
         return r;
     }
-    // World angle of the near forearm for a hand pose: a prop held in that hand turns by the rest.
-    double forearmAngle(double t, const Limb& l) const { return bodyAt(t) + l.upper + l.lower; }
+    // Keys the prop in the near hand at a world angle (0 = hanging straight down the broom's way), for the
+    // near hand's pose at t, or for the arm at rest.
+    void holdProp(double t, double worldAngle, const Limb& nearHand) {
+        rot("prop", t, worldAngle - bodyAt(t) - nearHand.upper - nearHand.lower);
+    }
+    void holdProp(double t, double worldAngle) { holdProp(t, worldAngle, {rig::armNearRest, rig::foreRest}); }
+    // Shows a prop from `from` to `to`, popping up in the hand and away again over `pop` seconds.
+    void showProp(const std::string& picture, double from, double to, double pop) {
+        show("prop", 0, "");
+        show("prop", from, picture);
+        show("prop", to, "");
+        for (const auto& [t, k] : {std::pair{from, 0.02}, {from + pop, 1.0}, {to - pop, 1.0}, {to, 0.02}})
+            scale("prop", t, k, k);
+    }
 
     // Leg whose ankle goes to (x, y) in root space; footAngle is the shoe's angle to the floor.
     void leg(bool nearSide, double t, double x, double y, double footAngle) {
@@ -1310,12 +1327,15 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         for (const auto& [t, r] : {std::pair{0.0, 0.0}, {0.35, 9.0}, {1.3, 9.0}, {1.6, 0.0}})
             m.rot("head", t, r);
         m.rest(0);
+        // the elbow leads the hand up to the back of the head and down again
+        m.arm(nearArm, 0.15, -70, -110);
         m.hand(nearArm, 0.3, -36, 96, -1);
         m.hand(farArm, 0.3, 25, 4, -1);
         for (int k = 1; k <= 7; ++k)
             m.hand(nearArm, 0.3 + k * 0.14, -36, 96, -1, k % 2 ? 16 : -4);
         m.hand(nearArm, 1.35, -36, 96, -1);
         m.hand(farArm, 1.35, 25, 4, -1);
+        m.arm(nearArm, 1.47, -70, -110);
         m.rest(1.6);
         m.show("fx", 0, "");
         m.show("fx", 0.3, "fx_question");
@@ -1414,8 +1434,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
              {std::tuple{0.0, 0.0, 0.0}, {0.3, -3.0, -3.0}, {1.7, -3.0, -3.0}, {2.0, 0.0, 0.0}})
             m.move("hip", t, x, y);
         m.rest(0);
-        double gripAngle = 0;
-        std::vector<std::pair<double, double>> propKeys;
+        // the broom keeps the lean of the first stroke while she takes it up and puts it away
+        m.holdProp(0, 18);
         for (int k = 0; k <= 28; ++k) {
             const double t = 0.3 + k * 0.05;
             // strokes between 46 and 70 units in front of her, the broom leaning further as it reaches out
@@ -1426,18 +1446,11 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
             const double hx = tipX - rig::broomLength * dx, hy = 15 * dx + 0.5 - rig::broomLength * dy;
             const Motion::Limb l = m.handInRoot(nearArm, t, hx, hy, 1);
             m.handInRoot(farArm, t, hx + 14 * dx, hy + 14 * dy, 1);
-            gripAngle = angle * 180 / M_PI - m.forearmAngle(t, l);
-            propKeys.push_back({t, gripAngle});
+            m.holdProp(t, angle * 180 / M_PI, l);
         }
         m.rest(2.0);
-        m.rot("prop", 0, propKeys.front().second);
-        for (const auto& [t, r] : propKeys)
-            m.rot("prop", t, r);
-        m.rot("prop", 2.0, gripAngle);
-        for (const auto& [t, k] : {std::pair{0.0, 0.02}, {0.2, 1.0}, {1.8, 1.0}, {2.0, 0.02}})
-            m.scale("prop", t, k, k);
-        m.show("prop", 0, "prop_broom");
-        m.show("prop", 2.0, "");
+        m.holdProp(2.0, 18);
+        m.showProp("prop_broom", 0.12, 1.88, 0.18);
         m.show("dust", 0, "fx_dust");
         m.show("dust", 2.0, "");
         for (const double end : {0.65, 1.35}) {
@@ -1469,23 +1482,18 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
                                    {1.8, 0.0}})
             m.rot("head", t, r);
         m.rest(0);
-        // the book is held level whatever the arms do; it pops in at the angle she first holds it
-        double hold = 0;
+        // the book is held level whatever the arms do
+        m.holdProp(0, 4);
         for (const auto& [t, lift] : {std::pair{0.3, 0.0}, {1.2, 0.0}, {1.4, 7.0}, {1.6, 7.0}, {1.75, 0.0}}) {
             const Motion::Limb l = m.hand(nearArm, t, 30 + lift * 0.3, 34 + lift, 1);
             m.hand(farArm, t, 44 + lift * 0.2, 38 + lift, 1);
-            hold = 4 - m.forearmAngle(t, l);
-            if (!a.rotate.count("prop")) m.rot("prop", 0, hold);
-            m.rot("prop", t, hold);
+            m.holdProp(t, 4, l);
         }
         m.rest(2.0);
-        m.rot("prop", 2.0, hold);
-        for (const auto& [t, k] : {std::pair{0.0, 0.02}, {0.2, 1.0}, {1.8, 1.0}, {2.0, 0.02}})
-            m.scale("prop", t, k, k);
-        m.show("prop", 0, "prop_book");
+        m.holdProp(2.0, 4);
+        m.showProp("prop_book", 0.12, 1.9, 0.16);
         m.show("prop", 0.95, "prop_book_turn");
         m.show("prop", 1.1, "prop_book");
-        m.show("prop", 2.0, "");
         m.show("eyes", 0, "eyes_open");
         m.show("eyes", 0.3, "eyes_down");
         m.show("eyes", 1.35, "eyes_open");
