@@ -75,6 +75,13 @@ void limb(cairo_t* cr, double w, double h, const Rgba& c, bool hand, const Rgba&
     }
 }
 
+// A soft shadow on the floor under the feet, w x h units centred at height y on slot "shadow".
+void addShadow(SkeletonDoc& doc, double w, double h, double y) {
+    Canvas c(w, h);
+    Painter::shadow(c.cr, w / 2, h / 2, w / 2 - 1, h / 2 - 1, 0.35);
+    doc.addAttachment("shadow", "shadow", c.take(), 0, y, 0, w, h);
+}
+
 // Fills the current path and draws the outline over it.
 void ink(cairo_t* cr, const Rgba& fill, double width = 2.0) {
     Painter::set(cr, fill);
@@ -345,6 +352,13 @@ public:
                              [](double time, const SkeletonDoc::NameKey& k) { return time < k.time; }),
             {t, attachment});
     }
+    // Shows `attachment` on a slot from `from` to `to`, and `otherwise` before and after.
+    void during(const std::string& slot, double from, double to, const std::string& attachment,
+                const std::string& otherwise) {
+        if (!a.attachment.count(slot) && from > 0) show(slot, 0, otherwise);
+        show(slot, from, attachment);
+        show(slot, to, otherwise);
+    }
     void fade(const std::string& slot, double t, double alpha) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "FFFFFF%02X",
@@ -410,9 +424,7 @@ public:
     void holdProp(double t, double worldAngle) { holdProp(t, worldAngle, {rig::armNearRest, rig::foreRest}); }
     // Shows a prop from `from` to `to`, popping up in the hand and away again over `pop` seconds.
     void showProp(const std::string& picture, double from, double to, double pop) {
-        show("prop", 0, "");
-        show("prop", from, picture);
-        show("prop", to, "");
+        during("prop", from, to, picture, "");
         for (const auto& [t, k] : {std::pair{from, 0.02}, {from + pop, 1.0}, {to - pop, 1.0}, {to, 0.02}})
             scale("prop", t, k, k);
     }
@@ -604,11 +616,7 @@ void CharacterBuilder::buildRig(SkeletonDoc& doc, const ordered_json& pal, bool 
     doc.addSlot("fx", "head", "");
     doc.addSlot("dust", "dust", "");
 
-    {
-        Canvas c(84, 22);
-        Painter::shadow(c.cr, 42, 11, 41, 10, 0.35);
-        doc.addAttachment("shadow", "shadow", c.take(), 0, 1, 0, 84, 22);
-    }
+    addShadow(doc, 84, 22, 1);
     if (girl) {
         // long hair falling down the back (the back of the head is to the left)
         Part p(s.x - 54, s.y - 72, s.x + 24, s.y + 46);
@@ -1035,12 +1043,7 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
     doc.addSlot("eyes", "head", "eyes_open");
     doc.addSlot("fx", "head", "");
 
-    // a soft shadow on the floor under the feet
-    {
-        Canvas c(90, 24);
-        Painter::shadow(c.cr, 45, 12, 44, 11, 0.35);
-        doc.addAttachment("shadow", "shadow", c.take(), 0, 2, 0, 90, 24);
-    }
+    addShadow(doc, 90, 24, 2);
     // long hair behind the head
     {
         const double w = 104, h = 120;
@@ -1213,9 +1216,7 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.arm(nearArm, 1.0, rig::armNearRest - 2, rig::foreRest + 2);
         m.arm(farArm, 1.0, rig::armFarRest + 2, rig::foreRest + 2);
         m.rest(2.0);
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 1.5, "eyes_closed");
-        m.show("eyes", 1.62, "eyes_open");
+        m.during("eyes", 1.5, 1.62, "eyes_closed", "eyes_open");
         m.plantFeet(2.0);
         m.tidy();
     }
@@ -1238,12 +1239,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.arm(nearArm, 0.25, rig::armNearRest - 8, rig::foreRest + 8);
         m.arm(nearArm, 1.0, rig::armNearRest - 8, rig::foreRest + 8);
         m.rest(1.2);
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.3, "eyes_happy");
-        m.show("eyes", 0.95, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.25, "mouth_open");
-        m.show("mouth", 1.0, "mouth_smile");
+        m.during("eyes", 0.3, 0.95, "eyes_happy", "eyes_open");
+        m.during("mouth", 0.25, 1.0, "mouth_open", "mouth_smile");
         m.plantFeet(1.2);
         m.tidy();
     }
@@ -1273,12 +1270,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.rest(0.85);
         for (const auto& [t, k] : {std::pair{0.0, 1.0}, {0.15, 1.05}, {0.4, 0.6}, {0.62, 1.0}})
             m.scale("shadow", t, k, k);
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.25, "eyes_happy");
-        m.show("eyes", 0.7, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.2, "mouth_open");
-        m.show("mouth", 0.75, "mouth_smile");
+        m.during("eyes", 0.25, 0.7, "eyes_happy", "eyes_open");
+        m.during("mouth", 0.2, 0.75, "mouth_open", "mouth_smile");
         m.plantFeet(1.0);
         m.tidy();
     }
@@ -1310,12 +1303,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.hand(nearArm, 1.2, 16, 22, 1);
         m.arm(farArm, 0.95, rig::armFarRest, rig::foreRest);
         m.rest(1.4);
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.9, "eyes_closed");
-        m.show("eyes", 1.25, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.1, "mouth_open");
-        m.show("mouth", 0.6, "mouth_smile");
+        m.during("eyes", 0.9, 1.25, "eyes_closed", "eyes_open");
+        m.during("mouth", 0.1, 0.6, "mouth_open", "mouth_smile");
         m.plantFeet(1.4);
         m.tidy();
     }
@@ -1337,15 +1326,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.hand(farArm, 1.35, 25, 4, -1);
         m.arm(nearArm, 1.47, -70, -110);
         m.rest(1.6);
-        m.show("fx", 0, "");
-        m.show("fx", 0.3, "fx_question");
-        m.show("fx", 1.45, "");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.25, "mouth_hmm");
-        m.show("mouth", 1.4, "mouth_smile");
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.9, "eyes_closed");
-        m.show("eyes", 1.0, "eyes_open");
+        m.during("fx", 0.3, 1.45, "fx_question", "");
+        m.during("mouth", 0.25, 1.4, "mouth_hmm", "mouth_smile");
+        m.during("eyes", 0.9, 1.0, "eyes_closed", "eyes_open");
         m.plantFeet(1.6);
         m.tidy();
     }
@@ -1367,15 +1350,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         }
         m.move("hip", 1.4, 0, 0);
         m.rest(1.4);
-        m.show("fx", 0, "");
-        m.show("fx", 0.2, "fx_heart");
-        m.show("fx", 1.25, "");
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.25, "eyes_happy");
-        m.show("eyes", 1.15, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.2, "mouth_open");
-        m.show("mouth", 1.2, "mouth_smile");
+        m.during("fx", 0.2, 1.25, "fx_heart", "");
+        m.during("eyes", 0.25, 1.15, "eyes_happy", "eyes_open");
+        m.during("mouth", 0.2, 1.2, "mouth_open", "mouth_smile");
         m.plantFeet(1.4);
         m.tidy();
     }
@@ -1411,15 +1388,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
                                    {1.0, 1.05},
                                    {1.2, 1.0}})
             m.scale("shadow", t, k, k);
-        m.show("fx", 0, "");
-        m.show("fx", 0.3, "fx_star");
-        m.show("fx", 1.4, "");
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.3, "eyes_happy");
-        m.show("eyes", 1.3, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.2, "mouth_open");
-        m.show("mouth", 1.35, "mouth_smile");
+        m.during("fx", 0.3, 1.4, "fx_star", "");
+        m.during("eyes", 0.3, 1.3, "eyes_happy", "eyes_open");
+        m.during("mouth", 0.2, 1.35, "mouth_open", "mouth_smile");
         m.plantFeet(1.6);
         m.tidy();
     }
@@ -1451,8 +1422,7 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.rest(2.0);
         m.holdProp(2.0, 18);
         m.showProp("prop_broom", 0.12, 1.88, 0.18);
-        m.show("dust", 0, "fx_dust");
-        m.show("dust", 2.0, "");
+        m.during("dust", 0, 2.0, "fx_dust", "");
         for (const double end : {0.65, 1.35}) {
             m.fade("dust", end - 0.1, 0);
             m.fade("dust", end + 0.05, 1);
@@ -1460,9 +1430,7 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
             m.scale("dust", end - 0.1, 0.6, 0.6);
             m.scale("dust", end + 0.3, 1.3, 1.3);
         }
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.3, "eyes_down");
-        m.show("eyes", 1.7, "eyes_open");
+        m.during("eyes", 0.3, 1.7, "eyes_down", "eyes_open");
         m.plantFeet(2.0);
         m.tidy();
     }
@@ -1492,16 +1460,10 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.rest(2.0);
         m.holdProp(2.0, 4);
         m.showProp("prop_book", 0.12, 1.9, 0.16);
-        m.show("prop", 0.95, "prop_book_turn");
-        m.show("prop", 1.1, "prop_book");
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.3, "eyes_down");
-        m.show("eyes", 1.35, "eyes_open");
-        m.show("eyes", 1.65, "eyes_down");
-        m.show("eyes", 1.8, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 1.35, "mouth_o");
-        m.show("mouth", 1.65, "mouth_smile");
+        m.during("prop", 0.95, 1.1, "prop_book_turn", "prop_book");
+        m.during("eyes", 0.3, 1.35, "eyes_down", "eyes_open");
+        m.during("eyes", 1.65, 1.8, "eyes_down", "eyes_open");
+        m.during("mouth", 1.35, 1.65, "mouth_o", "mouth_smile");
         m.plantFeet(2.0);
         m.tidy();
     }
@@ -1551,15 +1513,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
             m.hand(farArm, t, 54, 90, 1, wrist);
         }
         m.rest(1.8);
-        m.show("fx", 0, "");
-        m.show("fx", 0.1, "fx_note");
-        m.show("fx", 1.65, "");
-        m.show("eyes", 0, "eyes_open");
-        m.show("eyes", 0.1, "eyes_happy");
-        m.show("eyes", 1.7, "eyes_open");
-        m.show("mouth", 0, "mouth_smile");
-        m.show("mouth", 0.1, "mouth_open");
-        m.show("mouth", 1.7, "mouth_smile");
+        m.during("fx", 0.1, 1.65, "fx_note", "");
+        m.during("eyes", 0.1, 1.7, "eyes_happy", "eyes_open");
+        m.during("mouth", 0.1, 1.7, "mouth_open", "mouth_smile");
         m.plantFeet(1.8);
         m.tidy();
     }
