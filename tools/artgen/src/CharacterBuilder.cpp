@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace artgen {
 
