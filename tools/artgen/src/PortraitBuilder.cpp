@@ -7,11 +7,11 @@
 namespace artgen {
 
 namespace {
-// Pixels per skeleton unit, and where the top of the head lies above the skeleton's origin (with the
-// bow): the picture shows the character from the knees up, with a little room above the head.
+// Pixels per skeleton unit: the picture shows the character from the knees up, with a little room above
+// the head.
 constexpr double kScale = 5.0;
 constexpr int kWidth = 720, kHeight = 900;
-constexpr double kTopUnits = 240, kRoomAbovePixels = 20;
+constexpr double kRoomAbovePixels = 20;
 } // namespace
 
 void PortraitBuilder::build() {
@@ -22,8 +22,11 @@ void PortraitBuilder::build() {
         CharacterBuilder::addHomeAnimations(doc);
         cairo_surface_t* picture = Painter::newSurface(kWidth, kHeight);
         cairo_t* cr = cairo_create(picture);
-        // The feet fall below the picture: the top of the head meets its top edge.
-        doc.draw(cr, "daiji", 0.3, kWidth / 2.0, kRoomAbovePixels + kTopUnits * kScale, kScale);
+        // The feet fall below the picture: the top of the head (with the bow or the cap, as drawn in this
+        // pose) meets its top edge.
+        double left, bottom, right, top;
+        if (!doc.drawnBounds("daiji", 0.3, left, bottom, right, top)) top = 0;
+        doc.draw(cr, "daiji", 0.3, kWidth / 2.0, kRoomAbovePixels + top * kScale, kScale);
         cairo_destroy(cr);
         ctx.out.writePng("packaged/UI/Story/portrait_" + name + ".png", picture);
         cairo_surface_destroy(picture);
