@@ -1,5 +1,10 @@
 // Building a level from its downloaded package (unzip, picture decode, node creation) against the bare
-// decode of the same pictures, and a frame of the busiest level while its items fly (update, render).
+// decode of the same pictures, and frames as the game draws them: the busiest level while its items fly
+// over the home scene, and the home with every floor built and one locked. Each frame is reported beside
+// a fill-rate baseline measured in the same run: SDL's fastest blit (an opaque copy in the target's own
+// format) of as many pixels as the frame drew.
+#include "home/CreateHomeScene.h"
+#include "home/HomeManager.h"
 #include "level/Chip.h"
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"
@@ -7,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/net/AssetPackage.h"
 #include "platform/render/RenderDevice.h"
@@ -16,6 +22,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,28 +46,110 @@ void decodeAll(AssetPackage& package) {
     }
 }
 
-// The home scene with a level scene over it, its session not yet started.
-struct LevelWorld {
-    std::unique_ptr<Engine> engine;
-    GameController* controller = nullptr;
+constexpr int kScreenWidth = 720, kScreenHeight = 1280;
 
-    explicit LevelWorld(const std::string& level) {
+// The home scene as the game has it: the packaged layout read by the home manager, every piece of
+// furniture built, floor 2 unlocked and floor 3 locked (shaded).
+struct HomeWorld {
+    std::unique_ptr<Engine> engine;
+
+    HomeWorld() {
         Log::setEchoToStderr(false);
-        Screen::setSize(720, 1280);
+        Screen::setSize(kScreenWidth, kScreenHeight);
         Settings::setCurrent(nullptr);
+        Settings::current().setInt("room2_unlockState", 1);
         engine = std::make_unique<Engine>();
         HomeScene::registerWith(*engine);
         LevelScene::registerWith(*engine);
+        Node::create("HomeManager", &engine->persistentScene().root())->addComponent<HomeManager>();
+        engine->step(1.0 / 60.0);
         engine->loadScene(HomeScene::name);
+        for (int i = 0; i < 10 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished); ++i)
+            engine->step(1.0 / 60.0);
+    }
+    std::size_t furniture() const {
+        CreateHomeScene* house = CreateHomeScene::Instance();
+        return house ? house->homeObjectDic.size() : 0;
+    }
+};
+
+// A level scene over the home, its session not yet started.
+struct LevelWorld : HomeWorld {
+    GameController* controller = nullptr;
+
+    explicit LevelWorld(const std::string& level) {
         engine->loadAdditive(LevelScene::name);
         controller = GameController::Instance();
         controller->packageName = level;
     }
     ~LevelWorld() {
-        // Torn down before any frame, so the session never starts its own download.
+        // Torn down before the session's own frames, so it never starts its own download.
         engine.reset();
     }
 };
+
+// SDL's fastest way to put pixels on the target: an opaque copy of a picture in the target's format.
+class FillBaseline {
+public:
+    FillBaseline()
+        : target_(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+          picture_(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_FillRect(picture_, nullptr, 0xFF806040u);
+        SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
+    }
+    ~FillBaseline() {
+        SDL_FreeSurface(target_);
+        SDL_FreeSurface(picture_);
+    }
+    // Copies as many pixels as given: whole screens, then the rest as full-width rows.
+    void fill(double pixels) {
+        const double screen = double(kScreenWidth) * kScreenHeight;
+        for (; pixels >= screen; pixels -= screen) SDL_BlitSurface(picture_, nullptr, target_, nullptr);
+        SDL_Rect rest{0, 0, kScreenWidth, int(pixels / kScreenWidth)};
+        if (rest.h > 0) SDL_BlitSurface(picture_, &rest, target_, &rest);
+        benchmark::DoNotOptimize(target_->pixels);
+    }
+
+private:
+    SDL_Surface* target_;
+    SDL_Surface* picture_;
+};
+
+// Frames of a world on the game's own target (the headless device), each followed by the baseline fill of
+// the pixels it drew.
+void measureFrames(benchmark::State& state, Engine& engine) {
+    auto device = RenderDevice::createOffscreen(kScreenWidth, kScreenHeight);
+    SceneRenderer renderer;
+    FillBaseline baseline;
+    using Clock = std::chrono::steady_clock;
+    double update = 0, render = 0, fill = 0, pixels = 0, draws = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        engine.step(1.0 / 60.0);
+        auto t1 = Clock::now();
+        renderer.render(*device, engine.time());
+        device->endFrame();
+        auto t2 = Clock::now();
+        baseline.fill(device->frameStats().pixels);
+        auto t3 = Clock::now();
+        update += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        render += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        fill += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        pixels += device->frameStats().pixels;
+        draws += device->frameStats().draws;
+    }
+    double n = double(state.iterations());
+    double frame = update + render;
+    state.counters["updateMs"] = update / n;
+    state.counters["renderMs"] = render / n;
+    state.counters["frameMs"] = frame / n;
+    state.counters["draws"] = draws / n;
+    state.counters["screensDrawn"] = pixels / n / (double(kScreenWidth) * kScreenHeight);
+    state.counters["fillMs"] = fill / n;
+    state.counters["ratioToFill"] = fill > 0 ? frame / fill : 0;
+    state.counters["within6ms"] = frame / n <= 6 ? 1 : 0;
+    state.counters["within1.5xFill"] = fill > 0 && frame / fill <= 1.5 ? 1 : 0;
+}
 
 void BM_DecodeLevelPictures(benchmark::State& state) {
     std::string bytes = packageBytes("g1-01-kitchen");
@@ -126,7 +215,7 @@ void BM_RatioBuildToDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_RatioBuildToDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The busiest level with every item tapped and flying: one frame's update and render.
+// The busiest level with every item tapped and flying, over the home scene: one frame's update and render.
 void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
     const std::string level = "g1-25-aquarium";
     std::string bytes = packageBytes(level);
@@ -135,9 +224,11 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
         return;
     }
     LevelWorld world(level);
+    if (world.furniture() == 0) {
+        state.SkipWithError("the home was not built: build the content first");
+        return;
+    }
     world.controller->GameInit(std::shared_ptr<AssetPackage>(AssetPackage::open(bytes, level)));
-    auto device = RenderDevice::createOffscreen(720, 1280);
-    SceneRenderer renderer;
     int items = 0;
     for (auto& item : world.controller->allFIndItems)
         if (Node* n = item.get())
@@ -145,24 +236,22 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
                 chip->OnClick();
                 ++items;
             }
-    using Clock = std::chrono::steady_clock;
-    double update = 0, render = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        world.engine->step(1.0 / 60.0);
-        auto t1 = Clock::now();
-        renderer.render(*device, world.engine->time());
-        device->endFrame();
-        auto t2 = Clock::now();
-        update += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        render += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    double n = double(state.iterations());
     state.counters["items"] = items;
-    state.counters["updateMs"] = update / n;
-    state.counters["renderMs"] = render / n;
+    measureFrames(state, *world.engine);
 }
 BENCHMARK(BM_BusiestLevelFrameWhileItemsFly)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The home with every floor built, floor 3 locked.
+void BM_HomeFrame(benchmark::State& state) {
+    HomeWorld world;
+    if (world.furniture() == 0) {
+        state.SkipWithError("the home was not built: build the content first");
+        return;
+    }
+    state.counters["furniture"] = double(world.furniture());
+    measureFrames(state, *world.engine);
+}
+BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace
 

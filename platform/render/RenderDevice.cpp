@@ -207,6 +207,7 @@ std::string RenderDevice::rendererName() const {
 void RenderDevice::beginFrame(Color clearColor) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     clipActive_ = false;
+    stats_ = {1, double(width()) * double(height())};
     SDL_Color c = toSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_.get());
@@ -440,8 +441,49 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
     if (silhouette) draw(silhouette, toSdl(Color{k, k, k, command.color.a}), SDL_BLENDMODE_ADD, quad);
 }
 
+void RenderDevice::countPixels(const Quad* quad) {
+    ++stats_.draws;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double area = 0;
+    if (quad) {
+        x0 = quad->destination.x;
+        y0 = quad->destination.y;
+        x1 = x0 + quad->destination.w;
+        y1 = y0 + quad->destination.h;
+    } else if (!vertices_.empty()) {
+        // Triangles: their area, scaled by the share of their bounds that stays on screen.
+        x0 = x1 = vertices_[0].position.x;
+        y0 = y1 = vertices_[0].position.y;
+        for (const SDL_Vertex& v : vertices_) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+            const SDL_FPoint& a = vertices_[std::size_t(indices_[i])].position;
+            const SDL_FPoint& b = vertices_[std::size_t(indices_[i + 1])].position;
+            const SDL_FPoint& c = vertices_[std::size_t(indices_[i + 2])].position;
+            area += std::fabs(double((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) / 2;
+        }
+    }
+    double bounds = double(x1 - x0) * double(y1 - y0);
+    float cx0 = 0, cy0 = 0, cx1 = float(width()), cy1 = float(height());
+    if (clipActive_) {
+        cx0 = std::max(cx0, float(clipRect_.x));
+        cy0 = std::max(cy0, float(clipRect_.y));
+        cx1 = std::min(cx1, float(clipRect_.x + clipRect_.w));
+        cy1 = std::min(cy1, float(clipRect_.y + clipRect_.h));
+    }
+    double seen = double(std::max(0.0f, std::min(x1, cx1) - std::max(x0, cx0))) *
+                  double(std::max(0.0f, std::min(y1, cy1) - std::max(y0, cy0)));
+    if (bounds <= 0) return;
+    stats_.pixels += quad ? seen : area * seen / bounds;
+}
+
 void RenderDevice::draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad) {
     SDL_Renderer* r = renderer_.get();
+    countPixels(quad);
     if (texture)
         SDL_SetTextureBlendMode(texture, blend);
     else

@@ -50,6 +50,14 @@ public:
     // The current frame as an RGBA32 surface (caller frees), null on failure.
     SDL_Surface* readFrame();
 
+    // What the frame since beginFrame has drawn: copies, fills and triangle lists sent to SDL, and the
+    // screen pixels they cover (each counted once per draw, clipped to the screen and clip rect).
+    struct FrameStats {
+        int draws = 0;
+        double pixels = 0;
+    };
+    const FrameStats& frameStats() const { return stats_; }
+
 private:
     RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer* renderer);
 
@@ -74,12 +82,14 @@ private:
     // Draws the quad, or else vertices_/indices_, once, and again with the white silhouette for a flash.
     void submit(const DrawList::Command& command, SDL_Texture* texture, const Quad* quad = nullptr);
     void draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad);
+    void countPixels(const Quad* quad);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // off-screen only
     std::shared_ptr<SDL_Renderer> renderer_;
     bool clipActive_ = false;
     SDL_Rect clipRect_{};
+    FrameStats stats_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     // 128, 256, 512 and 1024 texels wide, each made on first use.
