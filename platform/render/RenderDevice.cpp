@@ -172,7 +172,7 @@ std::unique_ptr<RenderDevice> RenderDevice::createOffscreen(int width, int heigh
                               " refused; give a size within 1..16384");
         return nullptr;
     }
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA8888);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) {
         Log::warning(tag, std::string("cannot create an off-screen surface: ") + SDL_GetError());
         return nullptr;
@@ -204,9 +204,11 @@ std::string RenderDevice::rendererName() const {
     return info.name;
 }
 
-void RenderDevice::beginFrame(Color clearColor) {
+void RenderDevice::beginFrame(Color clearColor, bool clear) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     clipActive_ = false;
+    stats_ = {};
+    if (!clear) return;
     stats_ = {1, double(width()) * double(height())};
     SDL_Color c = toSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
@@ -434,7 +436,10 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
         base = math::lerp(base, Color::white().withAlpha(base.a), k);
     else if (flash)
         base = {base.r * (1 - k), base.g * (1 - k), base.b * (1 - k), base.a};
-    draw(texture, toSdl(base), toSdl(command.blend), quad);
+    SDL_Color color = toSdl(base);
+    // Opaque work needs no blending: the same pixels, on SDL's plain copy and fill paths.
+    bool opaque = command.blend == BlendMode::Alpha && color.a == 255 && (!texture || command.texture->isOpaque());
+    draw(texture, color, opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend), quad);
 
     if (!flash || !texture) return;
     SDL_Texture* silhouette = command.texture->silhouetteFor(renderer_);

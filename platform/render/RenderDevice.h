@@ -20,7 +20,8 @@ public:
     // no window can be opened (no display), so the caller can fall back to createOffscreen.
     static std::unique_ptr<RenderDevice> createWindow(const std::string& title, int width, int height,
                                                       bool resizable);
-    // RGBA8888 surface with the software renderer; needs no video subsystem. Null only on bad sizes.
+    // Surface in the pictures' own format (ARGB8888), so SDL blits them with its fast paths; software
+    // renderer, needs no video subsystem. Null only on bad sizes.
     static std::unique_ptr<RenderDevice> createOffscreen(int width, int height);
 
     RenderDevice(const RenderDevice&) = delete;
@@ -37,7 +38,8 @@ public:
     // Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
 
-    void beginFrame(Color clearColor);
+    // Clears to the colour unless told that the frame covers the whole screen itself.
+    void beginFrame(Color clearColor, bool clear = true);
     void execute(const DrawList& list);
     // Shows the frame in the window; the off-screen surface keeps it.
     void endFrame();

@@ -60,6 +60,19 @@ bool readJpegSize(std::span<const std::uint8_t> b, int& width, int& height) {
     return false;
 }
 
+// ARGB8888: the alpha byte of every pixel is 255.
+bool hasOnlyOpaquePixels(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 std::ptrdiff_t(y) * s->pitch);
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < s->w; ++x)
+            all &= row[x];
+        if (all < 0xFF000000u) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<Texture> refuse(const std::string& message) {
     Log::warning(tag, message);
     return Texture::empty();
@@ -68,10 +81,10 @@ std::shared_ptr<Texture> refuse(const std::string& message) {
 } // namespace
 
 Texture::Texture(SDL_Surface* surface) : surface_(surface) {
-    if (surface_) {
-        width_ = surface_->w;
-        height_ = surface_->h;
-    }
+    if (!surface_) return;
+    width_ = surface_->w;
+    height_ = surface_->h;
+    opaque_ = hasOnlyOpaquePixels(surface_);
 }
 
 Texture::~Texture() {

@@ -35,6 +35,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool isEmpty() const { return surface_ == nullptr; }
+    // Every pixel has alpha 255 (found when the picture was decoded): drawn without blending.
+    bool isOpaque() const { return opaque_; }
     // CPU pixels, ARGB8888 (alpha outlines, tests); null when empty.
     const SDL_Surface* pixels() const { return surface_; }
 
@@ -67,6 +69,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
     Upload picture_;
     Upload silhouette_;
     Upload inverseAlpha_;

@@ -102,6 +102,13 @@ TEST(TextureTest, LoadsAPngAtTheLimitAndKeepsItsPixels) {
     EXPECT_EQ(std::tuple(r, g, b, a), std::tuple(10, 20, 30, 255));
 }
 
+TEST(TextureTest, OpaqueOnlyWhenEveryPixelIsOpaque) {
+    EXPECT_TRUE(makeTexture(2, 2, {red, green, blue, white})->isOpaque());
+    EXPECT_FALSE(makeTexture(2, 2, {red, green, blue, SDL_Color{255, 255, 255, 254}})->isOpaque());
+    EXPECT_FALSE(makeTexture(1, 1, {SDL_Color{0, 0, 0, 0}})->isOpaque());
+    EXPECT_FALSE(Texture::empty()->isOpaque());
+}
+
 TEST(TextureTest, MissingFileAndCorruptDataGiveAnEmptyTextureAndOneLogLine) {
     LogCapture log;
     EXPECT_TRUE(Texture::loadFile("/nonexistent/none.png")->isEmpty());
