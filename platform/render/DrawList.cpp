@@ -2,9 +2,44 @@
 
 #include "platform/render/Texture.h"
 
+#include <algorithm>
 #include <cassert>
 
+#include <cmath>
+
 namespace engine {
+
+bool DrawList::Command::covers(const Rect& screen) const {
+    if (kind != Kind::Quad || blend != BlendMode::Alpha || fill == FillMethod::Radial360 ||
+        material == Material::WindSway)
+        return false;
+    if (fill != FillMethod::None && fillAmount < 1) return false;
+    // Alpha below the last byte step blends.
+    if (color.a < 254.5f / 255.0f) return false;
+    if (texture && !texture->isOpaque()) return false;
+    if (transform.b != 0 || transform.c != 0) return false;
+    // Edges are rounded to whole pixels as the device draws them.
+    float x0 = std::round(std::min(transform.tx, transform.tx + transform.a));
+    float x1 = std::round(std::max(transform.tx, transform.tx + transform.a));
+    float y0 = std::round(std::min(transform.ty, transform.ty + transform.d));
+    float y1 = std::round(std::max(transform.ty, transform.ty + transform.d));
+    auto contains = [&screen](float left, float bottom, float right, float top) {
+        return left <= screen.x && bottom <= screen.y && right >= screen.xMax() && top >= screen.yMax();
+    };
+    if (!contains(x0, y0, x1, y1)) return false;
+    return !clipped || contains(std::round(clip.x), std::round(clip.y), std::round(clip.xMax()),
+                                std::round(clip.yMax()));
+}
+
+bool DrawList::dropCovered(float screenWidth, float screenHeight) {
+    const Rect screen{0, 0, screenWidth, screenHeight};
+    for (std::size_t i = commands_.size(); i-- > 0;) {
+        if (!commands_[i].covers(screen)) continue;
+        commands_.erase(commands_.begin(), commands_.begin() + std::ptrdiff_t(i));
+        return true;
+    }
+    return false;
+}
 
 DrawList::Command& DrawList::Command::withSource(Rect sourcePixels) {
     source = sourcePixels;

@@ -80,6 +80,9 @@ public:
         // Overlay: inside the hole rect the cover keeps (1 - the picture's alpha) of its colour's alpha.
         // The cover's own texture does not reach inside the hole rect; its colour does.
         Command& withPictureHole(std::shared_ptr<Texture> shape, Rect sourcePixels = {});
+
+        // Draws every pixel of the screen rect opaquely, so nothing drawn before it can show.
+        bool covers(const Rect& screenPixels) const;
     };
 
     // The returned command is valid until the next add; use it to chain options.
@@ -97,6 +100,10 @@ public:
     static Affine2 rectTransform(const Rect& screenPixels) {
         return {screenPixels.width, 0, 0, screenPixels.height, screenPixels.x, screenPixels.y};
     }
+
+    // Drops the commands that a later one covers entirely on a screen of this size; true when the list
+    // now starts with such a cover (the screen needs no clearing then).
+    bool dropCovered(float screenWidth, float screenHeight);
 
     void clear() { commands_.clear(); }
     void reserve(std::size_t count) { commands_.reserve(count); }

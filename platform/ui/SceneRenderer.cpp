@@ -153,11 +153,12 @@ void SceneRenderer::build(double time) {
         if (canvas->cameraSwitchedOff(cameras)) drawCanvas(*canvas, cameraMatrix(*canvas->camera), time);
     for (Canvas* canvas : canvases_)
         if (canvas->mode == Canvas::Mode::Overlay || !canvas->camera) drawCanvas(*canvas, Affine2{}, time);
+    coversScreen_ = list_.dropCovered(float(Screen::width()), float(Screen::height()));
 }
 
 void SceneRenderer::render(RenderDevice& device, double time) {
     build(time);
-    device.beginFrame(clearColor_);
+    device.beginFrame(clearColor_, !coversScreen_);
     device.execute(list_);
 }
 

@@ -27,13 +27,16 @@ public:
     SceneRenderer();
     ~SceneRenderer();
 
-    // Builds the draw list for the current screen size.
+    // Builds the draw list for the current screen size, without what a later opaque full-screen draw
+    // covers (a scene under a level, anything under an opaque full-screen panel).
     void build(double timeSeconds);
     // Builds and draws the frame on the device (beginFrame and execute; the caller ends the frame).
     void render(RenderDevice& device, double timeSeconds);
     const DrawList& drawList() const { return list_; }
     TextRenderer& textRenderer() { return text_; }
     Color clearColor() const { return clearColor_; }
+    // The list starts with an opaque full-screen draw: the frame needs no clearing.
+    bool coversScreen() const { return coversScreen_; }
 
 private:
     void drawWorld(Camera& camera, double time);
@@ -47,6 +50,7 @@ private:
     DrawList list_;
     TextRenderer text_;
     Color clearColor_{0.1f, 0.1f, 0.12f, 1};
+    bool coversScreen_ = false;
     std::vector<SpriteRenderer*> sprites_;
     struct WorldDrawable {
         Drawable* drawable;
