@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <span>
 #include <string>
 
@@ -115,14 +116,25 @@ private:
     SDL_Surface* picture_;
 };
 
+// The thread's own CPU time: other work on the machine does not count.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec));
+    }
+};
+
 // Frames of a world on the game's own target (the headless device), each followed by the baseline fill of
-// the pixels it drew.
+// the pixels it drew. Times are the thread's CPU time.
 void measureFrames(benchmark::State& state, Engine& engine) {
     auto device = RenderDevice::createOffscreen(kScreenWidth, kScreenHeight);
     SceneRenderer renderer;
     FillBaseline baseline;
-    using Clock = std::chrono::steady_clock;
-    double update = 0, render = 0, fill = 0, pixels = 0, draws = 0;
+    using Clock = ThreadClock;
+    double update = 0, render = 0, fill = 0, pixels = 0, draws = 0, baked = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         engine.step(1.0 / 60.0);
@@ -137,6 +149,7 @@ void measureFrames(benchmark::State& state, Engine& engine) {
         fill += std::chrono::duration<double, std::milli>(t3 - t2).count();
         pixels += device->frameStats().pixels;
         draws += device->frameStats().draws;
+        baked += device->frameStats().bakedDraws;
     }
     double n = double(state.iterations());
     double frame = update + render;
@@ -144,6 +157,7 @@ void measureFrames(benchmark::State& state, Engine& engine) {
     state.counters["renderMs"] = render / n;
     state.counters["frameMs"] = frame / n;
     state.counters["draws"] = draws / n;
+    state.counters["bakedDraws"] = baked / n;
     state.counters["screensDrawn"] = pixels / n / (double(kScreenWidth) * kScreenHeight);
     state.counters["fillMs"] = fill / n;
     state.counters["ratioToFill"] = fill > 0 ? frame / fill : 0;

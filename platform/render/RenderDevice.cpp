@@ -116,9 +116,14 @@ RenderDevice::RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer
     : window_(window), target_(target), renderer_(renderer, SDL_DestroyRenderer) {
     vertices_.reserve(64);
     indices_.reserve(96);
+    // A software renderer keeps a whole copy of every picture it draws: that copy can be the only one.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+        Texture::lendPixels(renderer);
 }
 
 RenderDevice::~RenderDevice() {
+    Texture::reclaimPixels(renderer_.get());
     // The renderer goes first: it frees its textures and may still point at the window or surface.
     renderer_.reset();
     if (target_) SDL_FreeSurface(target_);
@@ -208,8 +213,9 @@ void RenderDevice::beginFrame(Color clearColor, bool clear) {
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
     clipActive_ = false;
     stats_ = {};
+    ++frame_;
     if (!clear) return;
-    stats_ = {1, double(width()) * double(height())};
+    stats_ = {1, double(width()) * double(height()), 0};
     SDL_Color c = toSdl(clearColor);
     SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_.get());
@@ -439,7 +445,19 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
     SDL_Color color = toSdl(base);
     // Opaque work needs no blending: the same pixels, on SDL's plain copy and fill paths.
     bool opaque = command.blend == BlendMode::Alpha && color.a == 255 && (!texture || command.texture->isOpaque());
-    draw(texture, color, opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend), quad);
+    SDL_Texture* picture = texture;
+    Quad baked;
+    if (SDL_Texture* steady = quad && texture && !flash ? steadyPicture(command, *quad, color) : nullptr) {
+        picture = steady;
+        baked = *quad;
+        baked.wholeTexture = true;
+        quad = &baked;
+        color.r = color.g = color.b = 255;
+        ++stats_.bakedDraws;
+    } else if (texture) {
+        command.texture->releaseIdleSteady(frame_);
+    }
+    draw(picture, color, opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend), quad);
 
     if (!flash || !texture) return;
     SDL_Texture* silhouette = command.texture->silhouetteFor(renderer_);
@@ -484,6 +502,29 @@ void RenderDevice::countPixels(const Quad* quad) {
                   double(std::max(0.0f, std::min(y1, cy1) - std::max(y0, cy0)));
     if (bounds <= 0) return;
     stats_.pixels += quad ? seen : area * seen / bounds;
+}
+
+SDL_Texture* RenderDevice::steadyPicture(const DrawList::Command& command, const Quad& quad, SDL_Color color) {
+    // A clip rect through the picture would sample it differently from the baked copy.
+    const SDL_FRect& d = quad.destination;
+    if (quad.flip != SDL_FLIP_NONE) return nullptr;
+    if (clipActive_ && (d.x < float(clipRect_.x) || d.y < float(clipRect_.y) ||
+                        d.x + d.w > float(clipRect_.x + clipRect_.w) || d.y + d.h > float(clipRect_.y + clipRect_.h)))
+        return nullptr;
+    Texture::SteadyDraw draw;
+    if (quad.wholeTexture) {
+        draw.sourceWidth = command.texture->width();
+        draw.sourceHeight = command.texture->height();
+    } else {
+        draw.sourceX = quad.source.x;
+        draw.sourceY = quad.source.y;
+        draw.sourceWidth = quad.source.w;
+        draw.sourceHeight = quad.source.h;
+    }
+    draw.width = int(d.w);
+    draw.height = int(d.h);
+    draw.rgb = (std::uint32_t(color.r) << 16) | (std::uint32_t(color.g) << 8) | color.b;
+    return command.texture->steadyFor(renderer_, draw, frame_);
 }
 
 void RenderDevice::draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad) {

@@ -53,10 +53,12 @@ public:
     SDL_Surface* readFrame();
 
     // What the frame since beginFrame has drawn: copies, fills and triangle lists sent to SDL, and the
-    // screen pixels they cover (each counted once per draw, clipped to the screen and clip rect).
+    // screen pixels they cover (each counted once per draw, clipped to the screen and clip rect), and the
+    // copies drawn from a baked picture (steady size and colour).
     struct FrameStats {
         int draws = 0;
         double pixels = 0;
+        int bakedDraws = 0;
     };
     const FrameStats& frameStats() const { return stats_; }
 
@@ -84,6 +86,9 @@ private:
     // Draws the quad, or else vertices_/indices_, once, and again with the white silhouette for a flash.
     void submit(const DrawList::Command& command, SDL_Texture* texture, const Quad* quad = nullptr);
     void draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad);
+    // The picture of a copy that keeps its size and colour, baked at that size and colour (so SDL blits it
+    // unscaled and unmodulated); null while it is not steady or not worth it.
+    SDL_Texture* steadyPicture(const DrawList::Command& command, const Quad& quad, SDL_Color color);
     void countPixels(const Quad* quad);
 
     SDL_Window* window_ = nullptr;
@@ -92,6 +97,7 @@ private:
     bool clipActive_ = false;
     SDL_Rect clipRect_{};
     FrameStats stats_;
+    std::uint64_t frame_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     // 128, 256, 512 and 1024 texels wide, each made on first use.

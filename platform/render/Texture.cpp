@@ -5,8 +5,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -73,6 +75,16 @@ bool hasOnlyOpaquePixels(const SDL_Surface* s) {
     return true;
 }
 
+// Software renderers that hold textures' only pixels, and those textures.
+std::unordered_set<SDL_Renderer*>& lendingRenderers() {
+    static std::unordered_set<SDL_Renderer*> renderers;
+    return renderers;
+}
+std::unordered_set<Texture*>& borrowers() {
+    static std::unordered_set<Texture*> textures;
+    return textures;
+}
+
 std::shared_ptr<Texture> refuse(const std::string& message) {
     Log::warning(tag, message);
     return Texture::empty();
@@ -88,10 +100,37 @@ Texture::Texture(SDL_Surface* surface) : surface_(surface) {
 }
 
 Texture::~Texture() {
+    if (pixelsLentTo_) borrowers().erase(this);
     release(picture_);
     release(silhouette_);
     release(inverseAlpha_);
+    release(steady_);
+    // A view's pixels belong to the upload; freeing the view frees only its header.
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Texture::lendPixels(SDL_Renderer* renderer) {
+    if (renderer) lendingRenderers().insert(renderer);
+}
+
+void Texture::reclaimPixels(SDL_Renderer* renderer) {
+    lendingRenderers().erase(renderer);
+    std::vector<Texture*> back;
+    for (Texture* t : borrowers())
+        if (t->pixelsLentTo_ == renderer) back.push_back(t);
+    for (Texture* t : back) t->takePixelsBack();
+}
+
+void Texture::takePixelsBack() {
+    SDL_Surface* copy = SDL_DuplicateSurface(surface_);
+    if (!copy) {
+        Log::warning(tag, std::string("cannot keep a picture's pixels past its device: ") + SDL_GetError());
+        return;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = copy;
+    pixelsLentTo_ = nullptr;
+    borrowers().erase(this);
 }
 
 std::shared_ptr<Texture> Texture::empty() {
@@ -152,17 +191,114 @@ SDL_Texture* Texture::inverseAlphaFor(const std::shared_ptr<SDL_Renderer>& rende
     return uploadFor(inverseAlpha_, renderer, Variant::InverseAlpha);
 }
 
+SDL_Texture* Texture::steadyFor(const std::shared_ptr<SDL_Renderer>& renderer, const SteadyDraw& draw,
+                                std::uint64_t frame) {
+    if (!surface_ || draw.width <= 0 || draw.height <= 0 || draw.sourceWidth <= 0 || draw.sourceHeight <= 0)
+        return nullptr;
+    const bool scaled = draw.width != draw.sourceWidth || draw.height != draw.sourceHeight;
+    // Only shrinking: the baked copy is never larger than the picture.
+    if (draw.rgb == 0xFFFFFF && !scaled) return nullptr;
+    if (std::int64_t(draw.width) * draw.height > std::int64_t(draw.sourceWidth) * draw.sourceHeight)
+        return nullptr;
+    if (steady_.texture && steadyBaked_ == draw && !steady_.renderer.owner_before(renderer) &&
+        !renderer.owner_before(steady_.renderer)) {
+        steadyLastUse_ = frame;
+        return steady_.texture;
+    }
+    if (!(draw == steadyCandidate_) || frame < steadyCandidateSince_) {
+        steadyCandidate_ = draw;
+        steadyCandidateSince_ = frame;
+        return nullptr;
+    }
+    if (frame - steadyCandidateSince_ + 1 < steadyFrames) return nullptr;
+    release(steady_);
+    steadyBaked_ = draw;
+    steadyLastUse_ = frame;
+    return uploadFor(steady_, renderer, Variant::Steady);
+}
+
+void Texture::releaseIdleSteady(std::uint64_t frame) {
+    // Long enough that a picture drawn both plain and baked is not baked again and again.
+    constexpr std::uint64_t idleFrames = 120;
+    if (steady_.texture && frame > steadyLastUse_ + idleFrames) release(steady_);
+}
+
+SDL_Surface* Texture::bakeSteady() const {
+    const SteadyDraw& d = steadyBaked_;
+    SDL_Surface* baked = SDL_CreateRGBSurfaceWithFormat(0, d.width, d.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!baked) return nullptr;
+    SDL_Rect source{d.sourceX, d.sourceY, d.sourceWidth, d.sourceHeight};
+    // A plain scaled copy samples the texels that SDL's scaled draw of the same sizes samples.
+    auto* from = const_cast<SDL_Surface*>(surface_);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(from, &mode);
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    int failed = SDL_BlitScaled(from, &source, baked, nullptr);
+    SDL_SetSurfaceBlendMode(from, mode);
+    if (failed != 0) {
+        SDL_FreeSurface(baked);
+        return nullptr;
+    }
+    if (d.rgb != 0xFFFFFF) {
+        const std::uint32_t r = (d.rgb >> 16) & 0xFF, g = (d.rgb >> 8) & 0xFF, b = d.rgb & 0xFF;
+        for (int y = 0; y < baked->h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(baked->pixels) +
+                                                         std::ptrdiff_t(y) * baked->pitch);
+            for (int x = 0; x < baked->w; ++x) {
+                // As SDL modulates a texel by a colour.
+                std::uint32_t p = row[x];
+                row[x] = (p & 0xFF000000u) | ((((p >> 16) & 0xFF) * r / 255) << 16) |
+                         ((((p >> 8) & 0xFF) * g / 255) << 8) | ((p & 0xFF) * b / 255);
+            }
+        }
+    }
+    return baked;
+}
+
+SDL_Texture* Texture::uploadLendingPixels(SDL_Renderer* renderer) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Surface* view = nullptr;
+    if (SDL_UpdateTexture(texture, nullptr, surface_->pixels, surface_->pitch) == 0 &&
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        // The software renderer hands out its own surface's pixels, which live as long as the texture.
+        SDL_UnlockTexture(texture);
+        view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (!view) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_FreeSurface(surface_);
+    surface_ = view;
+    pixelsLentTo_ = renderer;
+    borrowers().insert(this);
+    return texture;
+}
+
 SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer,
                                 Variant variant) {
     if (!surface_ || !renderer) return nullptr;
     bool sameRenderer = !upload.renderer.owner_before(renderer) && !renderer.owner_before(upload.renderer) &&
                         !upload.renderer.expired();
     if (sameRenderer && (upload.texture || upload.failed)) return upload.texture;
+    // The upload about to go may hold the only pixels.
+    if (variant == Variant::Picture && pixelsLentTo_) takePixelsBack();
     release(upload);
     upload.renderer = renderer;
 
+    if (variant == Variant::Picture && !pixelsLentTo_ && lendingRenderers().count(renderer.get())) {
+        upload.texture = uploadLendingPixels(renderer.get());
+        if (upload.texture) return upload.texture;
+    }
     SDL_Surface* source = surface_;
-    if (variant != Variant::Picture) {
+    if (variant == Variant::Steady) {
+        source = bakeSteady();
+    } else if (variant != Variant::Picture) {
         source = SDL_DuplicateSurface(surface_);
         if (source) {
             SDL_LockSurface(source);

@@ -14,6 +14,8 @@ namespace engine {
 
 // A picture that can be drawn. It keeps its pixels on the CPU (an ARGB8888 surface) and uploads them to a
 // device on first draw, so textures can be made before any device exists and survive a device change.
+// On a software renderer that lends it its pixels (lendPixels), the upload holds the only copy: the CPU
+// one is freed and pixels() reads the device's, until the renderer gives them back (reclaimPixels).
 // A texture that failed to load is empty: a valid object that draws nothing.
 class Texture {
 public:
@@ -37,7 +39,7 @@ public:
     bool isEmpty() const { return surface_ == nullptr; }
     // Every pixel has alpha 255 (found when the picture was decoded): drawn without blending.
     bool isOpaque() const { return opaque_; }
-    // CPU pixels, ARGB8888 (alpha outlines, tests); null when empty.
+    // The pixels, ARGB8888 (alpha outlines, variants, tests); null when empty. Read only.
     const SDL_Surface* pixels() const { return surface_; }
 
     // The picture on this renderer, uploaded on first use; null when empty or the upload failed.
@@ -47,6 +49,28 @@ public:
     // Plain white with alpha 255 - the picture's alpha (shaped holes: opaque parts stay clear); made on
     // first use.
     SDL_Texture* inverseAlphaFor(const std::shared_ptr<SDL_Renderer>& renderer);
+    // How a picture keeps being drawn: the part of it, the size on screen and the colour it is multiplied by.
+    struct SteadyDraw {
+        int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0; // texture pixels
+        int width = 0, height = 0;                                       // screen pixels
+        std::uint32_t rgb = 0xFFFFFF;
+        bool operator==(const SteadyDraw&) const = default;
+    };
+    // That part at that size with that colour baked in, sampled as SDL's scaled copy samples it, once the
+    // same draw has been asked for over steadyFrames frames in a row (a size or colour that keeps changing
+    // stays a per-draw scale and colour modulation); null until then, and for draws it does not pay for.
+    // frame counts the device's frames.
+    SDL_Texture* steadyFor(const std::shared_ptr<SDL_Renderer>& renderer, const SteadyDraw& draw,
+                           std::uint64_t frame);
+    // Frees a baked draw that has not been asked for a while (call with plain draws).
+    void releaseIdleSteady(std::uint64_t frame);
+    static constexpr std::uint64_t steadyFrames = 3;
+
+    // A software renderer whose uploads may hold a texture's only copy of its pixels; it must call
+    // reclaimPixels before it is destroyed.
+    static void lendPixels(SDL_Renderer* renderer);
+    // Gives every texture whose pixels live in this renderer a CPU copy again.
+    static void reclaimPixels(SDL_Renderer* renderer);
 
     // Width and height from a PNG or JPEG header without decoding; false when the header is not readable.
     static bool readImageSize(std::span<const std::uint8_t> bytes, int& width, int& height);
@@ -60,19 +84,33 @@ private:
         bool failed = false;
     };
 
-    enum class Variant : std::uint8_t { Picture, Silhouette, InverseAlpha };
+    enum class Variant : std::uint8_t { Picture, Silhouette, InverseAlpha, Steady };
 
     explicit Texture(SDL_Surface* surface);
     SDL_Texture* uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer, Variant variant);
     static void release(Upload& upload);
+    // Uploads the picture as the software renderer's streaming texture and keeps a view into its pixels
+    // instead of the CPU copy; null when it cannot.
+    SDL_Texture* uploadLendingPixels(SDL_Renderer* renderer);
+    // A CPU copy again of pixels that live in an upload.
+    void takePixelsBack();
+    // steadyBaked_ drawn into a surface of its own (caller frees); null on failure.
+    SDL_Surface* bakeSteady() const;
 
     SDL_Surface* surface_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;
+    // surface_ views the pixels of this renderer's upload.
+    SDL_Renderer* pixelsLentTo_ = nullptr;
     Upload picture_;
     Upload silhouette_;
     Upload inverseAlpha_;
+    Upload steady_;
+    SteadyDraw steadyBaked_;    // what steady_ holds
+    SteadyDraw steadyCandidate_; // asked for lately, and since which frame
+    std::uint64_t steadyCandidateSince_ = 0;
+    std::uint64_t steadyLastUse_ = 0;
 };
 
 } // namespace engine

@@ -422,3 +422,73 @@ TEST(RenderWindowTest, DrawsAndScreenshotsAWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture of many colours and alphas, so any texel that a draw samples differently shows.
+std::shared_ptr<Texture> patterned(int w, int h, bool opaque) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Uint32 v = Uint32(x * 73 + y * 151) * 2654435761u;
+            Uint32 alpha = opaque ? 255 : (v >> 24) | 0x40;
+            px[y * (s->pitch / 4) + x] = (alpha << 24) | (v & 0x00FFFFFF);
+        }
+    return Texture::adoptSurface(s);
+}
+
+TEST(RenderSteadyDrawTest, ASteadySizeAndTintIsBakedAndDrawsTheSamePixels) {
+    constexpr int side = 100;
+    struct Case {
+        const char* name;
+        bool opaque;
+        Rect source; // zero: the whole picture
+        Rect screen;
+        Color tint;
+        bool clipped;
+        bool baked;
+    } cases[] = {
+        {"shrunk", false, {}, {10, 20, 37, 23}, Color::white(), false, true},
+        {"shrunk opaque", true, {}, {3, 4, 61, 47}, Color::white(), false, true},
+        {"tinted", false, {}, {0, 0, 97, 53}, Color::rgba8(92, 92, 92), false, true},
+        {"shrunk, tinted and faded", false, {}, {5, 5, 50, 30}, Color{0.4f, 0.5f, 0.6f, 0.5f}, false, true},
+        {"part of the picture", false, {10, 7, 40, 30}, {20, 20, 23, 17}, Color::white(), false, true},
+        {"off the screen", false, {}, {80, -10, 45, 40}, Color::rgba8(92, 92, 92), false, true},
+        {"clip around it", false, {}, {10, 10, 40, 20}, Color::white(), true, true},
+        {"enlarged", false, {}, {0, 0, 99, 99}, Color::white(), false, false},
+        {"own size, untinted", false, {}, {0, 0, 97, 53}, Color::white(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto device = RenderDevice::createOffscreen(side, side);
+        ASSERT_NE(device, nullptr);
+        auto picture = patterned(97, 53, c.opaque);
+        DrawList list;
+        list.addRect({0, 0, side, side}, Color::rgba8(30, 60, 90));
+        auto& cmd = list.addQuad(picture, DrawList::rectTransform(c.screen), c.tint);
+        if (c.source.width > 0) cmd.withSource(c.source);
+        if (c.clipped) cmd.withClip({0, 0, 90, 90});
+        list.addQuad(picture, DrawList::rectTransform({0, 0, 30, 30}), Color{1, 1, 1, 0.5f})
+            .withClip({0, 0, 20, 20}); // through a clip: never baked
+        std::vector<std::vector<SDL_Color>> frames;
+        for (std::uint64_t f = 0; f <= Texture::steadyFrames; ++f) {
+            device->beginFrame(Color{0, 0, 0, 1});
+            device->execute(list);
+            std::vector<SDL_Color> pixels;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) pixels.push_back(device->readPixel(x, y));
+            frames.push_back(std::move(pixels));
+            device->endFrame();
+        }
+        int worst = 0;
+        for (std::size_t i = 0; i < frames.front().size(); ++i) {
+            const SDL_Color a = frames.front()[i], b = frames.back()[i];
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        EXPECT_LE(worst, 2) << "the baked copy samples and tints as the scaled draw does";
+        EXPECT_EQ(device->frameStats().bakedDraws, c.baked ? 1 : 0);
+    }
+}
+
+} // namespace
