@@ -39,7 +39,10 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -178,6 +181,52 @@ bool GameApp::setUpScript() {
     };
     script_->addVerb("ad-finish", adVerb(true));
     script_->addVerb("ad-close", adVerb(false));
+    // The level on screen played to the win by the autoplayer, then back home.
+    script_->addVerb("play-level", [this](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+        if (!scriptPlayer_) {
+            Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
+            scriptPlayer_ = driver->addComponent<LevelAutoplay>();
+            done = false;
+            return std::nullopt;
+        }
+        done = scriptPlayer_->finished();
+        if (!done) return std::nullopt;
+        int code = scriptPlayer_->exitCode();
+        scriptPlayer_->node().destroy();
+        scriptPlayer_ = {};
+        if (code != 0) return std::string("play-level: the level was not won");
+        return std::nullopt;
+    });
+    // Measurements for the maintainers: the wall time of frames and the process's memory, as log lines.
+    script_->addVerb("report-frames", [this](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        done = true;
+        double sinceStart = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+        Log::info("MIRA", "frames " + (args.empty() ? std::string() : args[0]) + ": " +
+                              std::to_string(framesSinceReport_) + " since the last report, longest " +
+                              std::to_string(int(std::lround(longestFrameMs_))) + " ms (frame " +
+                              std::to_string(longestFrameIndex_) + "), " + std::to_string(int(std::lround(sinceStart))) +
+                              " ms since start");
+        framesSinceReport_ = 0;
+        longestFrameIndex_ = 0;
+        longestFrameMs_ = 0;
+        return std::nullopt;
+    });
+    script_->addVerb("report-memory", [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        done = true;
+        std::ifstream status("/proc/self/status");
+        std::string line, resident = "?", peak = "?";
+        // "VmRSS:     123456 kB"
+        auto megabytes = [](const std::string& l) {
+            return std::to_string(std::strtol(l.c_str() + l.find_first_of("0123456789"), nullptr, 10) / 1024);
+        };
+        while (std::getline(status, line)) {
+            if (line.rfind("VmRSS:", 0) == 0) resident = megabytes(line);
+            if (line.rfind("VmHWM:", 0) == 0) peak = megabytes(line);
+        }
+        Log::info("MIRA", "memory " + (args.empty() ? std::string() : args[0]) + ": resident " + resident +
+                              " MB, peak " + peak + " MB");
+        return std::nullopt;
+    });
     return script_->load(options_.script);
 }
 
@@ -214,6 +263,17 @@ void GameApp::frame(double deltaSeconds) {
     }
 }
 
+void GameApp::timedFrame(double deltaSeconds) {
+    auto start = std::chrono::steady_clock::now();
+    frame(deltaSeconds);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++framesSinceReport_;
+    if (ms > longestFrameMs_) {
+        longestFrameMs_ = ms;
+        longestFrameIndex_ = framesSinceReport_;
+    }
+}
+
 bool GameApp::screenshot(const std::string& path) {
     if (!device_) return false;
     renderer_->render(*device_, engine_->time());
@@ -233,7 +293,7 @@ int GameApp::run() {
         // Fixed frame time: a run is reproducible and faster than real time.
         // A script or an autoplayed level ends the run itself (bounded); otherwise 10 s of game time.
         double limit = options_.seconds.value_or(script_ || autoplay_ || dayAutoplay_ ? kScriptLimitSeconds + 1 : 10.0);
-        while (!quit_ && engine_->time() + 1e-9 < limit) frame(kHeadlessFrameSeconds);
+        while (!quit_ && engine_->time() + 1e-9 < limit) timedFrame(kHeadlessFrameSeconds);
     } else {
         auto last = std::chrono::steady_clock::now();
         while (!quit_) {
@@ -241,7 +301,7 @@ int GameApp::run() {
             auto now = std::chrono::steady_clock::now();
             double dt = std::min(kMaxFrameSeconds, std::chrono::duration<double>(now - last).count());
             last = now;
-            frame(dt);
+            timedFrame(dt);
             if (options_.seconds && engine_->time() >= *options_.seconds) break;
             if (!SDL_GetHint(SDL_HINT_RENDER_VSYNC)) SDL_Delay(1);
         }

@@ -3,6 +3,7 @@
 
 #include "platform/core/Object.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ private:
     bool pumpWindowEvents();
     bool setUpScript();
     void shutDown();
+    // Runs one frame and keeps the longest wall time a frame took since the last report.
+    void timedFrame(double deltaSeconds);
 
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
@@ -42,6 +45,11 @@ private:
     std::shared_ptr<engine::DesktopAds> ads_; // the desktop ad stand-in, for the overlay and the script verbs
     engine::Handle<LevelAutoplay> autoplay_;
     engine::Handle<DayAutoplay> dayAutoplay_;
+    engine::Handle<LevelAutoplay> scriptPlayer_; // the script's play-level
     int exitCode_ = 0;
     bool quit_ = false;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    long framesSinceReport_ = 0;
+    long longestFrameIndex_ = 0;
+    double longestFrameMs_ = 0;
 };
