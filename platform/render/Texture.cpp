@@ -150,30 +150,73 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::loadBytes(std::span<const std::uint8_t> bytes, std::string_view name) {
+    std::string error;
+    auto texture = decodeBytes(bytes, name, error);
+    return texture ? texture : refuse(error);
+}
+
+std::shared_ptr<Texture> Texture::decodeBytes(std::span<const std::uint8_t> bytes, std::string_view name,
+                                              std::string& error) {
     int w = 0, h = 0;
-    if (!readImageSize(bytes, w, h)) return refuse(std::string(name) + " is not a PNG or JPEG picture");
+    if (!readImageSize(bytes, w, h)) {
+        error = std::string(name) + " is not a PNG or JPEG picture";
+        return nullptr;
+    }
     if (w <= 0 || h <= 0 || w > maxSidePixels || h > maxSidePixels) {
-        return refuse(std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h) +
-                      " pixels; pictures must be at most " + std::to_string(maxSidePixels) + " on each side");
+        error = std::string(name) + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels; pictures must be at most " + std::to_string(maxSidePixels) + " on each side";
+        return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!decoded) return refuse("cannot decode " + std::string(name) + ": " + IMG_GetError());
-    return adoptSurface(decoded);
+    if (!decoded) {
+        error = "cannot decode " + std::string(name) + ": " + IMG_GetError();
+        return nullptr;
+    }
+    return adopt(decoded, error);
 }
 
 std::shared_ptr<Texture> Texture::adoptSurface(SDL_Surface* surface) {
     if (!surface) return empty();
+    std::string error;
+    auto texture = adopt(surface, error);
+    return texture ? texture : refuse(error);
+}
+
+std::shared_ptr<Texture> Texture::adopt(SDL_Surface* surface, std::string& error) {
     if (surface->w <= 0 || surface->h <= 0 || surface->w > maxSidePixels || surface->h > maxSidePixels) {
         std::string size = std::to_string(surface->w) + " x " + std::to_string(surface->h);
         SDL_FreeSurface(surface);
-        return refuse("picture of " + size + " pixels refused; keep each side within 1.." +
-                      std::to_string(maxSidePixels));
+        error = "picture of " + size + " pixels refused; keep each side within 1.." + std::to_string(maxSidePixels);
+        return nullptr;
+    }
+    const Uint32 decoded = surface->format->format;
+    if (decoded == SDL_PIXELFORMAT_ABGR8888 || decoded == SDL_PIXELFORMAT_RGB24) {
+        // What PNGs and JPEGs decode to (bytes R, G, B, A or R, G, B): a plain loop is far faster than
+        // SDL's general conversion.
+        SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (argb) {
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* from = static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+                auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) +
+                                                            std::ptrdiff_t(y) * argb->pitch);
+                const int step = decoded == SDL_PIXELFORMAT_RGB24 ? 3 : 4;
+                for (int x = 0; x < surface->w; ++x, from += step) {
+                    std::uint32_t alpha = step == 4 ? from[3] : 0xFFu;
+                    to[x] = (alpha << 24) | (std::uint32_t(from[0]) << 16) | (std::uint32_t(from[1]) << 8) | from[2];
+                }
+            }
+            SDL_FreeSurface(surface);
+            surface = argb;
+        }
     }
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(surface);
-        if (!converted) return refuse(std::string("cannot convert a picture to ARGB8888: ") + SDL_GetError());
+        if (!converted) {
+            error = std::string("cannot convert a picture to ARGB8888: ") + SDL_GetError();
+            return nullptr;
+        }
         surface = converted;
     }
     return std::shared_ptr<Texture>(new Texture(surface));

@@ -26,6 +26,9 @@ public:
     static std::shared_ptr<Texture> loadFile(const std::string& path);
     // PNG or JPEG bytes in memory; name is only for the log.
     static std::shared_ptr<Texture> loadBytes(std::span<const std::uint8_t> bytes, std::string_view name);
+    // The same without logging, safe on a worker thread: null and the reason in error on failure.
+    static std::shared_ptr<Texture> decodeBytes(std::span<const std::uint8_t> bytes, std::string_view name,
+                                                std::string& error);
     // Takes ownership of the surface (freed even on failure). Null gives an empty texture.
     static std::shared_ptr<Texture> adoptSurface(SDL_Surface* surface);
     static std::shared_ptr<Texture> empty();
@@ -87,6 +90,8 @@ private:
     enum class Variant : std::uint8_t { Picture, Silhouette, InverseAlpha, Steady };
 
     explicit Texture(SDL_Surface* surface);
+    // Takes the surface in ARGB8888; null and the reason in error on failure.
+    static std::shared_ptr<Texture> adopt(SDL_Surface* surface, std::string& error);
     SDL_Texture* uploadFor(Upload& upload, const std::shared_ptr<SDL_Renderer>& renderer, Variant variant);
     static void release(Upload& upload);
     // Uploads the picture as the software renderer's streaming texture and keeps a view into its pixels
