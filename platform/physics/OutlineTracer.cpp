@@ -135,6 +135,7 @@ std::vector<std::vector<Vec2>> OutlineTracer::trace(std::span<const uint8_t> alp
 }
 
 std::vector<std::vector<Vec2>> OutlineTracer::traceSprite(const Sprite& sprite, const Options& options) {
+    if (sprite.outline() && options == Options{}) return *sprite.outline();
     const auto& texture = sprite.texture();
     if (!texture || texture->isEmpty()) return {};
     const SDL_Surface* s = texture->pixels();

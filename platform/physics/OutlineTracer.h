@@ -20,6 +20,7 @@ public:
         float tolerancePixels = 1.0f; // largest distance of a dropped corner from the simplified outline
         int maxVerticesPerPath = 64;  // the tolerance grows until every path fits
         float minAreaPixels = 2.0f;   // smaller islands and holes are dropped
+        bool operator==(const Options&) const = default;
     };
 
     // alpha holds width * height values, row 0 at the BOTTOM. Points are in pixel units, origin at the
@@ -30,7 +31,7 @@ public:
         return trace(alpha, width, height, Options{});
     }
     // The sprite's outline in its local units (pivot at the origin, pixelsPerUnit applied). Empty when
-    // the sprite has no CPU pixels.
+    // the sprite has no pixels. With the default options, the outline the sprite was traced with ahead.
     static std::vector<std::vector<Vec2>> traceSprite(const Sprite& sprite, const Options& options);
     static std::vector<std::vector<Vec2>> traceSprite(const Sprite& sprite) { return traceSprite(sprite, Options{}); }
 

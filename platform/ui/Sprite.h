@@ -2,7 +2,9 @@
 #include "platform/core/Math.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,12 +28,18 @@ public:
     // Size in world units.
     Vec2 boundsSize() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
 
+    // Its alpha outline in local units as traced with the default options, when it was traced ahead
+    // (while the picture was decoded off the main thread).
+    const std::optional<std::vector<std::vector<Vec2>>>& outline() const { return outline_; }
+    void setOutline(std::vector<std::vector<Vec2>> paths) { outline_ = std::move(paths); }
+
 private:
     std::shared_ptr<Texture> texture_;
     Rect rect_;
     Vec2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
     std::string name_;
+    std::optional<std::vector<std::vector<Vec2>>> outline_;
 };
 
 } // namespace engine

@@ -2,9 +2,16 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Sprite.h"
 
+#include <SDL_image.h>
+
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <map>
 
 namespace engine {
@@ -17,11 +24,80 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() {
     static std::map<std::string, std::shared_ptr<Texture>, std::less<>> m;
     return m;
 }
+// A picture on its way: decoded by whichever takes it first, a worker or a load() that cannot wait.
+struct PendingDecode {
+    std::string file, name;
+    std::function<void(Sprite&)> prepare;
+    std::atomic<bool> taken{false};
+    std::promise<std::shared_ptr<Sprite>> promise;
+    std::shared_future<std::shared_ptr<Sprite>> result = promise.get_future().share();
+
+    // Null when the decode failed (load() then decodes again and logs why).
+    void run() {
+        std::shared_ptr<Sprite> sprite;
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (auto texture = Texture::decodeBytes(bytes, file, error)) {
+            sprite = Sprite::whole(std::move(texture), name);
+            if (prepare) prepare(*sprite);
+        }
+        promise.set_value(std::move(sprite));
+    }
+    bool take() { return !taken.exchange(true); }
+};
+
+std::map<std::string, std::shared_ptr<PendingDecode>, std::less<>>& pending() {
+    static std::map<std::string, std::shared_ptr<PendingDecode>, std::less<>> m;
+    return m;
+}
+
+std::string nameOf(std::string_view path) {
+    std::string name(path);
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    return name;
+}
+
+// Takes a picture decoded ahead into the caches; false when none is on its way or its decode failed.
+bool collectPending(std::string_view path) {
+    auto it = pending().find(path);
+    if (it == pending().end()) return false;
+    std::shared_ptr<PendingDecode> decode = it->second;
+    pending().erase(it);
+    // Not started yet: decoding it here beats waiting behind the queue.
+    if (decode->take()) decode->run();
+    std::shared_ptr<Sprite> sprite = decode->result.get();
+    if (!sprite) return false;
+    textures().emplace(std::string(path), sprite->texture());
+    sprites().emplace(std::string(path), sprite);
+    return true;
+}
+
 } // namespace
+
+void SpriteCache::preload(const std::vector<std::string>& paths, std::function<void(Sprite&)> prepare) {
+    // The loaders are set up here, once, before any thread decodes with them.
+    static const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    (void)formats;
+    for (const std::string& path : paths) {
+        if (sprites().count(path) || textures().count(path) || pending().count(path)) continue;
+        std::string file = Resources::resolve(path, {".png", ".jpg"});
+        if (file.empty()) continue;
+        auto decode = std::make_shared<PendingDecode>();
+        decode->file = std::move(file);
+        decode->name = nameOf(path);
+        decode->prepare = prepare;
+        pending().emplace(path, decode);
+        WorkerPool::shared().post([decode] {
+            if (decode->take()) decode->run();
+        });
+    }
+}
 
 std::shared_ptr<Texture> SpriteCache::loadTexture(std::string_view path) {
     auto& cache = textures();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (collectPending(path)) return cache.find(path)->second;
     std::string file = Resources::resolve(path, {".png", ".jpg"});
     if (file.empty()) {
         Log::warning("SPRITE", "no picture at \"" + std::string(path) + "\"");
@@ -36,11 +112,10 @@ std::shared_ptr<Texture> SpriteCache::loadTexture(std::string_view path) {
 std::shared_ptr<Sprite> SpriteCache::load(std::string_view path) {
     auto& cache = sprites();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (collectPending(path)) return cache.find(path)->second;
     auto texture = loadTexture(path);
     if (!texture) return nullptr;
-    std::string name(path);
-    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    auto sprite = Sprite::whole(texture, name);
+    auto sprite = Sprite::whole(texture, nameOf(path));
     cache.emplace(std::string(path), sprite);
     return sprite;
 }
@@ -48,6 +123,11 @@ std::shared_ptr<Sprite> SpriteCache::load(std::string_view path) {
 bool SpriteCache::exists(std::string_view path) { return Resources::exists(path, {".png", ".jpg"}); }
 
 void SpriteCache::clear() {
+    for (auto& [path, decode] : pending()) {
+        if (decode->take()) decode->run();
+        decode->result.wait();
+    }
+    pending().clear();
     sprites().clear();
     textures().clear();
 }
