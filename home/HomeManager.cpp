@@ -2,6 +2,10 @@
 
 #include "characters/DialogueMgr.h"
 #include "content/ConfigLoad.h"
+#include "home/SkinItemData.h"
+#include "platform/physics/OutlineTracer.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteCache.h"
 #include "content/ConfigRoot.h"
 #include "core/GameDataMgr.h"
 #include "level/LevelDataMgr.h"
@@ -121,8 +125,18 @@ bool HomeManager::ParsingContent(const std::string& text) {
         }
     }
     skinsItemList = std::move(records);
+    PreloadHousePictures();
     homeLoadFinished = true;
     return true;
+}
+
+void HomeManager::PreloadHousePictures() const {
+    // The house is built in the next frames: its pictures are decoded and outlined off the main thread
+    // meanwhile, so the build does not stall a frame.
+    std::vector<std::string> paths;
+    for (const SkinsItem& record : skinsItemList)
+        if (record.isDefault) paths.push_back(imagePath + SkinItemData::StoredLook(record.skinName));
+    SpriteCache::preload(paths, [](Sprite& sprite) { sprite.setOutline(OutlineTracer::traceSprite(sprite)); });
 }
 
 const SkinsItem* HomeManager::GetFurnitureByName(const std::string& furnitureName) const {

@@ -41,4 +41,6 @@ protected:
 
 private:
     static engine::Routine InitLevelsWhenGrouped();
+    // Starts decoding the stored look of every slot ahead of the house's build.
+    void PreloadHousePictures() const;
 };

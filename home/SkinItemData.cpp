@@ -89,6 +89,10 @@ const std::vector<TreeSorter>& treeSorters() {
 
 } // namespace
 
+std::string SkinItemData::StoredLook(const std::string& defaultItemName) {
+    return Settings::current().get(SettingKeys::furniture(defaultItemName));
+}
+
 SpriteRenderer* SkinItemData::spriteRenderer() const {
     return node().getComponent<SpriteRenderer>();
 }
@@ -102,7 +106,7 @@ PanController* SkinItemData::panController() {
 void SkinItemData::InitData(const SkinsItem& record) {
     skinItem = record;
     defaultItemName = record.skinName;
-    currentItemName = Settings::current().get(SettingKeys::furniture(defaultItemName));
+    currentItemName = StoredLook(defaultItemName);
 
     HomeManager* home = HomeManager::Instance();
     if (const SkinsItem* look = home ? home->GetFurnitureByName(currentItemName) : nullptr) {
@@ -186,7 +190,7 @@ void SkinItemData::SetFurniture(std::shared_ptr<Sprite> sprite) {
 void SkinItemData::RefreshData() {
     if (SpriteRenderer* render = spriteRenderer(); render && render->sprite)
         isUnlock = node().name() != render->sprite->name();
-    currentItemName = Settings::current().get(SettingKeys::furniture(defaultItemName));
+    currentItemName = StoredLook(defaultItemName);
     shadeFloor(false);
 }
 

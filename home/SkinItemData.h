@@ -22,6 +22,8 @@ class SkinItemData : public engine::Component, public engine::PointerHandler {
 public:
     // Sprite colour of a piece whose floor is still locked.
     static constexpr engine::Color kLockedTint = engine::Color::rgba8(92, 92, 92, 255);
+    // The look stored for the slot of this default piece (the default itself on a fresh install).
+    static std::string StoredLook(const std::string& defaultItemName);
 
     std::string defaultItemName;
     std::string currentItemName;
