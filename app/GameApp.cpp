@@ -75,6 +75,8 @@ void GameApp::setUp() {
     if (!options_.server.empty()) build.setAllServers(options_.server);
     if (!options_.language.empty()) Device::setLanguageOverride(options_.language);
 
+    // Decoded on the worker threads while the rest is set up.
+    if (!options_.demo) SplashScene::preloadPictures();
     Engine::Options engineOptions;
     engineOptions.seed = options_.seed;
     engine_ = std::make_unique<Engine>(engineOptions);

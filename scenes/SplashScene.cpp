@@ -1,5 +1,6 @@
 #include "scenes/SplashScene.h"
 
+
 #include "content/DownloadProgress.h"
 #include "core/SplashPanel.h"
 #include "platform/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneParts.h"
 
@@ -19,6 +21,10 @@ namespace {
 const Color kInk = Color::rgba8(120, 80, 50);
 
 } // namespace
+
+void SplashScene::preloadPictures() {
+    SpriteCache::preload({"UI/splash_bg", "UI/loading_bg", "UI/loading_fill", "UI/icon_id", "Title/titleCN"});
+}
 
 void SplashScene::registerWith(Engine& engine) {
     engine.registerTemplate(splashPath, buildSplash);

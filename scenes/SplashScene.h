@@ -12,5 +12,8 @@ public:
     static constexpr const char* splashPath = "UIPanel/SplashPanel";
 
     static void registerWith(engine::Engine& engine);
+    // Starts decoding the splash's pictures off the main thread: call as early as start-up allows, so the
+    // first frame does not wait for them.
+    static void preloadPictures();
     static engine::Node* buildSplash(engine::Node* parent);
 };
