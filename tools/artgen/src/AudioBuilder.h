@@ -11,7 +11,8 @@ class AudioBuilder {
 public:
     explicit AudioBuilder(const Context& context) : ctx(context) {}
     void build();
-    static constexpr int sampleRate = 22050;
+    // The mixer's output rate (AudioSystem), so loading a sound resamples nothing.
+    static constexpr int sampleRate = 44100;
 
 private:
     void writeWav(const std::string& name, const std::vector<float>& samples) const;
