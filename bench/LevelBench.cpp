@@ -196,7 +196,9 @@ void BM_BuildLevelFromPackage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevelFromPackage)->Unit(benchmark::kMillisecond);
 
-// Both in one loop, so the machine's drift hits them alike; the goal is a ratio of at most 1.3.
+// Both in one loop, so the machine's drift hits them alike. The build counts up to the level on screen:
+// the session's set-up, then its first frame, which uploads the pictures. The goal is a ratio of at
+// most 1.1.
 void BM_RatioBuildToDecode(benchmark::State& state) {
     std::string bytes = packageBytes("g1-01-kitchen");
     auto decodeOnly = AssetPackage::open(bytes, "g1-01-kitchen");
@@ -204,28 +206,35 @@ void BM_RatioBuildToDecode(benchmark::State& state) {
         state.SkipWithError("no level package: build the content first");
         return;
     }
+    auto device = RenderDevice::createOffscreen(kScreenWidth, kScreenHeight);
     using Clock = std::chrono::steady_clock;
-    double build = 0, decode = 0;
+    double build = 0, decode = 0, firstFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<LevelWorld>("g1-01-kitchen");
+        SceneRenderer renderer;
         state.ResumeTiming();
         auto t0 = Clock::now();
         world->controller->GameInit(std::shared_ptr<AssetPackage>(AssetPackage::open(bytes, "g1-01-kitchen")));
         auto t1 = Clock::now();
-        decodeAll(*decodeOnly);
+        renderer.render(*device, world->engine->time());
+        device->endFrame();
         auto t2 = Clock::now();
-        build += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        decode += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        decodeAll(*decodeOnly);
+        auto t3 = Clock::now();
+        build += std::chrono::duration<double, std::milli>(t2 - t0).count();
+        firstFrame += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        decode += std::chrono::duration<double, std::milli>(t3 - t2).count();
         state.PauseTiming();
         world.reset();
         state.ResumeTiming();
     }
     double n = double(state.iterations());
     state.counters["buildMs"] = build / n;
+    state.counters["firstFrameMs"] = firstFrame / n;
     state.counters["decodeMs"] = decode / n;
     state.counters["ratio"] = decode > 0 ? build / decode : 0;
-    state.counters["within1.3x"] = decode > 0 && build / decode <= 1.3 ? 1 : 0;
+    state.counters["within1.1x"] = decode > 0 && build / decode <= 1.1 ? 1 : 0;
 }
 BENCHMARK(BM_RatioBuildToDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

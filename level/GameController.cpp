@@ -26,6 +26,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/core/WorkerPool.h"
 #include "platform/input/GestureRecognizer.h"
 #include "platform/net/AssetPackage.h"
 #include "platform/render/Texture.h"
@@ -39,7 +40,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 using namespace engine;
 
@@ -49,13 +52,23 @@ constexpr const char* kTag = "GameController";
 
 Handle<GameController> current;
 
-std::shared_ptr<Sprite> decodePicture(const AssetPackage& package, const std::string& entry,
-                                      const std::string& name) {
-    auto bytes = package.readBytes(entry);
-    if (!bytes) return nullptr;
-    auto texture = Texture::loadBytes(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()), entry);
-    return Sprite::whole(std::move(texture), name);
+// The pictures of these entries, decoded side by side on the worker threads (the package is read here:
+// it is not to be read from two threads). A picture that fails is decoded again here, which logs why.
+std::vector<std::shared_ptr<Texture>> decodePictures(const AssetPackage& package, const std::vector<std::string>& entries) {
+    std::vector<std::optional<std::string>> bytes;
+    bytes.reserve(entries.size());
+    for (const std::string& entry : entries) bytes.push_back(package.readBytes(entry));
+    std::vector<std::shared_ptr<Texture>> textures(entries.size());
+    auto span = [&bytes](std::size_t i) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes[i]->data()), bytes[i]->size());
+    };
+    WorkerPool::shared().forEach(entries.size(), [&](std::size_t i) {
+        std::string error;
+        if (bytes[i]) textures[i] = Texture::decodeBytes(span(i), entries[i], error);
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (bytes[i] && !textures[i]) textures[i] = Texture::loadBytes(span(i), entries[i]);
+    return textures;
 }
 
 } // namespace
@@ -166,8 +179,14 @@ bool GameController::BuildLevel() {
     needCollectCount = 0;
     root->setSize({mapWidth, mapHeight});
     auto& engine = Engine::current();
+    std::vector<std::string> entries;
+    for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(LoadLevelJson::itemPicturePath(levelName, name));
+    auto textures = decodePictures(*myPackage, entries);
+    std::size_t index = 0;
     for (const auto& [name, r] : LoadLevelJson::levelData) {
-        auto sprite = decodePicture(*myPackage, LoadLevelJson::itemPicturePath(levelName, name), name);
+        auto& texture = textures[index++];
+        // A missing entry leaves the item without a picture, as before.
+        auto sprite = texture ? Sprite::whole(texture, name) : nullptr;
         Node* item = engine.instantiate(chipTemplate, root);
         if (!item) {
             failLoad("no item template " + chipTemplate);

@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -23,6 +24,9 @@ public:
     ~WorkerPool();
 
     void post(std::function<void()> job);
+    // Runs job(0) .. job(count - 1) spread over the workers and the calling thread, and returns when all
+    // have run. The jobs must not touch what another one does.
+    void forEach(std::size_t count, const std::function<void(std::size_t)>& job);
     unsigned threadCount() const { return unsigned(threads_.size()); }
 
 private:
