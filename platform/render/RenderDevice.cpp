@@ -91,6 +91,23 @@ float startDegrees(FillOrigin origin) {
     return 270;
 }
 
+// An OpenGL renderer whose driver rasterises on the CPU (Mesa's llvmpipe or softpipe, or a generic
+// software rasteriser).
+bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned glRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(glRenderer) : nullptr;
+    if (!name) return false;
+    std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (text.find(software) != std::string::npos) return true;
+    return false;
+}
+
 // White, alpha 0 inside the inscribed disc and 255 outside, across an edge of 2 texels: drawn at 1/2 to 1
 // of its size that is an edge of 1 to 2 pixels.
 std::shared_ptr<Texture> makeInverseDisc(int side) {
@@ -146,17 +163,30 @@ std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& titl
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    auto openWindow = [&] {
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    };
+    SDL_Window* window = openWindow();
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer && rasterisesOnTheCpu(renderer)) {
+        // OpenGL drawn by the CPU (no graphics card, as under Xvfb) is far slower for these 2D copies than
+        // SDL's own software renderer, which also draws straight into the window in the pictures' format.
+        Log::info(tag, "the accelerated renderer is itself software, drawing with SDL's software renderer");
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        SDL_DestroyWindow(window);
+        // The window surface itself, not one emulated over OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window = openWindow();
+        if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else if (window && !renderer) {
+        Log::info(tag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!window) {
         Log::warning(tag, std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-        Log::info(tag, std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
         Log::warning(tag,
