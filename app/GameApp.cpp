@@ -6,6 +6,7 @@
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
 #include "core/GameRoot.h"
+#include "level/LevelDataMgr.h"
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Device.h"
@@ -183,6 +184,15 @@ bool GameApp::setUpScript() {
     };
     script_->addVerb("ad-finish", adVerb(true));
     script_->addVerb("ad-close", adVerb(false));
+    // "set-level N": the next level played is number N of the catalogue.
+    script_->addVerb("set-level", [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+        done = true;
+        int level = args.empty() ? 0 : std::atoi(args[0].c_str());
+        if (level <= 0) return std::string("set-level: give a level number from 1");
+        LevelDataMgr::instance().curLevel = level;
+        LevelDataMgr::instance().setCurrentLevelIndex(level);
+        return std::nullopt;
+    });
     // The level on screen played to the win by the autoplayer, then back home.
     script_->addVerb("play-level", [this](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
         if (!scriptPlayer_) {
