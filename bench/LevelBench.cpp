@@ -3,6 +3,7 @@
 // over the home scene, and the home with every floor built and one locked. Each frame is reported beside
 // a fill-rate baseline measured in the same run: SDL's fastest blit (an opaque copy in the target's own
 // format) of as many pixels as the frame drew.
+#include "core/SettingKeys.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"
 #include "level/Chip.h"
@@ -58,7 +59,7 @@ struct HomeWorld {
         Log::setEchoToStderr(false);
         Screen::setSize(kScreenWidth, kScreenHeight);
         Settings::setCurrent(nullptr);
-        Settings::current().setInt("room2_unlockState", 1);
+        Settings::current().set(SettingKeys::room2UnlockKey, 1);
         engine = std::make_unique<Engine>();
         HomeScene::registerWith(*engine);
         LevelScene::registerWith(*engine);
