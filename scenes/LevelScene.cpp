@@ -286,7 +286,7 @@ Node* scanBar(Node* ui, float screenHeight) {
     n->setPivot({0.5f, 0});
     n->setAnchoredPosition({0, 0});
     SceneParts::picture(n, "UI/scan_beam");
-    auto clip = AudioClip::load("Audio/star.wav");
+    auto clip = AudioClip::load("Audio/star");
     for (int i = 0; i < 4; ++i) n->addComponent<AudioSource>()->setClip(clip);
     auto* scan = n->addComponent<ScanItem>();
     scan->hilightTemplate = kScanHighlightTemplate;

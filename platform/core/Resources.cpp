@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -33,9 +34,14 @@ std::string Resources::resolve(std::string_view path, std::initializer_list<std:
         Log::warning("RESOURCES", "refused resource path \"" + std::string(path) + "\"");
         return {};
     }
+    // A path that already ends in one of the extensions names its file: it is not tried with another.
+    const bool named = std::any_of(extensions.begin(), extensions.end(), [path](std::string_view ext) {
+        return !ext.empty() && path.size() > ext.size() && path.ends_with(ext);
+    });
+    const std::initializer_list<std::string_view> asGiven = {""};
     std::error_code ec;
     for (auto& root : rootList()) {
-        for (auto ext : extensions) {
+        for (auto ext : named ? asGiven : extensions) {
             std::string file = root + "/" + std::string(path) + std::string(ext);
             if (std::filesystem::is_regular_file(file, ec)) return file;
         }

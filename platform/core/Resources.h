@@ -11,7 +11,8 @@ namespace engine {
 class Resources {
 public:
     // The file for path with the first of extensions that exists (each tried in every root, root by
-    // root); empty when none. Paths that try to leave a root ("..", absolute) are refused.
+    // root); empty when none. A path that already ends in one of extensions is taken as it is.
+    // Paths that try to leave a root ("..", absolute) are refused.
     static std::string resolve(std::string_view path, std::initializer_list<std::string_view> extensions);
     // Text of a packaged text resource (.json, .txt or no extension); nothing when missing.
     static std::optional<std::string> loadText(std::string_view path);

@@ -117,7 +117,10 @@ TEST_F(ScanItemTest, TheSweepSoundFollowsTheSoundSwitch) {
         GameController* s = playHints(3);
         ASSERT_TRUE(s && s->isPlayable());
         ScanItem* scan = bar(s);
-        for (const auto& source : scan->getSounds) source->setVolume(0.5f);
+        for (const auto& source : scan->getSounds) {
+            ASSERT_TRUE(source->clip() && !source->clip()->isEmpty()) << "the highlight sound is found";
+            source->setVolume(0.5f);
+        }
         ASSERT_TRUE(s->canClickScanBtn());
         sweep();
         ASSERT_EQ(scan->soundIndex, 3) << "one sound per reached item";

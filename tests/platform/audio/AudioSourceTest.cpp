@@ -28,7 +28,8 @@ TEST_F(AudioSourceTest, ClipsLoadFromResourcePathsWithTheirLength) {
         const char* path;
         double seconds;
     };
-    for (Case c : {Case{"Audio/half", 0.5}, Case{"Audio/quarter", 0.25}}) {
+    // A path given with its own extension names the same file.
+    for (Case c : {Case{"Audio/half", 0.5}, Case{"Audio/quarter", 0.25}, Case{"Audio/half.wav", 0.5}}) {
         auto clip = AudioClip::load(c.path);
         EXPECT_FALSE(clip->isEmpty()) << c.path;
         EXPECT_EQ(clip->name(), c.path);
