@@ -156,6 +156,7 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     if (Game1FingerController* fingers = fingerController.get()) {
         fingers->setEnabled(false);
         fingers->mapWidth = mapWidth;
+        fingers->mapHeight = mapHeight;
     }
     if (!BuildLevel()) return false;
 
@@ -220,12 +221,20 @@ bool GameController::BuildLevel() {
     }
     curFindCount = 0;
     refreshProgress();
-    root->setAnchoredPosition({0, mapRestY});
 
+    // At rest the map fills the play area between the bars on every screen shape; zoomed all the way
+    // in, every item shows large enough to tap.
     const float scaleFactor = levelCanvas->scaleFactor();
-    float minScale = float(Screen::width()) / mapWidth / scaleFactor;
-    if (SAUtil::isWidthSreen()) minScale *= 0.9f;
-    const float maxScale = 2 * minScale;
+    Game1FingerController* fingers = fingerController.get();
+    if (fingers) fingers->canvasScaler = scaleFactor;
+    const float minScale = fingers ? fingers->RestZoom() : float(Screen::width()) / mapWidth / scaleFactor;
+    float smallestItem = 0;
+    for (const auto& [name, r] : LoadLevelJson::levelData)
+        if (name != "background" && (smallestItem == 0 || std::min(r.width, r.height) < smallestItem))
+            smallestItem = std::min(r.width, r.height);
+    float maxScale = Game1FingerController::maxZoomRatio * minScale;
+    if (smallestItem > 0) maxScale = std::max(maxScale, Game1FingerController::minItemShown / smallestItem);
+    root->setAnchoredPosition(fingers ? fingers->RestPosition() : Vec2{0, 0});
     root->setLocalScale({maxScale, maxScale, maxScale});
     Handle<GameController> self(this);
     Tweens::scale(*root, {minScale, minScale, minScale}, introSeconds)->onComplete([self, minScale, maxScale,
@@ -346,7 +355,7 @@ bool GameController::MoveChipToViewport(Node* rt, float duration) {
     // so the map root moves by what brings the item to the rest point.
     const Vec2 shown = rt->anchoredPosition() * root->localScale().x;
     Tweens::kill(*root);
-    Tweens::anchorPos(*root, fingers->ClampPosition(-shown) + Vec2{0, mapRestY}, duration);
+    Tweens::anchorPos(*root, fingers->ClampPosition(fingers->RestPosition() - shown), duration);
     return true;
 }
 

@@ -24,7 +24,6 @@ class Game1UIController;
 // the last find advances the level, pays one star and opens the finish screen.
 class GameController : public engine::Component {
 public:
-    static constexpr float mapRestY = 250.0f;      // the map root's vertical rest offset, canvas units
     static constexpr float introSeconds = 0.5f;    // zoom-out of the intro
     static constexpr float promptSeconds = 20.0f;  // dynamic-hint countdown
     static constexpr int wrongTapsForPrompt = 3;

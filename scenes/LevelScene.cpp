@@ -302,7 +302,7 @@ Game1UIController* levelScreen(Node* ui) {
     screen->finishUIPrefeb = kFinishTemplate;
     screen->failedPanelPrefeb = kFailedTemplate;
     screen->LoadFailPrefeb = kLoadFailTemplate;
-    const float top = -float(Game1FingerController::topBarNotch) - 40;
+    const float top = -Game1FingerController::topBarHeight() - 40;
     Button* quit = button("quitButton", ui, "UI/btn_quit", {170, 170}, {0, 0});
     quit->node().setAnchors({0, 1}, {0, 1});
     quit->node().setPivot({0, 1});
@@ -392,10 +392,11 @@ void LevelScene::build(Scene& scene) {
     // Over the map, under the bars.
     Node* scan = scanBar(ui, canvasNode->size().y);
 
-    Node* topBar = Node::createUi("TopBar", ui, {1440, Game1FingerController::topBarNotch});
+    const float topBarHeight = Game1FingerController::topBarHeight();
+    Node* topBar = Node::createUi("TopBar", ui, {1440, topBarHeight});
     topBar->setAnchors({0, 1}, {1, 1});
     topBar->setPivot({0.5f, 1});
-    topBar->setSizeDelta({0, Game1FingerController::topBarNotch});
+    topBar->setSizeDelta({0, topBarHeight});
     SceneParts::picture(topBar, nullptr)->setColor(Color::rgba8(60, 44, 70, 200));
     Node* progressBg = Node::createUi("ProgressBg", topBar, {840, 60});
     progressBg->setAnchors({0.5f, 0}, {0.5f, 0});
@@ -458,13 +459,16 @@ void LevelScene::build(Scene& scene) {
 
     const float hintsBottom = Game1FingerController::bottomBarHeight + 150;
     screen->findBtn = &chargeButton<FindBtn>("FindBtn", ui, "UI/btn_hint_find", hintsBottom, session)->node();
-    chargeButton<ScanBtn>("ScanBtn", ui, "UI/btn_hint_scan", hintsBottom + 250, session);
+    Node* scanButton = &chargeButton<ScanBtn>("ScanBtn", ui, "UI/btn_hint_scan", hintsBottom + 250, session)->node();
+    // The buttons over the map: the camera keeps room to bring every item out from under them.
+    fingers->overlays = {Handle<Node>(&screen->quitButton->node()), Handle<Node>(screen->setting->settingButton.get()),
+                         Handle<Node>(screen->findBtn.get()), Handle<Node>(scanButton)};
     // The dynamic hint slides out from under the top bar: its area starts there and clips it.
     Node* dynamicArea = Node::createUi("DynamicArea", ui, {0, 700});
     dynamicArea->setAnchors({0, 1}, {1, 1});
     dynamicArea->setPivot({0.5f, 1});
     dynamicArea->setSizeDelta({0, 700});
-    dynamicArea->setAnchoredPosition({0, -float(Game1FingerController::topBarNotch)});
+    dynamicArea->setAnchoredPosition({0, -topBarHeight});
     dynamicArea->addComponent<RectMask>();
     Button* dynamic = button("DynamicBtn", dynamicArea, "UI/btn_hint_dynamic", {230, 230}, {0, 0});
     dynamic->node().setActive(false);

@@ -52,8 +52,9 @@ TEST_F(GameControllerTest, BuildsItemsAndSlotsInFileOrderAndFillsTheBarOnTheLast
     EXPECT_EQ(pivot->child(0)->name(), "background") << "the map draws first";
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pivot->child(size_t(i) + 1)->name(), "item" + std::to_string(i));
     EXPECT_EQ(s->bottomBar->childCount(), 5u);
-    EXPECT_EQ(pivot->anchoredPosition(), Vec2(0, GameController::mapRestY));
-    EXPECT_FLOAT_EQ(pivot->localScale().x, 720.0f / 4000.0f / 0.5f) << "the map as wide as the screen";
+    // The play area is 1440 x 1830 units between the bars (400 below, 330 above): the map covers it.
+    EXPECT_EQ(pivot->anchoredPosition(), Vec2(0, 35)) << "centred on the play area";
+    EXPECT_FLOAT_EQ(pivot->localScale().x, 1830.0f / 4000.0f) << "the map as high as the play area";
     EXPECT_FLOAT_EQ(s->fillImage->node().size().x, 0);
 
     for (int i = 0; i < 5; ++i) {
@@ -109,6 +110,7 @@ TEST_F(GameControllerTest, ThirdWrongTapPromptsAndRestartsTheCountdown) {
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     tapAt(emptyMapPoint());
+    runFor(0.4); // two quick taps on one spot are a double tap (a zoom)
     tapAt(emptyMapPoint());
     EXPECT_EQ(s->errorCount, 2);
     EXPECT_EQ(prompts_, 0);
@@ -137,7 +139,9 @@ TEST_F(GameControllerTest, CountdownRunsFromTheSessionsStartEvenBeforeTheLevelLo
 }
 
 TEST_F(GameControllerTest, FindAlwaysTargetsTheEarliestRemainingItem) {
-    serveLevels({{"g1-t", leveltest::levelFile(leveltest::spreadItems(4))}});
+    auto items = leveltest::spreadItems(4);
+    for (auto& item : items) item.x += 600; // all on screen at rest
+    serveLevels({{"g1-t", leveltest::levelFile(items)}});
     GameController* s = play();
     ASSERT_TRUE(s);
     collect(s->allFIndItems[1].get()); // out of order
