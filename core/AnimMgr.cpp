@@ -6,6 +6,7 @@
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -18,13 +19,20 @@ AnimMgr* AnimMgr::create(Node* parent) {
     canvas->sortingOrder = curtainSortingOrder;
     canvas->layout();
     Node* curtain = Node::createUi("switchSceneAnim", node, {1440, 3200});
+    // Drawn for a screen designHeight tall: on a taller one it grows, so that open it is wholly above
+    // and beside the screen and closed its halves still reach the bottom edge.
+    const float grow = std::max(1.0f, node->size().y / designHeight);
+    curtain->setLocalScale({grow, grow, 1});
     auto* skeleton = curtain->addComponent<SkeletonGraphic>();
     skeleton->initialize(curtainPath);
     curtain->setActive(false);
     auto* mgr = node->addComponent<AnimMgr>();
     mgr->switchSceneAnim = skeleton;
-    // Completion of "dakai" is heard and ignored: the curtain is never hidden again.
-    skeleton->state().onComplete.add([](const TrackEntry&) {});
+    // Open, the curtain is hidden: nothing of it is left over the screen.
+    Handle<Node> shown(curtain);
+    skeleton->state().onComplete.add([shown](const TrackEntry& entry) {
+        if (shown && entry.animationName == "dakai") shown->setActive(false);
+    });
     return mgr;
 }
 

@@ -13,6 +13,7 @@ class AnimMgr : public YaSingleMono<AnimMgr> {
 public:
     static constexpr const char* curtainPath = "Skeleton/curtain";
     static constexpr int curtainSortingOrder = 1000; // above every other canvas
+    static constexpr float designHeight = 2560;      // canvas units of the screen the curtain is drawn for
 
     // Builds the curtain's canvas and skeleton (hidden until first played) under parent.
     static AnimMgr* create(engine::Node* parent);
@@ -21,7 +22,7 @@ public:
 
     // Shows the curtain and closes it ("guanbi", once).
     void PlaySwitchSceneAnimClose();
-    // Shows the curtain and opens it ("dakai", once); it stays shown, open.
+    // Shows the curtain and opens it ("dakai", once); once open it is hidden.
     void PlaySwitchSceneAnimOpen();
 
 private:

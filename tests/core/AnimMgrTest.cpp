@@ -1,0 +1,75 @@
+// The curtain of the scene switch over the screen shapes the game runs on.
+#include "support/EngineTest.h"
+
+#include "core/AnimMgr.h"
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/skeleton/Skeleton.h"
+#include "platform/skeleton/SkeletonGraphic.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class AnimMgrTest : public mira::test::EngineTest {
+protected:
+    void TearDown() override {
+        Screen::setSize(720, 1280);
+        EngineTest::TearDown();
+    }
+    // Where a slot's picture is, in canvas units from the screen's centre.
+    static Rect slotRect(SkeletonGraphic& curtain, const std::string& slotName) {
+        Skeleton& skeleton = *curtain.skeleton();
+        skeleton.updateWorldTransforms();
+        const auto& slots = skeleton.data().slots();
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i].name != slotName) continue;
+            const SkeletonData::Attachment* picture = skeleton.attachment(int(i));
+            if (!picture) break;
+            const float grow = curtain.node().localScale().x;
+            const Vec2 centre = skeleton.bones()[size_t(slots[i].bone)].world.apply(picture->position) * grow;
+            return Rect::fromCenter(centre, picture->size * grow);
+        }
+        ADD_FAILURE() << "no picture in " << slotName;
+        return {};
+    }
+};
+
+TEST_F(AnimMgrTest, ClosedTheCurtainCoversEveryScreenAndOpenNothingOfItIsLeft) {
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::setSize(w, h);
+        AnimMgr* mgr = AnimMgr::create(nullptr);
+        SkeletonGraphic& curtain = *mgr->switchSceneAnim;
+        ASSERT_TRUE(curtain.isValid());
+        const Vec2 half = mgr->node().size() / 2;
+
+        mgr->PlaySwitchSceneAnimClose();
+        runFor(0.7);
+        ASSERT_TRUE(curtain.node().activeInHierarchy());
+        const Rect left = slotRect(curtain, "left"), right = slotRect(curtain, "right");
+        EXPECT_GE(left.xMax(), right.xMin()) << "the halves meet";
+        EXPECT_LE(left.xMin(), -half.x);
+        EXPECT_GE(right.xMax(), half.x);
+        for (const Rect& r : {left, right}) {
+            EXPECT_LE(r.yMin(), -half.y) << "down to the bottom edge";
+            EXPECT_GE(r.yMax(), half.y) << "up to the top edge";
+        }
+
+        mgr->PlaySwitchSceneAnimOpen();
+        runFor(0.9);
+        EXPECT_FALSE(curtain.node().activeInHierarchy()) << "open, it is hidden";
+        EXPECT_GE(slotRect(curtain, "top").yMin(), half.y) << "and its valance had left the screen";
+        EXPECT_LE(slotRect(curtain, "left").xMax(), -half.x);
+        EXPECT_GE(slotRect(curtain, "right").xMin(), half.x);
+
+        mgr->PlaySwitchSceneAnimClose();
+        frames(1);
+        EXPECT_TRUE(curtain.node().activeInHierarchy()) << "closing shows it again";
+        mgr->node().destroyImmediate();
+    }
+}
+
+} // namespace
