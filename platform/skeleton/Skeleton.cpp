@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine {
@@ -80,6 +81,26 @@ const SkeletonData::Attachment* Skeleton::attachment(int slot) const {
         if (auto* a = skin_->find(slot, name)) return a;
     if (defaultSkin_ && defaultSkin_ != skin_) return defaultSkin_->find(slot, name);
     return nullptr;
+}
+
+Rect Skeleton::bounds(std::string_view slot) const {
+    bool any = false;
+    Vec2 lo, hi;
+    const auto& slotData = data_->slots();
+    for (size_t i = 0; i < slotData.size(); ++i) {
+        if (!slot.empty() && slotData[i].name != slot) continue;
+        const SkeletonData::Attachment* a = attachment(int(i));
+        if (!a) continue;
+        const Affine2 place = bones_[size_t(slotData[i].bone)].world *
+                              Affine2::trs(a->position, a->rotationDegrees, {1, 1});
+        for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+            const Vec2 p = place.apply({corner.x * a->size.x / 2, corner.y * a->size.y / 2});
+            lo = any ? Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : p;
+            hi = any ? Vec2{std::max(hi.x, p.x), std::max(hi.y, p.y)} : p;
+            any = true;
+        }
+    }
+    return any ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{};
 }
 
 bool Skeleton::setAttachment(std::string_view slot, std::string_view attachment) {

@@ -50,6 +50,9 @@ public:
     const std::string& skinName() const { return skinName_; }
     // What slot index shows now: null when the slot is empty or its attachment is in no skin.
     const SkeletonData::Attachment* attachment(int slot) const;
+    // The box around what the current pose shows, skeleton units (world transforms must be up to date):
+    // of every slot, or of the slot named; empty when nothing shows. Fully transparent slots count too.
+    Rect bounds(std::string_view slot = {}) const;
     // Shows another attachment in a slot until the next setup pose; empty hides. False for an unknown slot.
     bool setAttachment(std::string_view slot, std::string_view attachment);
 

@@ -23,17 +23,9 @@ protected:
     static Rect slotRect(SkeletonGraphic& curtain, const std::string& slotName) {
         Skeleton& skeleton = *curtain.skeleton();
         skeleton.updateWorldTransforms();
-        const auto& slots = skeleton.data().slots();
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i].name != slotName) continue;
-            const SkeletonData::Attachment* picture = skeleton.attachment(int(i));
-            if (!picture) break;
-            const float grow = curtain.node().localScale().x;
-            const Vec2 centre = skeleton.bones()[size_t(slots[i].bone)].world.apply(picture->position) * grow;
-            return Rect::fromCenter(centre, picture->size * grow);
-        }
-        ADD_FAILURE() << "no picture in " << slotName;
-        return {};
+        const Rect r = skeleton.bounds(slotName);
+        const float grow = curtain.node().localScale().x;
+        return {r.x * grow, r.y * grow, r.width * grow, r.height * grow};
     }
 };
 

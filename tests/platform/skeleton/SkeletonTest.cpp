@@ -58,4 +58,25 @@ TEST(SkeletonTest, SkinsFallBackToDefaultAndUnknownSkinsAreRefused) {
     EXPECT_EQ(log.lines.size(), 1u);
 }
 
+TEST(SkeletonTest, BoundsHoldWhatThePoseShows) {
+    Skeleton skeleton(parseFixture());
+    auto expectRect = [](Rect got, Rect want) {
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+        EXPECT_NEAR(got.width, want.width, 1e-3);
+        EXPECT_NEAR(got.height, want.height, 1e-3);
+    };
+    // The arm picture: 20 x 8 at 10 along the arm, turned 90 on a bone turned 90: lying across.
+    expectRect(skeleton.bounds("arm"), {0, 6, 20, 8});
+    expectRect(skeleton.bounds(), {-20, -25, 40, 60}); // the body holds the arm
+    EXPECT_EQ(skeleton.bounds("fx"), Rect{}) << "an empty slot shows nothing";
+    ASSERT_TRUE(skeleton.setAttachment("fx", "star"));
+    skeleton.findBone("hand")->position = {60, 0};
+    skeleton.updateWorldTransforms();
+    // The hand sits 60 along the arm (up) and is stretched 2x along it: the star is 20 high, 10 wide.
+    expectRect(skeleton.bounds("fx"), {5, 50, 10, 20});
+    expectRect(skeleton.bounds(), {-20, -25, 40, 95});
+}
+
 } // namespace
+
