@@ -31,6 +31,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
 #include "platform/layout/HorizontalLayoutGroup.h"
@@ -45,6 +46,8 @@
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneParts.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -151,39 +154,66 @@ Node* windowRoot(const char* name, Node* parent) {
     return n;
 }
 
+// The finish screen's body, top to bottom, canvas units from its centre: the title, the big star, Mira
+// (her feet), continue, the gift with its caption. kFinishHeight holds them all.
+constexpr float kFinishHeight = 1860;
+constexpr float kFinishTitleY = 800, kFinishStarY = 555, kFinishRoleY = -390, kFinishContinueY = -500,
+                kFinishGiftY = -710, kFinishCaptionBelow = 160;
+// Kept free above the body for the top bar and the star counter, and below it.
+constexpr float kFinishCounterTop = 20, kFinishCounterHeight = 130, kFinishTopRoom = 560, kFinishBottomRoom = 40;
+
 Node* finishWindow(Node* parent) {
     Node* n = windowRoot("FinishUI", parent);
     auto* finish = n->addComponent<FinishUI>();
-    Node* body = Node::createUi("moveParent", n, {1440, 2000});
+    // The body fills the room between the star counter and the bottom edge; on a short screen (a
+    // tablet) its parts shrink together so that none covers another.
+    const float screenHeight = 1440.0f / float(std::max(Screen::width(), 1)) * float(Screen::height());
+    const float room = screenHeight - kFinishTopRoom - kFinishBottomRoom;
+    const float fit = std::clamp(room / kFinishHeight, 0.1f, 1.0f);
+    Node* body = Node::createUi("moveParent", n, {1440, kFinishHeight});
+    body->setAnchoredPosition({0, (kFinishBottomRoom - kFinishTopRoom) / 2});
+    auto place = [fit](Node* part, float y) {
+        part->setAnchoredPosition({part->anchoredPosition().x, y * fit});
+        part->setLocalScale({fit, fit, 1});
+        return part;
+    };
     Node* rays = Node::createUi("Rays", body, {1300, 1300});
-    rays->setAnchoredPosition({0, 300});
     SceneParts::picture(rays, "UI/finish_rays");
-    label(body, "UI_finish_title", 96, Color::white(), {1200, 160}, {0, 850});
-    finish->roleAnim = skeleton("roleAnim", body, "Skeleton/finish_role", {0, -120})->getComponent<SkeletonGraphic>();
-    finish->starAnim = skeleton("starAnim", body, "Skeleton/finish_star", {0, 560})->getComponent<SkeletonGraphic>();
-    Button* go = button("continueBtn", body, "UI/btn_green", {420, 150}, {0, -520});
+    place(rays, (kFinishStarY + kFinishRoleY) / 2 + 200);
+    place(&label(body, "UI_finish_title", 96, Color::white(), {1200, 160})->node(), kFinishTitleY);
+    finish->roleAnim = place(skeleton("roleAnim", body, "Skeleton/finish_role", {0, 0}), kFinishRoleY)
+                           ->getComponent<SkeletonGraphic>();
+    finish->starAnim = place(skeleton("starAnim", body, "Skeleton/finish_star", {0, 0}), kFinishStarY)
+                           ->getComponent<SkeletonGraphic>();
+    Button* go = button("continueBtn", body, "UI/btn_green", {420, 150}, {0, 0});
+    place(&go->node(), kFinishContinueY);
     label(&go->node(), "UI_finish_continue", 60, Color::white(), {400, 140});
     go->onClick.add(finish, &FinishUI::OnContinue);
     finish->continueBtn = go;
-    Button* gift = button("GiftBtn", body, "UI/btn_gift", {220, 220}, {0, -760});
+    Button* gift = button("GiftBtn", body, "UI/btn_gift", {220, 220}, {0, 0});
+    place(&gift->node(), kFinishGiftY);
     auto* giftBtn = gift->node().addComponent<GiftBtn>();
     gift->onClick.add(giftBtn, &GiftBtn::Click);
     finish->GiftBtn = &gift->node();
-    finish->GiftDesc = &label(body, "UI_gift_title", 48, Color::white(), {900, 90}, {0, -910})->node();
+    // Under the gift and part of it: whatever hides the gift hides its caption.
+    finish->GiftDesc =
+        &label(&gift->node(), "UI_gift_title", 48, Color::white(), {900, 90}, {0, -kFinishCaptionBelow})->node();
 
-    // The counter sits at the top of the screen, outside the popping body.
-    Node* counter = Node::createUi("StarCounter", n, {360, 130});
+    // The counter sits at the top of the screen, outside the popping body, under the top bar.
+    Node* counter = Node::createUi("StarCounter", n, {360, kFinishCounterHeight});
     counter->setAnchors({0.5f, 1}, {0.5f, 1});
     counter->setPivot({0.5f, 1});
-    counter->setAnchoredPosition({0, -330});
+    counter->setAnchoredPosition({0, -Game1FingerController::topBarHeight() - kFinishCounterTop});
     SceneParts::picture(counter, "UI/star_counter_bg");
     Node* icon = Node::createUi("starImage", counter, {120, 120});
     icon->setAnchoredPosition({-110, 0});
     SceneParts::picture(icon, "UI/icon_star");
     finish->starImage = icon;
     finish->starCount = label(counter, nullptr, 64, Color::white(), {200, 120}, {50, 0});
+    // Flies from the big star.
     Node* flying = Node::createUi("finishiStar", n, {200, 200});
-    flying->setAnchoredPosition({0, 560});
+    flying->setAnchoredPosition({0, body->anchoredPosition().y + kFinishStarY * fit});
+    flying->setLocalScale({fit, fit, 1});
     SceneParts::picture(flying, "UI/star_big");
     flying->setActive(false);
     finish->finishiStar = flying;

@@ -3,7 +3,12 @@
 #include "core/SettingKeys.h"
 #include "monetisation/ADController.h"
 #include "monetisation/ADS_SwitchData.h"
+#include "level/Chip.h"
+#include "level/Game1UIController.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/settings/Settings.h"
+#include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -20,6 +25,64 @@ bool shown(const Node* n) { return n && n->activeInHierarchy(); }
 std::string playing(SkeletonGraphic* anim, int track) {
     const TrackEntry* entry = anim ? anim->state().current(track) : nullptr;
     return entry ? entry->animationName + (entry->loop ? " loop" : " once") : "";
+}
+
+// Where a part of the screen shows, in screen pixels: a node's rectangle, or what a skeleton's pose
+// shows (of one slot, or all).
+Rect onScreen(GameController* s, const Node& n, Rect local) {
+    const Vec2 a = s->canvas->worldToScreen(n.transformPoint(local.min()));
+    const Vec2 b = s->canvas->worldToScreen(n.transformPoint(local.max()));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+Rect onScreen(GameController* s, SkeletonGraphic& anim, std::string_view slot = {}) {
+    anim.skeleton()->updateWorldTransforms();
+    return onScreen(s, anim.node(), anim.skeleton()->bounds(slot));
+}
+bool overlap(Rect a, Rect b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+TEST_F(FinishUITest, NothingCoversAnythingElseOnEveryScreenShape) {
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::setSize(w, h);
+        camera_->orthographicSize = float(h) / 200.0f;
+        GameController* s = playLevel();
+        ASSERT_TRUE(s && s->isPlayable());
+        while (Node* item = s->firstRemainingItem()) {
+            s->MoveChipToViewport(item, 0.05f);
+            runFor(0.1);
+            tapAt(item->getComponent<Chip>()->screenCentre());
+            runFor(1.2);
+        }
+        framesUntil([] { return Game1UIController::Instance() && Game1UIController::Instance()->finishiPanel; });
+        FinishUI* f = Game1UIController::Instance()->finishiPanel->getComponent<FinishUI>();
+        ASSERT_NE(f, nullptr);
+        runFor(4); // everything has popped in
+        Node* title = f->moveParent->find("Text");
+        ASSERT_NE(title, nullptr);
+        const std::pair<const char*, Rect> parts[] = {
+            {"title", onScreen(s, *title, title->rect())},
+            {"counter", onScreen(s, *f->starCount->node().parent(), f->starCount->node().parent()->rect())},
+            {"star", onScreen(s, *f->starAnim, "star")},
+            {"Mira", onScreen(s, *f->roleAnim)},
+            {"continue", onScreen(s, f->continueBtn->node(), f->continueBtn->node().rect())},
+            {"gift", onScreen(s, *f->GiftBtn, f->GiftBtn->rect())},
+            {"caption", onScreen(s, *f->GiftDesc, f->GiftDesc->rect())},
+        };
+        for (size_t i = 0; i < std::size(parts); ++i) {
+            const Rect r = parts[i].second;
+            EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= float(w) && r.yMax() <= float(h))
+                << parts[i].first << " is on the screen";
+            for (size_t j = i + 1; j < std::size(parts); ++j)
+                EXPECT_FALSE(overlap(r, parts[j].second)) << parts[i].first << " and " << parts[j].first;
+        }
+        f->OnContinue();
+        EXPECT_FALSE(f->GiftDesc->activeInHierarchy()) << "the caption leaves with its button";
+        runFor(4);
+        frames(2);
+    }
+    Screen::setSize(720, 1280);
 }
 
 TEST_F(FinishUITest, RevealsInTurnAndCountsTheNewStarOnlyWhenTheFlyingStarLands) {
