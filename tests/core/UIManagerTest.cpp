@@ -107,12 +107,15 @@ TEST_F(UIManagerTest, ANestedPushDuringExitEntersThenResumes) {
 }
 
 TEST_F(UIManagerTest, TheCanvasIsFoundAgainAfterASceneChange) {
-    Node* before = ui().CanvasTransform();
-    ASSERT_NE(before, nullptr);
+    // Identity by handle and instance id: a new node may take the old one's freed address.
+    Handle<Node> before(ui().CanvasTransform());
+    ASSERT_TRUE(before);
+    const uint64_t beforeId = before->instanceId();
     engine().loadScene("home");
+    EXPECT_FALSE(before) << "the old canvas went with its scene";
     Node* after = ui().CanvasTransform();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(before, after);
+    EXPECT_NE(after->instanceId(), beforeId);
     EXPECT_EQ(after, engine().findNode("Canvas"));
 }
 
