@@ -45,7 +45,11 @@ void LanaguageManager::start() {
 }
 
 std::string LanaguageManager::packagedTableFor(const std::string& language) {
-    return language == "ChineseSimplified" ? "Config/Lanaguage/Chinese" : "Config/Lanaguage/English";
+    return usesChinese(language) ? "Config/Lanaguage/Chinese" : "Config/Lanaguage/English";
+}
+
+bool LanaguageManager::usesChinese(const std::string& language) {
+    return language == "ChineseSimplified";
 }
 
 void LanaguageManager::InitLanaguageSystem() {

@@ -31,6 +31,8 @@ public:
 
     // The packaged copy for a language name.
     static std::string packagedTableFor(const std::string& language);
+    // Whether a language name is shown with the Chinese table (and the Chinese pictures that go with it).
+    static bool usesChinese(const std::string& language);
 
 protected:
     void awake() override;

@@ -3,6 +3,7 @@
 #include "compliance/AntiAddictionMgr.h"
 #include "content/ConfigCN.h"
 #include "content/DownloadProgress.h"
+#include "content/LanaguageManager.h"
 #include "content/NetConfigManager.h"
 #include "core/EventMgr.h"
 #include "core/SettingKeys.h"
@@ -10,6 +11,7 @@
 #include "home/BaseTools.h"
 #include "monetisation/CommonUtils.h"
 #include "platform/core/BuildSettings.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -43,7 +45,9 @@ bool configurationArrived() {
 void SplashPanel::awake() {
     if (!canvasGroup) canvasGroup = node().getComponent<CanvasGroup>();
     CommonUtils::getChannelName();
-    if (Image* picture = title.get()) picture->setSprite(SpriteCache::load("Title/titleCN"));
+    // The title in the language of the texts.
+    const bool chinese = LanaguageManager::usesChinese(Device::systemLanguage());
+    if (Image* picture = title.get()) picture->setSprite(SpriteCache::load(chinese ? "Title/titleCN" : "Title/titleEN"));
     if (testUrl.empty()) testUrl = BuildSettings::instance().string("packageBaseUrl") + packagePath;
     showCompliance();
     EventMgr::GetAntiAddictionSwitchAction.add(this, &SplashPanel::getAntiAddictionSwitch);

@@ -10,9 +10,12 @@
 #include "core/SettingKeys.h"
 #include "core/SplashPanel.h"
 #include "core/UIManager.h"
+#include "platform/core/Device.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "scenes/ComplianceScene.h"
 #include "scenes/SplashScene.h"
 
@@ -61,6 +64,22 @@ TEST_F(SplashPanelTest, StaysOneAndAHalfSecondsAfterTheDownloadThenOpensTheStory
     runFor(0.2);
     EXPECT_TRUE(logged("Exit----"));
     EXPECT_TRUE(logged("cannot open the panel ActionPanel")) << "a first run goes to the opening story";
+}
+
+TEST_F(SplashPanelTest, TheTitleIsInTheLanguageOfTheTexts) {
+    for (auto [language, picture] : {std::pair{"English", "titleEN"}, std::pair{"ChineseSimplified", "titleCN"},
+                                     std::pair{"French", "titleEN"}}) {
+        SCOPED_TRACE(language);
+        Device::setLanguageOverride(language);
+        UIManager::Instance().PushPanel(UIPanelType::Splash);
+        ASSERT_NE(splash(), nullptr);
+        const Image* title = splash()->title.get();
+        ASSERT_TRUE(title && title->sprite());
+        EXPECT_EQ(title->sprite()->name(), picture);
+        UIManager::Instance().PopPanel();
+        frames(2);
+    }
+    Device::setLanguageOverride("");
 }
 
 TEST_F(SplashPanelTest, AFailedDownloadOnlyChangesTheLogLine) {
