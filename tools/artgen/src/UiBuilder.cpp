@@ -1115,16 +1115,15 @@ void UiBuilder::buildAnimations() {
         a.color["stamp"] = {N{0, "FFFFFF00"}, N{0.2, "FFFFFFFF"}};
         docs.push_back({"Skeleton/task_stamp", d});
     }
-    // reward panel animations: a hint (magnifier) and a scan reward
+    // reward panel animations: a hint (magnifier) and a scan reward; the count granted is the panel's
+    // own label, never drawn here
     for (int kind = 0; kind < 2; ++kind) {
         auto* d = new SkeletonDoc(kind == 0 ? "Skeleton/reward_hint/" : "Skeleton/reward_scan/", 700, 700);
         d->addBone("root", "", 0, 0);
         d->addBone("rays", "root", 0, 0);
         d->addBone("icon", "root", 0, 0);
-        d->addBone("plus", "root", 130, -110);
         d->addSlot("rays", "rays", "reward_rays");
         d->addSlot("icon", "icon", "reward_icon");
-        d->addSlot("plus", "plus", "reward_plus");
         cairo_surface_t* s;
         cairo_t* cr = begin(s, 350, 350);
         for (int i = 0; i < 10; ++i) {
@@ -1145,17 +1144,11 @@ void UiBuilder::buildAnimations() {
         icon(cr, kind == 0 ? "find" : "scan", 240);
         cairo_destroy(cr);
         d->addAttachment("icon", "reward_icon", s, 0, 0, 0, 260, 260);
-        cr = begin(s, 170, 110);
-        P::text(cr, ctx.fonts, "+2", 85, 55, 90, Rgba::hex(0xffffff), true, Rgba::hex(0xe8605a), 14);
-        cairo_destroy(cr);
-        d->addAttachment("plus", "reward_plus", s, 0, 0, 0, 170, 110);
         auto& a = d->animation("animation", 1.5);
         a.scale["icon"] = {K{0, 0.02, 0.02}, K{0.3, 1.25, 1.25}, K{0.45, 0.95, 0.95},
                            K{0.55, 1, 1},    K{1.3, 1, 1},       K{1.5, 0.2, 0.2}};
         a.rotate["rays"] = {K{0, 0, 0}, K{1.5, -90, 0}};
         a.color["rays"] = {N{0, "FFFFFF00"}, N{0.3, "FFFFFFFF"}, N{1.2, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
-        a.scale["plus"] = {K{0, 0.02, 0.02}, K{0.4, 0.02, 0.02}, K{0.6, 1.3, 1.3}, K{0.7, 1, 1}};
-        a.color["plus"] = {N{0, "FFFFFFFF"}, N{1.3, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
         docs.push_back({kind == 0 ? "Skeleton/reward_hint" : "Skeleton/reward_scan", d});
     }
     // press-and-hold indicator: a ring that fills in eight steps
