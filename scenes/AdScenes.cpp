@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneParts.h"
 
 #include <cmath>
 
@@ -84,14 +85,20 @@ Node* AdScenes::buildAdNotReady(Node* parent) {
     backdrop->stretchToParent();
     backdrop->addComponent<Image>()->setColor(Color::rgba8(0, 0, 0, 120));
 
-    Node* window = Node::createUi("moveParent", root, {1000, 560});
-    window->addComponent<Image>()->setColor(Color::rgba8(255, 246, 228));
-    Text* message = addLabel(window, "Content", {880, 260}, 60, Color::rgba8(110, 72, 44));
-    message->node().setAnchoredPosition({0, 80});
+    // The game's window and button art, as the other notices have.
+    Node* window = Node::createUi("moveParent", root, {1000, 640});
+    SceneParts::picture(window, "UI/panel_small", true);
+    Node* icon = Node::createUi("Icon", window, {150, 150});
+    icon->setAnchoredPosition({0, 170});
+    SceneParts::picture(icon, "UI/icon_video");
+    Text* message = addLabel(window, "Content", {840, 200}, 56, Color::rgba8(120, 80, 50));
+    message->setAlignment(Text::Align::MiddleCenter);
+    message->setWrap(true);
+    message->node().setAnchoredPosition({0, -10});
     message->node().addComponent<LocalizedText>()->key = "UI_ad_not_ready";
-    Node* ok = addButton(window, "OkButton", {400, 140}, Color::rgba8(120, 190, 90));
-    ok->setAnchoredPosition({0, -170});
+    Node* ok = SceneParts::button(window, "OkButton", "UI/btn_green", {420, 150}, {0, -200});
     Text* okText = addLabel(ok, "Text", {400, 140}, 56, Color::white());
+    okText->setAlignment(Text::Align::MiddleCenter);
     okText->node().addComponent<LocalizedText>()->key = "UI_confirm";
 
     auto* panel = root->addComponent<AdNotReadyPanel>();
