@@ -1,5 +1,6 @@
 #include "home/ReplaceCell.h"
 
+#include "content/LanaguageManager.h"
 #include "core/BaseStaticAnim.h"
 #include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
@@ -42,7 +43,7 @@ void ReplaceCell::Init(const ItemData& data, MyScrollView*) {
 }
 
 void ReplaceCell::drawCell() {
-    if (Text* label = nameLbl.get()) label->setText(itemData.name);
+    if (Text* label = nameLbl.get()) label->setText(LanaguageManager::Localize(nameKey(itemData.name)));
     if (Image* image = itemImage.get()) {
         image->setSprite(SpriteCache::load("Images/" + itemData.imageName));
         BaseTools::SetFurnitureSize(image->sprite().get(), &image->node());

@@ -3,6 +3,8 @@
 
 #include "platform/core/Object.h"
 
+#include <string>
+
 namespace engine {
 class Button;
 class Image;
@@ -13,6 +15,8 @@ class Text;
 // A look of the replacement panel: its name and picture; a tap previews it on the furniture.
 class ReplaceCell : public ListCell {
 public:
+    // The language key of a look's name ("Sky blue sofa").
+    static std::string nameKey(const std::string& look) { return "look_" + look; }
     engine::Handle<engine::Text> nameLbl;
     engine::Handle<engine::Image> itemImage;
     engine::Handle<engine::Button> selectButton;

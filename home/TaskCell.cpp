@@ -62,7 +62,7 @@ void TaskCell::Init(const TaskData& given, int state) {
         }
     task.taskCell = &node();
 
-    if (Text* name = taskName.get()) name->setText(task.taskID);
+    if (Text* name = taskName.get()) name->setText(LanaguageManager::Localize(nameKey(task.taskID)));
     if (Image* icon = taskIcon.get()) icon->setSprite(SpriteCache::load("TaskIcon/" + task.taskIconName));
     if (Text* describe = taskDescribe.get()) describe->setText(LanaguageManager::Localize(task.taskDescribe));
     if (Text* stars = StarsText.get()) stars->setText(std::to_string(task.taskSpendStar));

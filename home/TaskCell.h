@@ -15,6 +15,8 @@ class TaskCellAnimController;
 // since the panel last showed it, stamped "done" (state 0).
 class TaskCell : public engine::Component {
 public:
+    // The language key of a task's name ("Day 1 · The sofa").
+    static std::string nameKey(const std::string& taskID) { return "task_name_" + taskID; }
     static constexpr float stampDelaySeconds = 0.5f;
     static constexpr float slideAwaySeconds = 0.5f, slideFromX = 587, slideToX = -900;
     static constexpr float moveUpSeconds = 0.3f, moveUpDistance = 328; // canvas units

@@ -1,4 +1,7 @@
 // Cross-references of the authored configuration: every name one document uses exists where it points.
+#include "home/ReplaceCell.h"
+#include "home/TaskCell.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -76,8 +79,16 @@ std::map<std::string, std::string> keysUsedByData() {
     const json tasks = load(kResources / "Config/TaskConfig.json");
     for (const auto& day : tasks["TaskList"])
         for (const auto& series : day["day_Task"])
-            for (const auto& task : series["taskSeries"])
+            for (const auto& task : series["taskSeries"]) {
                 used[task["taskDescribe"]] = "task " + task["taskID"].get<std::string>();
+                used[TaskCell::nameKey(task["taskID"])] = "task row " + task["taskID"].get<std::string>();
+            }
+    // Every look of a piece that has several, as the replacement panel names it.
+    const json house = load(kSourceRoot / "tools/artgen/data/house.json");
+    for (const auto& slot : house["slots"])
+        if (slot.contains("looks") && slot["looks"].size() > 1)
+            for (const auto& look : slot["looks"])
+                used[ReplaceCell::nameKey(look)] = "look of " + slot["name"].get<std::string>();
     for (const auto& entry : load(kResources / "Config/DialogueData.json"))
         for (const char* field : {"unlockText", "lockText", "dialogueContent", "completeTaskText"})
             if (!entry[field].get<std::string>().empty())

@@ -121,7 +121,7 @@ TEST_F(TaskPanelTest, RowsShowTheTasksOnOfferAndAllButTheFirstRiseOnce) {
         order.push_back(id);
     EXPECT_EQ(order, (std::vector<std::string>{"A1", "B1", "F2"}));
     TaskCell* a1 = row(view, "A1");
-    EXPECT_EQ(a1->taskName->text(), "A1");
+    EXPECT_EQ(a1->taskName->text(), TaskCell::nameKey("A1")) << "a name from the language table (none here)";
     EXPECT_EQ(a1->StarsText->text(), "2");
     EXPECT_TRUE(a1->taskStartButton->activeSelf());
     EXPECT_FALSE(a1->completeGO->node().activeSelf());
