@@ -3,6 +3,7 @@
 #include "compliance/CertifictionPanel.h"
 #include "compliance/CompliancePanel.h"
 #include "compliance/WarningPanel.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/LayerMask.h"
@@ -146,9 +147,19 @@ Node* ComplianceScene::buildCompliancePanel(Node* parent) {
     root->setActive(false);
     root->stretchToParent();
     SceneParts::picture(root, nullptr, true)->setColor(Color::rgba8(0, 0, 0, 140));
-    Node* body = Node::createUi("Body", root, {1200, 1400});
+    // Opened by "Contact us": how to reach the team first, then the legal documents.
+    Node* body = Node::createUi("Body", root, {1200, 1640});
     SceneParts::picture(body, "UI/panel_privacy", true);
-    placed(SceneParts::label(body, "Title", "UI_privacy", {1000, 140}, 70, kInk), {0, 580});
+    placed(SceneParts::label(body, "Title", "UI_contact_us", {1000, 140}, 70, kInk), {0, 700});
+    placed(SceneParts::label(body, "ContactText", "UI_contact_text", {1000, 90}, 44, kInk), {0, 570});
+    Node* address = Node::createUi("ContactAddress", body, {1000, 90});
+    address->setAnchoredPosition({0, 480});
+    auto* addressText = address->addComponent<Text>();
+    addressText->setFontSize(50);
+    addressText->setBold(true);
+    addressText->setColor(kInk);
+    addressText->setAlignment(Text::Align::MiddleCenter);
+    addressText->setText(BuildSettings::instance().string("supportEmail"));
     auto* panel = root->addComponent<CompliancePanel>();
     struct Link {
         const char* name;
@@ -161,14 +172,14 @@ Node* ComplianceScene::buildCompliancePanel(Node* parent) {
         {"sdk_list", "UI_sdk_list", &CompliancePanel::sdk_list},
         {"children_privacy_statement", "UI_children_privacy", &CompliancePanel::children_privacy_statement},
     };
-    float y = 340;
+    float y = 300;
     for (const Link& link : links) {
         Node* row = SceneParts::button(body, link.name, "UI/panel_row", {1000, 150}, {0, y});
         SceneParts::label(row, "Text", link.key, {940, 130}, 46, kInk);
         bind(row, panel, link.handler);
         y -= 180;
     }
-    Node* close = SceneParts::button(body, "CloseButton", "UI/btn_close", {170, 170}, {540, 640});
+    Node* close = SceneParts::button(body, "CloseButton", "UI/btn_close", {170, 170}, {540, 760});
     bind(close, panel, &CompliancePanel::CloseButton);
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     return root;

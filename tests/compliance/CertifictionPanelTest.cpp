@@ -6,11 +6,14 @@
 #include "compliance/CertifictionPanel.h"
 #include "compliance/CompliancePanel.h"
 #include "compliance/addictionData.h"
+#include "content/LocalizedText.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
 #include "platform/core/Node.h"
 #include "platform/net/Md5.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 #include "scenes/ComplianceScene.h"
 
 #include <nlohmann/json.hpp>
@@ -179,6 +182,24 @@ TEST_F(CertifictionPanelTest, CompliancePanelLinksOpenThePolicyPagesAndOnlyClose
     EXPECT_TRUE(n->activeSelf()) << "links leave the panel shown";
     panel->CloseButton();
     EXPECT_FALSE(n->activeSelf());
+}
+
+TEST_F(CertifictionPanelTest, TheContactPanelSaysHowToReachUsAboveTheLegalLinks) {
+    BuildSettings::instance().set("supportEmail", "help@mira.example");
+    Node* n = ComplianceScene::buildCompliancePanel(nullptr);
+    n->setActive(true);
+    frames(2);
+    auto keyOf = [n](const char* path) {
+        Node* label = n->find(std::string(path) + "/Label");
+        auto* localized = label ? label->getComponent<LocalizedText>() : nullptr;
+        return localized ? localized->key : std::string();
+    };
+    EXPECT_EQ(keyOf("Body/Title"), "UI_contact_us") << "opened by \"Contact us\", it says so";
+    EXPECT_EQ(keyOf("Body/ContactText"), "UI_contact_text");
+    Node* address = n->find("Body/ContactAddress");
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address->getComponent<Text>()->text(), "help@mira.example");
+    EXPECT_GT(address->anchoredPosition().y, n->find("Body/Privacy_policy")->anchoredPosition().y);
 }
 
 } // namespace
