@@ -19,7 +19,10 @@ constexpr const char* kTag = "TutorMgr";
 Handle<TutorMgr> current;
 
 std::string describe(Vec2 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")";
+    // Appended in place: GCC 12 warns falsely (-Wrestrict) about the operator+ chain at -O2.
+    std::string text = "(";
+    text.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(")");
+    return text;
 }
 
 } // namespace
