@@ -312,8 +312,8 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
     for (const auto& character : characters["characters"]) {
         std::set<std::string> offered = {character["idle"], character["walk"], character["lock"],
                                          character["unlock"], character["completed"]};
-        for (const auto& click : character["click"])
-            offered.insert(click.get<std::string>());
+        for (const char* list : {"click", "furniture"})
+            for (const auto& anim : character[list]) offered.insert(anim.get<std::string>());
         for (const auto& [name, user] : animationsUsedByData())
             EXPECT_TRUE(offered.count(name))
                 << user << ": " << character["name"] << " has no animation " << name;
