@@ -59,10 +59,22 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
 GameApp::~GameApp() { shutDown(); }
 
-void GameApp::setUp() {
-    if (!options_.dataDir.empty()) Paths::setPersistentDataPath(options_.dataDir);
-    Log::openFile((std::filesystem::path(Paths::persistentDataPath()) / "mira.log").string());
+bool GameApp::setUp() {
+    if (!options_.dataDir.empty()) {
+        // A run with a data folder of its own keeps its log there too.
+        Paths::setPersistentDataPath(options_.dataDir);
+        Paths::setStatePath(options_.dataDir);
+    }
+    const auto logFile = (std::filesystem::path(Paths::statePath()) / "mira.log").string();
+    Log::openFile(logFile);
     Log::info("MIRA", "data folder " + Paths::persistentDataPath());
+    Log::debug("MIRA", "log file " + logFile + ", content folder " + Paths::contentPath());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(Paths::contentPath()) / "resources", ec)) {
+        Log::error("MIRA", "no game content in " + Paths::contentPath() +
+                               " (resources/ is missing); reinstall the game or pass --content-dir DIR");
+        return false;
+    }
     Settings::setCurrent(
         std::make_unique<Settings>((std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string()));
 
@@ -143,6 +155,7 @@ void GameApp::setUp() {
     }
     if (!options_.demo && options_.autoplay == "day")
         dayAutoplay_ = Node::create("DayAutoplay", &engine_->persistentScene().root())->addComponent<DayAutoplay>();
+    return true;
 }
 
 bool GameApp::pumpWindowEvents() {
@@ -296,7 +309,10 @@ bool GameApp::screenshot(const std::string& path) {
 }
 
 int GameApp::run() {
-    setUp();
+    if (!setUp()) {
+        Log::openFile("");
+        return 1;
+    }
     if (!options_.script.empty() && !setUpScript()) {
         shutDown();
         return 1;

@@ -27,7 +27,8 @@ public:
     int run();
 
 private:
-    void setUp();
+    // False (logged) when the game cannot start: its content is missing.
+    bool setUp();
     void frame(double deltaSeconds);
     // Draws the current frame and writes it as a PNG.
     bool screenshot(const std::string& path);

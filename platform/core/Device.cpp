@@ -2,12 +2,9 @@
 
 #include "platform/core/Log.h"
 
-#include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <SDL.h>
 
-extern char** environ;
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -46,10 +43,21 @@ void Device::setLanguageOverride(std::string name) { languageOverride() = std::m
 
 std::string Device::systemLanguage() {
     if (!languageOverride().empty()) return languageOverride();
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* v = std::getenv(var); v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX")
-            return languageOfLocale(v);
-    return "English";
+    auto meaningful = [](std::string_view locale) { return !locale.empty() && locale != "C" && locale != "POSIX"; };
+    // The POSIX overrides of the message language, which SDL does not read.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES"})
+        if (const char* v = std::getenv(var); v && meaningful(v)) return languageOfLocale(v);
+    // The user's preferred locales as each platform keeps them (LANG and LANGUAGE here, the settings on a phone).
+    std::string first;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language && first.empty(); ++l) {
+            if (!meaningful(l->language)) continue;
+            first = l->language;
+            if (l->country) first += std::string("_") + l->country;
+        }
+        SDL_free(locales);
+    }
+    return first.empty() ? "English" : languageOfLocale(first);
 }
 
 void Device::setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
@@ -60,17 +68,12 @@ bool Device::openUrl(const std::string& url) {
         return false;
     }
     if (const auto& opener = urlOpener()) return opener(url);
-    char program[] = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program, arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
-        Log::warning("DEVICE", "cannot start xdg-open to show a page");
+    // SDL hands the address to the platform's browser without a shell and without waiting for the browser
+    // (on Linux a detached xdg-open), so the frame loop goes on at once.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::warning("DEVICE", std::string("cannot open a page in the browser: ") + SDL_GetError());
         return false;
     }
-    // The opener returns at once; reap it so no zombie stays.
-    int status = 0;
-    waitpid(pid, &status, 0);
     return true;
 }
 

@@ -1,18 +1,25 @@
 #include "platform/core/Resources.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
 
-std::vector<std::string>& rootList() {
-    static std::vector<std::string> roots = {std::string(MIRA_CONTENT_DIR) + "/packaged", MIRA_SOURCE_RESOURCES};
-    return roots;
+struct RootList {
+    std::vector<std::string> roots;
+    bool chosen = false;  // by setRoots; otherwise they follow Paths::contentPath()
+    std::string followed; // the content folder the roots were made for
+};
+
+RootList& rootList() {
+    static RootList list;
+    return list;
 }
 
 bool isSafeRelative(std::string_view path) {
@@ -26,8 +33,24 @@ bool isSafeRelative(std::string_view path) {
 
 } // namespace
 
-const std::vector<std::string>& Resources::roots() { return rootList(); }
-void Resources::setRoots(std::vector<std::string> roots) { rootList() = std::move(roots); }
+std::vector<std::string> Resources::rootsUnder(const std::string& contentFolder) {
+    return {contentFolder + "/packaged", contentFolder + "/resources"};
+}
+
+const std::vector<std::string>& Resources::roots() {
+    auto& list = rootList();
+    if (!list.chosen && list.followed != Paths::contentPath()) {
+        list.followed = Paths::contentPath();
+        list.roots = rootsUnder(list.followed);
+    }
+    return list.roots;
+}
+
+void Resources::setRoots(std::vector<std::string> roots) {
+    rootList() = {std::move(roots), true, {}};
+}
+
+void Resources::followContentPath() { rootList() = {}; }
 
 std::string Resources::resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
     if (!isSafeRelative(path)) {
@@ -40,7 +63,7 @@ std::string Resources::resolve(std::string_view path, std::initializer_list<std:
     });
     const std::initializer_list<std::string_view> asGiven = {""};
     std::error_code ec;
-    for (auto& root : rootList()) {
+    for (auto& root : roots()) {
         for (auto ext : named ? asGiven : extensions) {
             std::string file = root + "/" + std::string(path) + std::string(ext);
             if (std::filesystem::is_regular_file(file, ec)) return file;
@@ -54,12 +77,20 @@ bool Resources::exists(std::string_view path, std::initializer_list<std::string_
 }
 
 std::optional<std::string> Resources::readFile(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    // Through SDL's streams, which also read the assets packed inside a phone's application.
+    SDL_RWops* rw = SDL_RWFromFile(filePath.c_str(), "rb");
+    if (!rw) return std::nullopt;
+    std::string bytes;
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0) bytes.reserve(std::size_t(size));
+    char chunk[16384];
+    std::size_t got = 0;
+    while ((got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0) bytes.append(chunk, got);
+    // A short read that is not the end of the file (a folder, an I/O error) is a failure.
+    const bool complete = size < 0 || Sint64(bytes.size()) == size;
+    SDL_RWclose(rw);
+    if (!complete) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) {

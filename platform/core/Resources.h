@@ -7,7 +7,8 @@
 namespace engine {
 
 // Packaged resources addressed by path without extension ("Config/audioData", "Images/defaultSprite").
-// Roots are searched in order: the generated content first, then the hand-written resources.
+// Roots are searched in order: the generated content first, then the hand-written resources, both under
+// the installed content folder (Paths::contentPath) unless other roots are set.
 class Resources {
 public:
     // The file for path with the first of extensions that exists (each tried in every root, root by
@@ -20,7 +21,11 @@ public:
 
     static const std::vector<std::string>& roots();
     static void setRoots(std::vector<std::string> roots);
-    // Reads a whole file; nothing when it cannot be read.
+    // Back to the roots under Paths::contentPath().
+    static void followContentPath();
+    // The roots of a content folder: packaged/ (generated), then resources/ (hand-written).
+    static std::vector<std::string> rootsUnder(const std::string& contentFolder);
+    // Reads a whole file through SDL's streams; nothing when it cannot be read.
     static std::optional<std::string> readFile(const std::string& filePath);
 };
 

@@ -1,13 +1,12 @@
 #include "platform/render/Texture.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -143,10 +142,9 @@ bool Texture::readImageSize(std::span<const std::uint8_t> bytes, int& width, int
 }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refuse("cannot open picture " + path + ", check the path");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return loadBytes(bytes, path);
+    auto bytes = Resources::readFile(path);
+    if (!bytes) return refuse("cannot open picture " + path + ", check the path");
+    return loadBytes({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, path);
 }
 
 std::shared_ptr<Texture> Texture::loadBytes(std::span<const std::uint8_t> bytes, std::string_view name) {

@@ -1,5 +1,7 @@
 #include "ServerOptions.h"
 
+#include "platform/core/Paths.h"
+
 #include <algorithm>
 #include <charconv>
 #include <iterator>
@@ -25,8 +27,8 @@ const char* ServerOptions::usage() {
 std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
                                                   std::string& error) {
     ServerOptions options;
-    options.root = std::string(MIRA_CONTENT_DIR) + "/server";
-    options.settingsFile = std::string(MIRA_SOURCE_RESOURCES) + "/Settings/build.json";
+    options.root = engine::Paths::contentPath() + "/server";
+    options.settingsFile = engine::Paths::contentPath() + "/resources/Settings/build.json";
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {

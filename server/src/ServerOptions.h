@@ -15,7 +15,7 @@ struct ServerOptions {
     std::map<std::string, int> failPaths; // decoded path -> HTTP status answered instead
     bool showHelp = false;
 
-    // Defaults for root and settings come from the build tree. nullopt with `error` set on a bad line.
+    // Root and settings default to the installed content beside the program. nullopt with `error` set on a bad line.
     static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
     static const char* usage();
 };
