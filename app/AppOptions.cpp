@@ -1,86 +1,113 @@
 #include "app/AppOptions.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <CLI/CLI.hpp>
+
+#include <charconv>
 
 namespace {
 
 bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    char* end = nullptr;
-    long pw = std::strtol(text.c_str(), &end, 10);
-    if (end != text.c_str() + x) return false;
-    long ph = std::strtol(text.c_str() + x + 1, &end, 10);
-    if (*end != '\0' || pw < 64 || ph < 64 || pw > 8192 || ph > 8192) return false;
-    w = int(pw);
-    h = int(ph);
-    return true;
+    const char* end = text.data() + text.size();
+    auto [wEnd, wError] = std::from_chars(text.data(), text.data() + x, w);
+    auto [hEnd, hError] = std::from_chars(text.data() + x + 1, end, h);
+    return wError == std::errc() && hError == std::errc() && wEnd == text.data() + x && hEnd == end && w >= 64 &&
+           h >= 64 && w <= 8192 && h <= 8192;
 }
+
+// A path option given as "" would silently mean "here" or "the default"; it is a mistake.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("an empty path is not a path") : std::string(); },
+    "PATH");
 
 } // namespace
 
-const char* AppOptions::usage() {
-    return "usage: mira [--headless] [--demo] [--seconds N] [--size WxH] [--seed N] [--data-dir DIR]\n"
-           "            [--screenshot FILE.png] [--language NAME] [--server URL] [--script FILE]\n"
-           "            [--settings build.json] [--start level] [--autoplay level|day] [--ads ready|none|fail]\n";
-}
+std::string AppOptions::versionText() { return std::string("mira ") + MIRA_VERSION; }
 
-std::optional<std::string> AppOptions::parse(int argc, char** argv, AppOptions& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            (void)name;
-            return std::string(argv[++i]);
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--seconds" || a == "--size" || a == "--seed" || a == "--data-dir" || a == "--screenshot" ||
-                   a == "--language" || a == "--server" || a == "--script" || a == "--settings" || a == "--start" ||
-                   a == "--autoplay" || a == "--ads") {
-            auto v = value(a.c_str());
-            if (!v) return "missing value after " + a;
-            if (a == "--seconds") {
-                char* end = nullptr;
-                double s = std::strtod(v->c_str(), &end);
-                if (*end != '\0' || !(s >= 0) || s > 1e6) return "bad --seconds " + *v;
-                o.seconds = s;
-            } else if (a == "--size") {
-                if (!parseSize(*v, o.width, o.height)) return "bad --size " + *v + " (WxH, 64..8192)";
-            } else if (a == "--seed") {
-                char* end = nullptr;
-                unsigned long long s = std::strtoull(v->c_str(), &end, 10);
-                if (*end != '\0') return "bad --seed " + *v;
-                o.seed = s;
-            } else if (a == "--data-dir") {
-                o.dataDir = *v;
-            } else if (a == "--screenshot") {
-                o.screenshot = *v;
-            } else if (a == "--language") {
-                o.language = *v;
-            } else if (a == "--server") {
-                o.server = *v;
-            } else if (a == "--script") {
-                o.script = *v;
-            } else if (a == "--settings") {
-                o.settingsFile = *v;
-            } else if (a == "--ads") {
-                if (*v != "ready" && *v != "none" && *v != "fail")
-                    return "bad --ads " + *v + " (ready, none or fail)";
-                o.ads = *v;
-            } else if (a == "--start" || a == "--autoplay") {
-                if (*v != "level" && !(a == "--autoplay" && *v == "day"))
-                    return "bad " + a + " " + *v + (a == "--autoplay" ? " (level or day)" : " (only \"level\")");
-                (a == "--start" ? o.start : o.autoplay) = *v;
-            }
-        } else {
-            return "unknown option " + a;
-        }
-    }
-    return std::nullopt;
+engine::CommandLineResult AppOptions::parse(const std::vector<std::string>& arguments, AppOptions& o) {
+    CLI::App app("Mira's home: find hidden objects, earn stars and restore a house.", "mira");
+    app.set_version_flag("--version", versionText(), "Print the version and exit");
+    app.get_formatter()->column_width(34);
+
+    app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time of 1/60 s");
+    app.add_flag("--demo", o.demo, "Open the engine demo scene instead of the game");
+    app.add_option_function<double>(
+           "--seconds", [&o](double s) { o.seconds = s; },
+           "Stop after this much game time (default headless: 10, or when the script or autoplay ends)")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double s = -1;
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), s);
+                bool ok = error == std::errc() && end == text.data() + text.size() && s >= 0 && s <= 1e6;
+                return ok ? std::string() : "seconds must be a number from 0 to 1000000, got " + text;
+            },
+            "N"));
+    std::string size;
+    app.add_option("--size", size, "Screen size in pixels (64..8192 each; default 720x1280)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int w = 0, h = 0;
+                return parseSize(text, w, h) ? std::string() : "size must be WxH with 64..8192 each, got " + text;
+            },
+            "WxH"));
+    std::string seed;
+    app.add_option("--seed", seed, "Seed of the game's random source (default 1)")
+        ->type_name("N")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                uint64_t value = 0;
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                return error == std::errc() && end == text.data() + text.size()
+                           ? std::string()
+                           : "seed must be a whole number from 0 to 18446744073709551615, got " + text;
+            },
+            "N"));
+    app.add_option("--data-dir", o.dataDir, "Folder of settings, caches and the log (default the preferences folder)")
+        ->type_name("DIR")
+        ->check(kNotEmpty);
+    app.add_option("--content-dir", o.contentDir,
+                   "Folder of the installed content: packaged/, resources/, server/ "
+                   "(default ../share/mira-home beside the program)")
+        ->type_name("DIR")
+        ->check(kNotEmpty);
+    app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG; the run fails when it cannot")
+        ->type_name("FILE")
+        ->check(kNotEmpty);
+    app.add_option("--language", o.language, "Language instead of the system's (English, ChineseSimplified, ...)")
+        ->type_name("NAME");
+    app.add_option("--server", o.server, "One base URL for the resource, package, verification and policy servers")
+        ->type_name("URL");
+    app.add_option("--settings", o.settingsFile, "Build settings file (default the packaged Settings/build.json)")
+        ->type_name("FILE")
+        ->check(kNotEmpty);
+    app.add_option("--script", o.script, "Run an automation script (one step a line); the run fails with it")
+        ->type_name("FILE")
+        ->check(kNotEmpty);
+    app.add_option("--start", o.start, "Start in a level over the home")->check(CLI::IsMember({"level"}));
+    app.add_option("--autoplay", o.autoplay, "Play by itself: a level to the win, or the first day as a player would")
+        ->check(CLI::IsMember({"level", "day"}));
+    app.add_option("--ads", o.ads, "Simulated ads: ready, none (none available) or fail (videos error)")
+        ->check(CLI::IsMember({"ready", "none", "fail"}));
+
+    std::string level;
+    auto* levelOption = app.add_option("--log-level", level, "Lowest level logged: debug, info (default), warning, error")
+                            ->type_name("LEVEL")
+                            ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    bool verbose = false, quiet = false;
+    auto* verboseFlag = app.add_flag("--verbose,-v", verbose, "Log everything (--log-level debug)");
+    auto* quietFlag = app.add_flag("--quiet,-q", quiet, "Log warnings and errors only (--log-level warning)");
+    verboseFlag->excludes(quietFlag)->excludes(levelOption);
+    quietFlag->excludes(levelOption);
+
+    auto result = engine::CommandLine::parse(app, arguments);
+    if (!result.proceed) return result;
+    if (!size.empty()) parseSize(size, o.width, o.height);
+    if (!seed.empty()) std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
+    if (verbose) level = "debug";
+    if (quiet) level = "warning";
+    if (!level.empty()) o.logLevel = *engine::Log::levelNamed(level);
+    return result;
 }

@@ -60,6 +60,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 GameApp::~GameApp() { shutDown(); }
 
 bool GameApp::setUp() {
+    Log::setLevel(options_.logLevel);
+    if (!options_.contentDir.empty()) Paths::setContentPath(options_.contentDir);
     if (!options_.dataDir.empty()) {
         // A run with a data folder of its own keeps its log there too.
         Paths::setPersistentDataPath(options_.dataDir);
@@ -67,7 +69,7 @@ bool GameApp::setUp() {
     }
     const auto logFile = (std::filesystem::path(Paths::statePath()) / "mira.log").string();
     Log::openFile(logFile);
-    Log::info("MIRA", "data folder " + Paths::persistentDataPath());
+    Log::info("MIRA", AppOptions::versionText() + ", data folder " + Paths::persistentDataPath());
     Log::debug("MIRA", "log file " + logFile + ", content folder " + Paths::contentPath());
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(Paths::contentPath()) / "resources", ec)) {
@@ -334,7 +336,8 @@ int GameApp::run() {
             if (!SDL_GetHint(SDL_HINT_RENDER_VSYNC)) SDL_Delay(1);
         }
     }
-    if (!options_.screenshot.empty()) screenshot(options_.screenshot);
+    // A requested picture that could not be written fails the run.
+    if (!options_.screenshot.empty() && !screenshot(options_.screenshot) && exitCode_ == 0) exitCode_ = 1;
     shutDown();
     return exitCode_;
 }

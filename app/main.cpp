@@ -1,7 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 
-#include <cstdio>
 #include <malloc.h>
 
 int main(int argc, char** argv) {
@@ -10,14 +9,8 @@ int main(int argc, char** argv) {
     // mapped on their own, freeing one gives its memory back.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     AppOptions options;
-    if (auto error = AppOptions::parse(argc, argv, options)) {
-        std::fprintf(stderr, "mira: %s\n%s", error->c_str(), AppOptions::usage());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(AppOptions::usage(), stdout);
-        return 0;
-    }
+    auto parsed = AppOptions::parse(engine::CommandLine::arguments(argc, argv), options);
+    if (!parsed.proceed) return engine::CommandLine::finish(parsed);
     GameApp app(options);
     return app.run();
 }

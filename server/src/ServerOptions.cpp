@@ -2,9 +2,9 @@
 
 #include "platform/core/Paths.h"
 
-#include <algorithm>
+#include <CLI/CLI.hpp>
+
 #include <charconv>
-#include <iterator>
 
 namespace miraserver {
 
@@ -16,62 +16,65 @@ bool parseInt(const std::string& text, int low, int high, int& value) {
     return ec == std::errc() && ptr == end && value >= low && value <= high;
 }
 
-} // namespace
-
-const char* ServerOptions::usage() {
-    return "usage: mira-server [--port N] [--root DIR] [--settings FILE] [--delay-ms N] "
-           "[--fail-path PATH=STATUS]...\n"
-           "  --port 0 picks a free port; the first line on stdout names it.\n";
+CLI::Validator intRange(int low, int high) {
+    return CLI::Validator(
+        [low, high](const std::string& text) {
+            int value = 0;
+            return parseInt(text, low, high, value) ? std::string()
+                                                    : "takes " + std::to_string(low) + ".." + std::to_string(high) +
+                                                          ", got " + text;
+        },
+        "N");
 }
 
-std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>& arguments,
-                                                  std::string& error) {
-    ServerOptions options;
-    options.root = engine::Paths::contentPath() + "/server";
-    options.settingsFile = engine::Paths::contentPath() + "/resources/Settings/build.json";
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name == "--help" || name == "-h") {
-            options.showHelp = true;
-            continue;
-        }
-        static const char* const kWithValue[] = {"--port", "--root", "--settings", "--delay-ms",
-                                                 "--fail-path"};
-        if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
-            error = "unknown option " + name;
-            return std::nullopt;
-        }
-        if (i + 1 >= arguments.size()) {
-            error = name + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = arguments[++i];
-        if (name == "--port") {
-            if (!parseInt(value, 0, 65535, options.port)) {
-                error = "--port takes 0..65535, got " + value;
-                return std::nullopt;
-            }
-        } else if (name == "--root") {
-            options.root = value;
-        } else if (name == "--settings") {
-            options.settingsFile = value;
-        } else if (name == "--delay-ms") {
-            if (!parseInt(value, 0, 600000, options.delayMs)) {
-                error = "--delay-ms takes 0..600000, got " + value;
-                return std::nullopt;
-            }
-        } else if (name == "--fail-path") {
-            const auto equals = value.rfind('=');
-            int status = 0;
-            if (equals == std::string::npos || equals == 0 || value[0] != '/' ||
-                !parseInt(value.substr(equals + 1), 100, 599, status)) {
-                error = "--fail-path takes /PATH=STATUS with a status of 100..599, got " + value;
-                return std::nullopt;
-            }
-            options.failPaths[value.substr(0, equals)] = status;
-        }
+} // namespace
+
+engine::CommandLineResult ServerOptions::parse(const std::vector<std::string>& arguments, ServerOptions& options) {
+    CLI::App app("The game's servers on one loopback port: configuration files, level packages, policy pages "
+                 "and the real-name check.",
+                 "mira-server");
+    app.set_version_flag("--version", std::string("mira-server ") + MIRA_VERSION, "Print the version and exit");
+    app.get_formatter()->column_width(30);
+    std::string port, delay;
+    app.add_option("--port", port, "Port on 127.0.0.1 (default 18080; 0 picks a free one, printed first on stdout)")
+        ->type_name("N")
+        ->check(intRange(0, 65535));
+    app.add_option("--root", options.root, "The served tree (default ../share/mira-home/server beside the program)")
+        ->type_name("DIR");
+    app.add_option("--settings", options.settingsFile,
+                   "Build settings with verifySecret and verifyAppId (default the packaged Settings/build.json)")
+        ->type_name("FILE");
+    app.add_option("--delay-ms", delay, "Hold every answer back this long, to try a slow network")
+        ->type_name("N")
+        ->check(intRange(0, 600000));
+    std::vector<std::string> failPaths;
+    app.add_option("--fail-path", failPaths, "Answer STATUS (100..599) for PATH instead; repeat for more paths")
+        ->type_name("/PATH=STATUS")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                const auto equals = value.rfind('=');
+                int status = 0;
+                if (equals == std::string::npos || equals == 0 || value[0] != '/' ||
+                    !parseInt(value.substr(equals + 1), 100, 599, status))
+                    return "takes /PATH=STATUS with a status of 100..599, got " + value;
+                return std::string();
+            },
+            "/PATH=STATUS"));
+
+    auto result = engine::CommandLine::parse(app, arguments);
+    if (!result.proceed) return result;
+    if (!port.empty()) parseInt(port, 0, 65535, options.port);
+    if (!delay.empty()) parseInt(delay, 0, 600000, options.delayMs);
+    for (const auto& value : failPaths) {
+        const auto equals = value.rfind('=');
+        parseInt(value.substr(equals + 1), 100, 599, options.failPaths[value.substr(0, equals)]);
     }
-    return options;
+    const std::string& content = engine::Paths::contentPath();
+    if (options.root.empty()) options.root = content + "/server";
+    if (options.settingsFile.empty()) options.settingsFile = content + "/resources/Settings/build.json";
+    return result;
 }
 
 } // namespace miraserver

@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/core/CommandLine.h"
+
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,11 @@ struct ServerOptions {
     std::string settingsFile;             // JSON settings of the build (verification secret and app id)
     int delayMs = 0;                      // added before every answer, to try slow networks by hand
     std::map<std::string, int> failPaths; // decoded path -> HTTP status answered instead
-    bool showHelp = false;
 
-    // Root and settings default to the installed content beside the program. nullopt with `error` set on a bad line.
-    static std::optional<ServerOptions> parse(const std::vector<std::string>& arguments, std::string& error);
-    static const char* usage();
+    // Reads the arguments (without the program name); says whether to serve, or what to print and exit
+    // with (help and --version: 0; bad usage: 2). Root and settings default to the installed content
+    // beside the program (../share/mira-home/server and .../resources/Settings/build.json).
+    static engine::CommandLineResult parse(const std::vector<std::string>& arguments, ServerOptions& out);
 };
 
 } // namespace miraserver

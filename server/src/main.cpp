@@ -3,26 +3,26 @@
 #include "ServerOptions.h"
 #include "ServerSettings.h"
 
+#include "platform/core/Log.h"
+
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::string error;
-    const auto options =
-        miraserver::ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::fprintf(stderr, "mira-server: %s\n%s", error.c_str(), miraserver::ServerOptions::usage());
-        return 2;
+    miraserver::ServerOptions options;
+    const auto parsed = miraserver::ServerOptions::parse(engine::CommandLine::arguments(argc, argv), options);
+    if (!parsed.proceed) return engine::CommandLine::finish(parsed);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.root, ec)) {
+        engine::Log::error("SERVER", "no tree to serve at " + options.root + "; pass --root DIR");
+        return 1;
     }
-    if (options->showHelp) {
-        std::fputs(miraserver::ServerOptions::usage(), stdout);
-        return 0;
-    }
-    auto settings = miraserver::ServerSettings::load(options->settingsFile);
+    auto settings = miraserver::ServerSettings::load(options.settingsFile);
     if (!settings) {
         return 1;
     }
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    miraserver::MiraServer server({options->root, *settings, options->delayMs, options->failPaths});
-    const int port = server.start(options->port);
+    miraserver::MiraServer server({options.root, *settings, options.delayMs, options.failPaths});
+    const int port = server.start(options.port);
     if (port < 0) {
         return 1;
     }

@@ -3,11 +3,14 @@
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Node.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+
+#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -140,25 +143,66 @@ TEST_F(ScriptRunnerTest, TypeJoinsItsWordsForTheFocusedFieldOnly) {
 
 TEST(AppOptionsTest, CommandLines) {
     struct Case {
-        std::vector<const char*> args;
-        bool ok;
+        std::vector<std::string> args;
+        int exitCode; // -1: runs
     } cases[] = {
-        {{"mira", "--headless", "--seconds", "5"}, true}, {{"mira", "--size", "1080x2340"}, true},
-        {{"mira", "--size", "10x10"}, false},            {{"mira", "--seconds"}, false},
-        {{"mira", "--seconds", "-1"}, false},            {{"mira", "--what"}, false},
+        {{"--headless", "--seconds", "5"}, -1},
+        {{"--size", "1080x2340"}, -1},
+        {{"--size=1080x2340"}, -1},
+        {{"--seed=18446744073709551615"}, -1},
+        {{"--log-level", "warning"}, -1},
+        {{"--autoplay=day"}, -1},
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+        {{"--size", "10x10"}, 2},
+        {{"--size", "1080x"}, 2},
+        {{"--seconds"}, 2},
+        {{"--seconds", "-1"}, 2},
+        {{"--seconds", "nan"}, 2},
+        {{"--seed", "-1"}, 2},
+        {{"--seed", "18446744073709551616"}, 2},
+        {{"--what"}, 2},
+        {{"stray"}, 2},
+        {{"--ads", "maybe"}, 2},
+        {{"--autoplay", "week"}, 2},
+        {{"--data-dir", ""}, 2},
+        {{"--data-dir="}, 2},
+        {{"--screenshot", ""}, 2},
+        {{"--log-level", "loud"}, 2},
+        {{"--verbose", "--quiet"}, 2},
+        {{"--quiet", "--log-level", "info"}, 2},
     };
     for (auto& c : cases) {
         AppOptions o;
-        auto err = AppOptions::parse(int(c.args.size()), const_cast<char**>(c.args.data()), o);
-        EXPECT_EQ(!err.has_value(), c.ok) << c.args[1];
+        auto parsed = AppOptions::parse(c.args, o);
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        EXPECT_EQ(parsed.proceed ? -1 : parsed.exitCode, c.exitCode) << parsed.text;
+        if (parsed.exitCode == 2) EXPECT_EQ(parsed.text.rfind("mira: ", 0), 0u) << parsed.text;
     }
     AppOptions o;
-    const char* args[] = {"mira", "--size", "1080x2340", "--headless", "--seconds", "2.5"};
-    ASSERT_FALSE(AppOptions::parse(6, const_cast<char**>(args), o));
+    ASSERT_TRUE(AppOptions::parse({"--size", "1080x2340", "--headless", "--seconds=2.5", "--seed", "7", "-q"}, o)
+                    .proceed);
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 2340);
     EXPECT_TRUE(o.headless);
     EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.logLevel, engine::LogLevel::Warning);
+    AppOptions verbose;
+    ASSERT_TRUE(AppOptions::parse({"--verbose"}, verbose).proceed);
+    EXPECT_EQ(verbose.logLevel, engine::LogLevel::Debug);
+}
+
+TEST(AppOptionsTest, HelpNamesEveryOptionAndVersionComesFromTheBuildSettings) {
+    AppOptions o;
+    const auto help = AppOptions::parse({"--help"}, o).text;
+    for (const char* option : {"--headless", "--seconds", "--size", "--seed", "--data-dir", "--content-dir",
+                               "--screenshot", "--language", "--server", "--settings", "--script", "--start",
+                               "--autoplay", "--ads", "--log-level", "--verbose", "--quiet", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    const auto build = nlohmann::json::parse(
+        engine::Resources::readFile(std::string(MIRA_SOURCE_RESOURCES) + "/Settings/build.json").value_or("{}"));
+    EXPECT_EQ(AppOptions::parse({"--version"}, o).text, "mira " + build.value("versionName", "?") + "\n");
 }
 
 } // namespace
