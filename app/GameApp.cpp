@@ -112,6 +112,7 @@ bool GameApp::setUp() {
     if (!options_.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             device_ = RenderDevice::createWindow("Mira's home", options_.width, options_.height, true);
+            if (device_) device_->setWindowIcon("Icon/appIcon");
         } else {
             Log::warning("MIRA", std::string("no video: ") + SDL_GetError());
         }

@@ -1,6 +1,7 @@
 #include "platform/render/RenderDevice.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Texture.h"
 
 #include <SDL_image.h>
@@ -199,6 +200,21 @@ std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& titl
     Log::info(tag, "window " + std::to_string(device->width()) + " x " + std::to_string(device->height()) +
                        ", renderer " + device->rendererName());
     return device;
+}
+
+bool RenderDevice::setWindowIcon(std::string_view resourcePath) {
+    if (!window_) return false;
+    const std::string file = Resources::resolve(resourcePath, {".png"});
+    const auto bytes = file.empty() ? std::nullopt : Resources::readFile(file);
+    SDL_RWops* rw = bytes ? SDL_RWFromConstMem(bytes->data(), int(bytes->size())) : nullptr;
+    SDL_Surface* icon = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!icon) {
+        Log::warning(tag, "no window icon \"" + std::string(resourcePath) + "\" among the packaged pictures");
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::createOffscreen(int width, int height) {

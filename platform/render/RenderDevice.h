@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,8 @@ public:
     // Null for the off-screen device.
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_.get(); }
+    // Sets the window's icon from a packaged PNG picture; false (logged) without a window or picture.
+    bool setWindowIcon(std::string_view resourcePath);
     // Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
 

@@ -395,6 +395,9 @@ TEST(RenderWindowTest, DrawsAndScreenshotsAWindow) {
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(window->width(), 180);
     EXPECT_EQ(window->height(), 320);
+    // The icon the art tool draws for the game's window and the desktop.
+    EXPECT_TRUE(window->setWindowIcon("Icon/appIcon"));
+    EXPECT_FALSE(window->setWindowIcon("Icon/missing"));
     DrawList list;
     list.addRect({0, 0, 90, 160}, Color(1, 0, 0));
     list.addSolid(centred({120, 240}, 30, {40, 40}), Color(0, 1, 0));

@@ -1,4 +1,5 @@
 // artgen: generates the game's content (pictures, skeletons, sounds, level packages, home layout).
+#include "AppIconBuilder.h"
 #include "AudioBuilder.h"
 #include "CharacterBuilder.h"
 #include "Context.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     std::vector<cairo_surface_t*> contacts(levels.levels().size(), nullptr);
     std::vector<std::function<void()>> jobs;
     jobs.push_back([&] { UiBuilder(ctx).build(); });
+    jobs.push_back([&] { AppIconBuilder(ctx).build(); });
     jobs.push_back([&] { HouseBuilder(ctx).build(); });
     jobs.push_back([&] { CharacterBuilder(ctx).build(); });
     jobs.push_back([&] { PortraitBuilder(ctx).build(); });
