@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset, starts mira-server on a free loopback port and plays.
+# Installs what is missing, builds what it runs (the game, the server and the content of the release preset;
+# tests and benchmarks stay with their presets), starts mira-server on a free loopback port and plays.
 # Without a display the game runs headless for 10 seconds of game time and writes a screenshot.
 # Extra arguments go to mira.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh release
+bash tools/setup.sh release play
 bin=build/release/bin
 args=()
 server_pid=
 if [[ -x $bin/mira-server ]]; then
   log=$(mktemp)
-  "$bin/mira-server" --port 0 --root build/release/content/server >"$log" 2>&1 &
+  "$bin/mira-server" --port 0 >"$log" 2>&1 &
   server_pid=$!
   trap 'kill $server_pid 2>/dev/null; rm -f "$log"' EXIT
   # The server prints its address as its first line.

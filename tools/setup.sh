@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tools and its tests need, then configures and builds a preset.
-# Usage: tools/setup.sh PRESET
+# Usage: tools/setup.sh PRESET [BUILD_PRESET]   (the build preset defaults to PRESET; "play" builds only what
+# tools/play.sh runs)
 set -euo pipefail
 preset=${1:-release}
+build_preset=${2:-$preset}
 cd "$(dirname "$0")/.."
 
 packages=(
@@ -33,4 +35,4 @@ fi
 extra=()
 [[ -n "${CI:-}" ]] && extra+=(-DMIRA_WERROR=ON)
 cmake --preset "$preset" "${extra[@]}"
-cmake --build --preset "$preset"
+cmake --build --preset "$build_preset"
