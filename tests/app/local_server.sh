@@ -1,9 +1,10 @@
 # Sourced by the play scripts: start_local_server BIN_DIR SERVER_ROOT WORK_DIR starts mira-server on a free
 # loopback port, logging to WORK_DIR/server.log, and sets $server (its pid) and $address (host:port).
+# An empty SERVER_ROOT leaves the server its own default tree (beside the program).
 # The caller stops it (an EXIT trap). Returns non-zero when the server did not come up.
 start_local_server() {
   local bin=$1 root=$2 work=$3
-  "$bin/mira-server" --port 0 --root "$root" >"$work/server.log" 2>&1 &
+  "$bin/mira-server" --port 0 ${root:+--root "$root"} >"$work/server.log" 2>&1 &
   server=$!
   address=
   for _ in $(seq 100); do

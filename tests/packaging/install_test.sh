@@ -46,17 +46,10 @@ status=0; "$prefix/bin/mira" --size 10x10 >/dev/null 2>&1 || status=$?
 [[ $status -eq 2 ]] || fail "bad usage exited $status, not 2"
 
 # The moved server with its default tree.
-"$prefix/bin/mira-server" --port 0 >"$work/server.log" 2>&1 &
-server=$!
-trap 'kill $server 2>/dev/null || true' EXIT
-address=
-for _ in $(seq 100); do
-  address=$(sed -n 's/^mira-server listening on \(.*\)$/\1/p' "$work/server.log" | head -n 1)
-  [[ -n $address ]] && break
-  sleep 0.05
-done
-[[ -n $address ]] || { cat "$work/server.log"; fail "the moved mira-server did not start"; }
-
+source "$source/tests/app/local_server.sh"
+server=
+trap '[[ -n $server ]] && kill $server 2>/dev/null || true' EXIT
+start_local_server "$prefix/bin" "" "$work" || fail "the moved mira-server did not start"
 cd "$work"
 # A headless start: splash, configuration from the server, the opening story; a picture of it.
 "$prefix/bin/mira" --headless --seconds 6 --server "http://$address" --data-dir "$work/start" \
