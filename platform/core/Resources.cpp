@@ -82,6 +82,12 @@ std::optional<std::string> Resources::readFile(const std::string& filePath) {
     if (!rw) return std::nullopt;
     std::string bytes;
     const Sint64 size = SDL_RWsize(rw);
+    // Nothing packaged comes near this; a folder opened as a file reports a size beyond it.
+    constexpr Sint64 kMaxBytes = Sint64(1) << 31;
+    if (size > kMaxBytes) {
+        SDL_RWclose(rw);
+        return std::nullopt;
+    }
     if (size > 0) bytes.reserve(std::size_t(size));
     char chunk[16384];
     std::size_t got = 0;
