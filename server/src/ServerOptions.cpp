@@ -24,7 +24,7 @@ CLI::Validator intRange(int low, int high) {
                                                     : "takes " + std::to_string(low) + ".." + std::to_string(high) +
                                                           ", got " + text;
         },
-        "N");
+        "");
 }
 
 } // namespace
@@ -61,7 +61,7 @@ engine::CommandLineResult ServerOptions::parse(const std::vector<std::string>& a
                     return "takes /PATH=STATUS with a status of 100..599, got " + value;
                 return std::string();
             },
-            "/PATH=STATUS"));
+            ""));
 
     auto result = engine::CommandLine::parse(app, arguments);
     if (!result.proceed) return result;
