@@ -20,7 +20,7 @@ public:
     // Size rotation of the file: past maxBytes it becomes FILE.1 (FILE.1 becomes FILE.2, ...), and `keep`
     // old files stay, so the log takes at most about (keep + 1) * maxBytes.
     struct Rotation {
-        std::uintmax_t maxBytes = 1024 * 1024;
+        std::uintmax_t maxBytes = std::uintmax_t{1} << 20;
         int keep = 3;
     };
 

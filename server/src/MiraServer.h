@@ -29,7 +29,7 @@ public:
     };
 
     static constexpr const char* kVerifyPath = "/anti/identity/check";
-    static constexpr size_t kMaxRequestBodyBytes = 64 * 1024;
+    static constexpr size_t kMaxRequestBodyBytes = size_t{64} * 1024;
 
     explicit MiraServer(Config config);
     ~MiraServer(); // stops and joins

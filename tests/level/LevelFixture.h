@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,7 @@ inline std::string levelFile(const std::vector<ItemSpec>& items) {
 // Items spread over the map, clear of each other: a row at y 1400, 300 units apart.
 inline std::vector<ItemSpec> spreadItems(int count) {
     std::vector<ItemSpec> items;
+    items.reserve(std::size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i)
         items.push_back({i < count / 2 ? "a" : "b", "item" + std::to_string(i), 500.0f + 300.0f * float(i), 1400, 200});
     return items;

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,7 @@ public:
 
     // A 16-bit PCM WAV of silence lasting seconds.
     void writeWav(const std::string& relative, double seconds, int rateHz = 22050, int channels = 1) const {
-        uint32_t frames = uint32_t(seconds * rateHz + 0.5);
+        uint32_t frames = uint32_t(std::lround(seconds * rateHz));
         uint32_t dataBytes = frames * uint32_t(channels) * 2;
         std::string b = "RIFF";
         put32(b, 36 + dataBytes);

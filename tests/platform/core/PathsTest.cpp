@@ -46,7 +46,7 @@ TEST(PathsTest, ReadFileReadsEveryByteOrNothing) {
     std::string bytes(70000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
     std::ofstream(dir / "blob.bin", std::ios::binary) << bytes;
-    std::ofstream(dir / "empty.txt");
+    std::ofstream(dir / "empty.txt").close();
     EXPECT_EQ(Resources::readFile((dir / "blob.bin").string()), bytes);
     EXPECT_EQ(Resources::readFile((dir / "empty.txt").string()), std::string());
     EXPECT_FALSE(Resources::readFile((dir / "missing").string()).has_value());

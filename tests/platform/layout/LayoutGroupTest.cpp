@@ -126,6 +126,7 @@ TEST_F(LayoutGroupTest, FitContentSizeFollowsShownChildrenEachLateUpdate) {
     layout->setSpacing(20);
     layout->setFitContentSize(true);
     std::vector<Node*> slots;
+    slots.reserve(3);
     for (int i = 0; i < 3; ++i)
         slots.push_back(Node::createUi("Slot", bar, {200, 200}));
 

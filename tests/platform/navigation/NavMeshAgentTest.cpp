@@ -36,7 +36,7 @@ protected:
     NavMeshAgent* agent = nullptr;
     Walker* walker = nullptr;
 
-    void makeWorld(std::vector<NavMesh::Polygon> polygons, Vec2 start, Vec2 surfaceAt = {}) {
+    void makeWorld(const std::vector<NavMesh::Polygon>& polygons, Vec2 start, Vec2 surfaceAt = {}) {
         mesh = std::make_shared<NavMesh>(NavMesh::build(polygons));
         Node* ground = Node::create("navmesh");
         ground->setLocalPosition({surfaceAt, 0});

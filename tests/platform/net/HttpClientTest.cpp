@@ -238,7 +238,7 @@ TEST_F(HttpClientTest, BytesArriveIntactWhateverTheyAre) {
 }
 
 TEST_F(HttpClientTest, BodyBound) {
-    constexpr std::size_t bound = 64 * 1024;
+    constexpr std::size_t bound = std::size_t{64} * 1024;
     struct Case {
         std::string path;
         bool succeeds;

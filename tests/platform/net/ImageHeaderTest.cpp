@@ -51,7 +51,7 @@ TEST(ImageHeaderTest, ReadsSizeFromHeaderBytes) {
         {"jpeg cut before its frame", jpegHeader(300, 200).substr(0, 30), std::nullopt, 0, 0},
         {"jpeg with height left for later", jpegHeader(300, 0), std::nullopt, 0, 0},
         {"jpeg whose scan comes first", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt, 0, 0},
-        {"gif", "GIF89a\x10\x00\x10\x00", std::nullopt, 0, 0},
+        {"gif", std::string("GIF89a\x10\x00\x10\x00", 10), std::nullopt, 0, 0},
         {"empty", "", std::nullopt, 0, 0},
     };
     for (const auto& c : cases) {

@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, SpriteOutlineOfAnLShapeHitsTheArmsAndMissesTheNotch) {
 TEST(OutlineTracerTest, IslandsHolesAndCornerTouchingPixels) {
     // 6 x 6 mask: a ring (3 x 3 square with a hole), and a single pixel touching another by a corner.
     std::vector<uint8_t> a(36, 0);
-    auto set = [&](int x, int y) { a[size_t(y * 6 + x)] = 255; };
+    auto set = [&](int x, int y) { a[size_t(y) * 6 + size_t(x)] = 255; };
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
             if (!(x == 1 && y == 1)) set(x, y);

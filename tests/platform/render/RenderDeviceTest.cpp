@@ -361,7 +361,7 @@ TEST_F(RenderDeviceTest, ScreenshotIsADecodablePngOfTheFrame) {
         Uint32 value = 0;
         SDL_LockSurface(png);
         std::memcpy(&value,
-                    static_cast<Uint8*>(png->pixels) + row * png->pitch + x * png->format->BytesPerPixel,
+                    static_cast<Uint8*>(png->pixels) + std::ptrdiff_t(row) * png->pitch + x * png->format->BytesPerPixel,
                     png->format->BytesPerPixel);
         SDL_UnlockSurface(png);
         SDL_GetRGBA(value, png->format, &c.r, &c.g, &c.b, &c.a);

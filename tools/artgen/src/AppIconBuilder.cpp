@@ -78,8 +78,9 @@ cairo_surface_t* AppIconBuilder::draw(int size) {
 void AppIconBuilder::build() {
     for (int size : sizes) {
         cairo_surface_t* s = draw(size);
-        const std::string side = std::to_string(size);
-        ctx.out.writePng("icons/" + side + "x" + side + ".png", s);
+        std::string name = "icons/";
+        name += std::to_string(size) + "x" + std::to_string(size) + ".png";
+        ctx.out.writePng(name, s);
         cairo_surface_destroy(s);
     }
     cairo_surface_t* s = draw(windowSize);

@@ -70,7 +70,7 @@ std::vector<float> music(double bpm, int bars, const std::vector<std::vector<int
         tone(buf, t + 2 * beat, 1.8 * beat, midiHz(ch[0] - (bouncy ? 5 : 12)), 0.12, 0.01, 0.5, soft, true);
         // arpeggio in eighths
         for (int e = 0; e < 8; ++e) {
-            const int note = ch[(e * (bouncy ? 2 : 1)) % ch.size()] + (e >= 4 ? 12 : 0);
+            const int note = ch[std::size_t(e * (bouncy ? 2 : 1)) % ch.size()] + (e >= 4 ? 12 : 0);
             tone(buf, t + e * beat / 2, beat * 1.2, midiHz(note), bouncy ? 0.06 : 0.045, 0.004,
                  bouncy ? 0.18 : 0.35, pluck, true);
         }

@@ -96,10 +96,7 @@ int HouseBuilder::drawOrder(const std::string& n, int slotIndex, int slotCount, 
     } else if (has(n, "2l")) {
         base = 2000;
         if (hasAny(n, {"louditan", "bizh", "xiedian"})) base -= 200;
-        if (has(n, "loudiban"))
-            base -= 300;
-        else if (has(n, "loujiegou"))
-            base -= 300;
+        if (has(n, "loudiban") || has(n, "loujiegou")) base -= 300;
         sorted = true;
     } else if (has(n, "3l")) {
         base = 1000;

@@ -918,7 +918,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
     const int per = 15;
     for (size_t i = 0; i < itemPictures.size(); ++i) {
         const double cell = cs / static_cast<double>(per);
-        const double x = (i % per) * cell, y = cs + 56 + (i / per) * (cell + 30);
+        const auto row = double(i / per), column = double(i % per);
+        const double x = column * cell, y = cs + 56 + row * (cell + 30);
         Painter::roundedRect(cr, x + 3, y, cell - 6, cell - 6, 8);
         Painter::set(cr, Rgba::hex(0xf5efe4));
         cairo_fill(cr);

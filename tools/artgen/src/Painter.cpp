@@ -213,7 +213,7 @@ void Painter::blur(cairo_surface_t* surface, int radius) {
     const int win = radius * 2 + 1;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {
-            unsigned char* row = data + y * stride;
+            unsigned char* row = data + std::ptrdiff_t(y) * stride;
             for (int c = 0; c < 4; ++c) {
                 int sum = 0;
                 for (int i = -radius; i <= radius; ++i)

@@ -904,7 +904,7 @@ void UiBuilder::buildStory() {
                 int k = 0;
                 for (char32_t cp : things) {
                     ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + rng.range(-30, 30),
-                                   180 + (k / 4) * 280 + rng.range(-30, 30), rng.range(130, 190),
+                                   180 + double(k / 4 * 280) + rng.range(-30, 30), rng.range(130, 190),
                                    rng.range(-25, 25));
                     ++k;
                 }
