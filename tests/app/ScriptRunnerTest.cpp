@@ -177,7 +177,9 @@ TEST(AppOptionsTest, CommandLines) {
         auto parsed = AppOptions::parse(c.args, o);
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
         EXPECT_EQ(parsed.proceed ? -1 : parsed.exitCode, c.exitCode) << parsed.text;
-        if (parsed.exitCode == 2) EXPECT_EQ(parsed.text.rfind("mira: ", 0), 0u) << parsed.text;
+        if (parsed.exitCode == 2) {
+            EXPECT_EQ(parsed.text.rfind("mira: ", 0), 0u) << parsed.text;
+        }
     }
     AppOptions o;
     ASSERT_TRUE(AppOptions::parse({"--size", "1080x2340", "--headless", "--seconds=2.5", "--seed", "7", "-q"}, o)
