@@ -14,5 +14,5 @@ cd "$work"
 status=0
 "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --autoplay "$what" "$@" >"$work/run.log" 2>&1 ||
   status=$?
-grep '^autoplay' "$work/run.log" || true
+grep -E '^(info: )?autoplay' "$work/run.log" || true
 exit $status
