@@ -37,7 +37,7 @@ bool isSeed(const std::string& text) {
 bool isPath(const std::string& text) { return !text.empty(); }
 
 // Refuses a value with "what, got VALUE". It describes nothing in the help: the type name says it.
-CLI::Validator rule(bool (*ok)(const std::string&), std::string what) {
+CLI::Validator rule(bool (*ok)(const std::string&), const std::string& what) {
     return CLI::Validator(
         [ok, what](const std::string& text) { return ok(text) ? std::string() : what + ", got \"" + text + "\""; },
         "");

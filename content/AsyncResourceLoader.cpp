@@ -61,19 +61,20 @@ float AsyncResourceLoader::DownloadProgress() const {
     return requestCache->progress();
 }
 
-Awaitable<std::optional<std::string>> AsyncResourceLoader::LoadHandle(std::string resourceInfo) {
+Awaitable<std::optional<std::string>> AsyncResourceLoader::LoadHandle(const std::string& resourceInfo) {
     return finishText(shared_from_this(), send(resourceInfo));
 }
 
-Awaitable<std::shared_ptr<AssetPackage>> AsyncResourceLoader::LoadAssetBundle(std::string resourceInfo) {
+Awaitable<std::shared_ptr<AssetPackage>>
+AsyncResourceLoader::LoadAssetBundle(const std::string& resourceInfo) {
     return finishPackage(shared_from_this(), send(resourceInfo));
 }
 
-Awaitable<std::shared_ptr<Texture>> AsyncResourceLoader::LoadTexture2D(std::string resourceInfo) {
+Awaitable<std::shared_ptr<Texture>> AsyncResourceLoader::LoadTexture2D(const std::string& resourceInfo) {
     return finishTexture(shared_from_this(), send(resourceInfo));
 }
 
-Awaitable<std::shared_ptr<AudioClip>> AsyncResourceLoader::LoadAudio(std::string resourceInfo,
+Awaitable<std::shared_ptr<AudioClip>> AsyncResourceLoader::LoadAudio(const std::string& resourceInfo,
                                                                      AudioType audiotype) {
     return finishAudio(shared_from_this(), send(resourceInfo), audiotype);
 }

@@ -38,14 +38,14 @@ public:
     std::shared_ptr<engine::HttpRequest> requestCache;
 
     // The body as text, or nothing when the request failed.
-    engine::Awaitable<std::optional<std::string>> LoadHandle(std::string resourceInfo);
+    engine::Awaitable<std::optional<std::string>> LoadHandle(const std::string& resourceInfo);
     // The package (named by the URL's last segment), or null when the request failed or the bytes are
     // not a sound package.
-    engine::Awaitable<std::shared_ptr<engine::AssetPackage>> LoadAssetBundle(std::string resourceInfo);
+    engine::Awaitable<std::shared_ptr<engine::AssetPackage>> LoadAssetBundle(const std::string& resourceInfo);
     // The decoded PNG or JPEG, or null when the request failed or the picture does not decode.
-    engine::Awaitable<std::shared_ptr<engine::Texture>> LoadTexture2D(std::string resourceInfo);
+    engine::Awaitable<std::shared_ptr<engine::Texture>> LoadTexture2D(const std::string& resourceInfo);
     // The clip, or null when it does not decode; a failed request throws InvalidOperation into the awaiter.
-    engine::Awaitable<std::shared_ptr<engine::AudioClip>> LoadAudio(std::string resourceInfo,
+    engine::Awaitable<std::shared_ptr<engine::AudioClip>> LoadAudio(const std::string& resourceInfo,
                                                                     AudioType audiotype);
 
     // The running request's progress 0..1; -1 when none is running or its length is unknown.

@@ -22,7 +22,7 @@ void BaseStaticAnim::FurnitureJelly(Node* target, float _initPos, Callback Compl
     });
 }
 
-void BaseStaticAnim::ButtonShiny(Node*, Callback Complete) {
+void BaseStaticAnim::ButtonShiny(Node*, const Callback& Complete) {
     if (Settings::current().get(SettingKeys::Sound_on, 0) > 0)
         if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName("button_click");
     if (Complete) Complete();

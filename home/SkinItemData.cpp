@@ -169,7 +169,7 @@ void SkinItemData::shadeFloor(bool floor3Exceptions) {
         render->color = BaseTools::GetRoom3State() ? Color::white() : kLockedTint;
 }
 
-void SkinItemData::SetFurniture(std::shared_ptr<Sprite> sprite) {
+void SkinItemData::SetFurniture(const std::shared_ptr<Sprite>& sprite) {
     SpriteRenderer* render = spriteRenderer();
     if (!render || !render->sprite || !sprite) return;
     render->sprite = sprite;

@@ -45,7 +45,7 @@ public:
     void InitData(const SkinsItem& record);
     // Shows sprite (when the object shows one already), stores it as the object's look and moves the
     // object to the look's record.
-    void SetFurniture(std::shared_ptr<engine::Sprite> sprite);
+    void SetFurniture(const std::shared_ptr<engine::Sprite>& sprite);
     // Re-reads the look and re-shades after a floor unlock.
     void RefreshData();
 

@@ -169,7 +169,7 @@ void TaskCell::FlyingStar() {
                     else
                         burstHost->setActive(true);
                 }
-            Handle<TaskCell> row = self;
+            const Handle<TaskCell>& row = self;
             SAUtil::HideWindowScale(self->taskStartButton.get(), buttonShrinkSeconds, [row] {
                 if (row) row->handOver();
             });

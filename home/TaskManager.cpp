@@ -93,7 +93,8 @@ void TaskManager::GetTask(const TaskModel& _taskModel, bool _creatNew) {
     if (_creatNew) acceptedTask_List.push_back(TaskEventArgs::fromModel(_taskModel));
 }
 
-void TaskManager::CheckTask(std::shared_ptr<TaskEventArgs> e) {
+// By value: the signature of the event it listens to.
+void TaskManager::CheckTask(std::shared_ptr<TaskEventArgs> e) { // NOLINT(performance-unnecessary-value-param)
     if (!e) return;
     // A completion changes the tasks on offer, so the walk goes over a copy.
     std::vector<std::pair<std::string, TasksType>> offered;
@@ -139,7 +140,8 @@ bool TaskManager::taskRedTips() const {
     return false;
 }
 
-void TaskManager::ShowDialogUI(std::string _curDay) {
+// By value: the signature of the event it listens to.
+void TaskManager::ShowDialogUI(std::string _curDay) { // NOLINT(performance-unnecessary-value-param)
     if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(true);
     if (!acceptedTask_Dic.empty()) {
         returnToMainMenu();

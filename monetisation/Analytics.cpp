@@ -14,7 +14,7 @@ constexpr const char* kAnalyticsClass = "com.lumora.analytics.Analytics";
 bool taken = false;
 
 // One call on the native object, when there is one.
-void send(const char* method, NativeBridge::Args args = {}) {
+void send(const char* method, const NativeBridge::Args& args = {}) {
     NativeValue& object = Analytics::AnalyitcsInstance();
     if (object.isEmpty()) return;
     NativeBridge::current().call(object, method, args);

@@ -17,7 +17,7 @@ void take() {
     AndroidNativeCode::context() = NativeBridge::current().applicationContext();
 }
 
-NativeValue onActivity(const char* method, NativeBridge::Args args = {}) {
+NativeValue onActivity(const char* method, const NativeBridge::Args& args = {}) {
     take();
     return NativeBridge::current().call(AndroidNativeCode::activity(), method, args);
 }

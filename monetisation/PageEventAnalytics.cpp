@@ -19,7 +19,7 @@ void take() {
     PageEventAnalytics::currentlyActivity() = NativeBridge::current().hostActivity();
 }
 
-void send(const char* method, NativeBridge::Args args = {}) {
+void send(const char* method, const NativeBridge::Args& args = {}) {
     take();
     NativeValue& object = PageEventAnalytics::AnalyitcsInstance();
     if (object.isEmpty()) return;

@@ -252,9 +252,7 @@ void ScrollRect::lateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             float& v = axisOf(velocity_, axis);
             float& p = axisOf(pos, axis);
-            if (!enabled[axis]) {
-                v = 0;
-            } else if (movementType == MovementType::Elastic && axisOf(offset, axis) != 0) {
+            if (enabled[axis] && movementType == MovementType::Elastic && axisOf(offset, axis) != 0) {
                 float off = axisOf(offset, axis);
                 // The spring only nears its target; the last sliver is taken at once.
                 if (std::fabs(off) < 0.05f) {
@@ -264,7 +262,7 @@ void ScrollRect::lateUpdate() {
                     p = smoothDamp(p, p + off, v, elasticity, dt);
                     if (std::fabs(v) < 1) v = 0;
                 }
-            } else if (inertia) {
+            } else if (enabled[axis] && inertia) {
                 v *= std::pow(decelerationRate, dt);
                 if (std::fabs(v) < 1) v = 0;
                 p += v * dt;

@@ -313,7 +313,7 @@ NavMesh::Path NavMesh::findPath(Vec2 start, Vec2 end) const {
         // The walk ends in the last polygon reached: aim at its point closest to the destination.
         impl_->query->closestPointOnPoly(polys[size_t(polyCount - 1)], endPos.data(), endPos.data(), nullptr);
 
-    std::array<float, kMaxStraightPoints * 3> points{};
+    std::array<float, std::size_t{kMaxStraightPoints} * 3> points{};
     int pointCount = 0;
     if (dtStatusFailed(impl_->query->findStraightPath(startPos.data(), endPos.data(), polys.data(), polyCount,
                                                       points.data(), nullptr, nullptr, &pointCount,

@@ -37,6 +37,7 @@ std::vector<Triangulator::Triangle> Triangulator::triangulate(const std::vector<
     std::vector<Triangle> out;
     if (ring.size() < 3) return out;
     std::vector<Vec2> pts;
+    pts.reserve(ring.size());
     for (int i : ring)
         pts.push_back(outline[size_t(i)]);
     if (signedArea(pts) < 0) std::reverse(ring.begin(), ring.end());

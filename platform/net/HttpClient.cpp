@@ -102,7 +102,7 @@ std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, std::strin
 }
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> request,
-                                               std::vector<std::string> headers) {
+                                               const std::vector<std::string>& headers) {
     static_assert(CURL_ERROR_SIZE <= HttpRequest::kErrorBufferSize);
     request->maxBodyBytes_ = maxBodyBytes_;
     CURL* easy = multi_ ? curl_easy_init() : nullptr;

@@ -49,7 +49,7 @@ public:
 
 private:
     std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request,
-                                       std::vector<std::string> headers);
+                                       const std::vector<std::string>& headers);
     void completeTransfers();
     void release(HttpRequest& request);
     void releaseEnded();

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* tag = "RENDER";
 
 std::uint8_t toByte(float channel) {
-    return std::uint8_t(math::clamp01(channel) * 255.0f + 0.5f);
+    return std::uint8_t(std::lround(math::clamp01(channel) * 255.0f));
 }
 
 SDL_Color toSdl(Color c) {

@@ -137,7 +137,7 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view jsonText, std
             for (const auto& [slotName, attachments] : slots.items()) {
                 int slot = data->findSlot(slotName);
                 if (slot < 0)
-                    throw DataError("skin \"" + skinName + "\" names an unknown slot \"" + slotName + "\"");
+                    throw DataError(std::string("skin \"").append(skinName).append("\" names an unknown slot \"").append(slotName).append("\""));
                 if (!attachments.is_object())
                     throw DataError("slot \"" + slotName + "\" of a skin is not an object");
                 for (const auto& [attachmentName, a] : attachments.items()) {
@@ -174,8 +174,9 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view jsonText, std
                 Animation::BoneTimeline timeline;
                 timeline.bone = data->findBone(boneName);
                 if (timeline.bone < 0)
-                    throw DataError("animation \"" + animName + "\" keys an unknown bone \"" + boneName +
-                                    "\"");
+                    throw DataError(std::string("animation \"").append(animName).append("\" keys an unknown bone \"")
+                                        .append(boneName)
+                                        .append("\""));
                 if (!timelines.is_object())
                     throw DataError("bone keys of \"" + boneName + "\" are not an object");
                 for (const json& k : member(timelines, "rotate", json::value_t::array, emptyArray))
@@ -192,8 +193,9 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view jsonText, std
                 Animation::SlotTimeline timeline;
                 timeline.slot = data->findSlot(slotName);
                 if (timeline.slot < 0)
-                    throw DataError("animation \"" + animName + "\" keys an unknown slot \"" + slotName +
-                                    "\"");
+                    throw DataError(std::string("animation \"").append(animName).append("\" keys an unknown slot \"")
+                                        .append(slotName)
+                                        .append("\""));
                 if (!timelines.is_object())
                     throw DataError("slot keys of \"" + slotName + "\" are not an object");
                 for (const json& k : member(timelines, "attachment", json::value_t::array, emptyArray)) {

@@ -36,8 +36,8 @@ auto fromNode(Node& node, F f) {
 
 } // namespace
 
-Tweens::TweenerPtr Tweens::value(float from, float to, float duration, std::function<void(float)> setter,
-                                 const Object* target) {
+Tweens::TweenerPtr Tweens::value(float from, float to, float duration,
+                                 const std::function<void(float)>& setter, const Object* target) {
     auto t = std::make_shared<Tweener>(nullptr, [setter](const TweenValue& v) { if (setter) setter(v.v[0]); }, v1(to),
                                        duration, 1);
     t->from(v1(from));
@@ -182,8 +182,8 @@ Tweens::TweenerPtr Tweens::rotate(Node& node, Vec3 worldTo, float duration, Rota
     return registered(t, &node);
 }
 
-Tweens::TweenerPtr Tweens::color(const Object& target, std::function<Color()> get, std::function<void(Color)> set,
-                                 Color to, float duration) {
+Tweens::TweenerPtr Tweens::color(const Object& target, const std::function<Color()>& get,
+                                 const std::function<void(Color)>& set, Color to, float duration) {
     Handle<Object> h(const_cast<Object*>(&target));
     return registered(std::make_shared<Tweener>(
                           [h, get]() -> TweenValue { return h && get ? v4(get()) : TweenValue{}; },
@@ -194,8 +194,8 @@ Tweens::TweenerPtr Tweens::color(const Object& target, std::function<Color()> ge
                       &target);
 }
 
-Tweens::TweenerPtr Tweens::floatProperty(const Object& target, std::function<float()> get,
-                                         std::function<void(float)> set, float to, float duration) {
+Tweens::TweenerPtr Tweens::floatProperty(const Object& target, const std::function<float()>& get,
+                                         const std::function<void(float)>& set, float to, float duration) {
     Handle<Object> h(const_cast<Object*>(&target));
     return registered(std::make_shared<Tweener>([h, get]() -> TweenValue { return h && get ? v1(get()) : TweenValue{}; },
                                                 [h, set](const TweenValue& v) {

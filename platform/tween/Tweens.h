@@ -24,7 +24,7 @@ class Tweens {
 public:
     using TweenerPtr = std::shared_ptr<Tweener>;
 
-    static TweenerPtr value(float from, float to, float duration, std::function<void(float)> setter,
+    static TweenerPtr value(float from, float to, float duration, const std::function<void(float)>& setter,
                             const Object* target = nullptr);
     // Local position, world position, and single axes.
     static TweenerPtr moveLocal(Node& node, Vec3 to, float duration);
@@ -45,10 +45,10 @@ public:
     static TweenerPtr rotateLocal(Node& node, Vec3 to, float duration, RotateMode mode = RotateMode::Shortest);
     static TweenerPtr rotate(Node& node, Vec3 worldTo, float duration, RotateMode mode = RotateMode::Shortest);
     // A colour or a fill amount of any component, through its getter and setter.
-    static TweenerPtr color(const Object& target, std::function<Color()> get, std::function<void(Color)> set,
-                            Color to, float duration);
-    static TweenerPtr floatProperty(const Object& target, std::function<float()> get, std::function<void(float)> set,
-                                    float to, float duration);
+    static TweenerPtr color(const Object& target, const std::function<Color()>& get,
+                            const std::function<void(Color)>& set, Color to, float duration);
+    static TweenerPtr floatProperty(const Object& target, const std::function<float()>& get,
+                                    const std::function<void(float)>& set, float to, float duration);
     // World position through points in straight segments.
     static std::shared_ptr<PathTween> path(Node& node, std::vector<Vec3> points, float duration);
     static SequencePtr sequence();

@@ -71,7 +71,7 @@ void setTextInputWanted(bool on) {
 }
 } // namespace
 
-void InputField::setText(std::string utf8) {
+void InputField::setText(const std::string& utf8) {
     std::string next;
     appendWithin(next, utf8, characterLimit);
     changeText(std::move(next));

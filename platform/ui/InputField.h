@@ -28,7 +28,7 @@ public:
 
     const std::string& text() const { return text_; }
     // Trims to characterLimit, updates the label, raises onValueChanged when it changed.
-    void setText(std::string utf8);
+    void setText(const std::string& utf8);
     bool isFocused() const;
     // Takes the focus from any other field; refused while the field is inactive or disabled.
     void activate();

@@ -18,7 +18,7 @@ std::string Md5::hexDigest(std::string_view bytes) {
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    text.reserve(length * 2);
+    text.reserve(std::size_t{length} * 2);
     for (unsigned int i = 0; i < length; ++i) {
         text += kHex[digest[i] >> 4];
         text += kHex[digest[i] & 0x0f];

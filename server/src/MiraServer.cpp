@@ -87,7 +87,7 @@ void MiraServer::installHandlers() {
             response.set_content("not found\n", "text/plain");
             return;
         }
-        response.set_content(std::move(bytes), StaticTree::contentTypeFor(*file).c_str());
+        response.set_content(bytes, StaticTree::contentTypeFor(*file).c_str());
     });
 
     http_->Post(kVerifyPath, [this](const httplib::Request& request, httplib::Response& response) {
@@ -104,7 +104,7 @@ void MiraServer::installHandlers() {
 
     // Whatever a handler throws becomes a plain 500 here rather than ending the process.
     http_->set_exception_handler(
-        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+        [](const httplib::Request& request, httplib::Response& response, const std::exception_ptr&) {
             logWarning("handler failed for " + pathForLog(request));
             response.status = 500;
             response.set_content("internal error\n", "text/plain");

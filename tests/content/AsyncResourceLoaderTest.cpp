@@ -69,7 +69,7 @@ TEST_F(AsyncResourceLoaderTest, PackageOnlyFromASoundZipWithinTheBound) {
     server_.serve("/resource/inookfind/test/Android/g1-00-001aaaa", zip);
     server_.serve("/corrupt", zip.substr(0, zip.size() / 2) + std::string(64, '\x7f'));
     server_.serve("/large", std::string(64 * 1024 + 1, 'x'));
-    HttpClient::instance().setMaxBodyBytes(64 * 1024);
+    HttpClient::instance().setMaxBodyBytes(std::size_t{64} * 1024);
     struct Case {
         const char* path;
         bool loads;

@@ -42,7 +42,8 @@ protected:
         mira::test::RecordingNative::install();
         UIManager::resetForTests();
         ReplaceScene::registerWith(engine());
-        token_ = MesCallBack::checkEvent.add([this](std::shared_ptr<TaskEventArgs> e) { finished.push_back(e); });
+        token_ = MesCallBack::checkEvent.add(
+            [this](const std::shared_ptr<TaskEventArgs>& e) { finished.push_back(e); });
     }
     void TearDown() override {
         MesCallBack::checkEvent.remove(token_);

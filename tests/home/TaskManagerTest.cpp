@@ -37,6 +37,7 @@ const char* kConfig = R"({"TaskList": [
 
 std::vector<std::string> idsOf(const std::vector<std::shared_ptr<TaskEventArgs>>& list) {
     std::vector<std::string> ids;
+    ids.reserve(list.size());
     for (auto& e : list)
         ids.push_back(e->taskID);
     return ids;
@@ -95,10 +96,11 @@ protected:
     // What CreatNewTask announces now.
     std::vector<std::string> announced() {
         std::vector<std::string> ids;
-        auto token = manager->CreatNewTaskTips.add([&](std::vector<std::shared_ptr<TaskEventArgs>> list) {
-            ids = idsOf(list);
-            if (ids.empty()) ids.push_back("<raised empty>");
-        });
+        auto token =
+            manager->CreatNewTaskTips.add([&](const std::vector<std::shared_ptr<TaskEventArgs>>& list) {
+                ids = idsOf(list);
+                if (ids.empty()) ids.push_back("<raised empty>");
+            });
         manager->CreatNewTask();
         manager->CreatNewTaskTips.remove(token);
         return ids;

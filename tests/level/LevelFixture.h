@@ -81,7 +81,7 @@ protected:
             if (doc.is_object() && doc.contains("skins"))
                 for (const auto& item : doc["skins"]["default"].items())
                     for (const auto& [itemName, rect] : item.value().items())
-                        entries.emplace_back("Assets/Game1/Resources/" + name + "/" + itemName + ".png", png());
+                        entries.emplace_back(std::string("Assets/Game1/Resources/").append(name).append("/").append(itemName).append(".png"), png());
             server_.serve("/resource/inookfind/test/Android/" + name, contenttest::makeZip(entries));
         }
         server_.serve("/resource/file/nookfind/seekrow_level_1.0a.json", catalogue.dump());

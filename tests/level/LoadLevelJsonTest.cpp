@@ -13,7 +13,9 @@ namespace {
 
 std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (const auto& [name, rect] : LoadLevelJson::levelData) out.push_back(name);
+    out.reserve(LoadLevelJson::levelData.size());
+    for (const auto& [name, rect] : LoadLevelJson::levelData)
+        out.push_back(name);
     return out;
 }
 

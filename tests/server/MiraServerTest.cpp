@@ -242,7 +242,7 @@ TEST_F(MiraServerTest, VerifyRefusesMalformedBodiesWithoutServerErrors) {
         EXPECT_EQ(verify(notText)["code"], IdentityVerifier::kCodeMissingMember);
     }
     const std::string bodies[] = {"",          "not json", "{",          "[1,2]",
-                                  "\"text\"",  "null",     "{\"name\":", std::string("{\"a\":\"\0\"}", 10),
+                                  "\"text\"",  "null",     "{\"name\":", std::string("{\"a\":\"\0\"}", 9),
                                   "\xff\xfe{}"};
     for (const auto& body : bodies) {
         SCOPED_TRACE(body);

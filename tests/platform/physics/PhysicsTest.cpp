@@ -101,7 +101,7 @@ TEST(OutlineTracerTest, SimplifiesARoundShapeWithinTheVertexCap) {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float dx = float(x) + 0.5f - 64, dy = float(y) + 0.5f - 64;
-            if (dx * dx + dy * dy < 60.0f * 60.0f) a[size_t(y * n + x)] = 200;
+            if (dx * dx + dy * dy < 60.0f * 60.0f) a[size_t(y) * size_t(n) + size_t(x)] = 200;
         }
     OutlineTracer::Options o;
     o.maxVerticesPerPath = 24;

@@ -361,7 +361,7 @@ TEST_F(RenderDeviceTest, ScreenshotIsADecodablePngOfTheFrame) {
         Uint32 value = 0;
         SDL_LockSurface(png);
         std::memcpy(&value,
-                    static_cast<Uint8*>(png->pixels) + std::ptrdiff_t(row) * png->pitch + x * png->format->BytesPerPixel,
+                    static_cast<Uint8*>(png->pixels) + std::ptrdiff_t(row) * png->pitch + std::ptrdiff_t(x) * png->format->BytesPerPixel,
                     png->format->BytesPerPixel);
         SDL_UnlockSurface(png);
         SDL_GetRGBA(value, png->format, &c.r, &c.g, &c.b, &c.a);
@@ -415,9 +415,9 @@ TEST(RenderWindowTest, DrawsAndScreenshotsAWindow) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
     int lit = 0;
     for (int y = 0; y < rgba->h; ++y) {
-        auto* row = static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch;
+        auto* row = static_cast<Uint8*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            lit += (row[4 * x] | row[4 * x + 1] | row[4 * x + 2]) != 0;
+            lit += (row[std::ptrdiff_t(x) * 4] | row[std::ptrdiff_t(x) * 4 + 1] | row[std::ptrdiff_t(x) * 4 + 2]) != 0;
     }
     EXPECT_GT(lit, 90 * 160); // the red quarter and the green square
     SDL_FreeSurface(rgba);

@@ -30,7 +30,7 @@ protected:
         SDL_Surface* frame = device->readFrame();
         int inside = 0, outside = 0;
         for (int row = 0; row < frame->h; ++row) {
-            auto* p = static_cast<Uint8*>(frame->pixels) + row * frame->pitch;
+            auto* p = static_cast<Uint8*>(frame->pixels) + std::ptrdiff_t(row) * frame->pitch;
             for (int x = 0; x < frame->w; ++x) {
                 if (p[4 * x] < 64) continue;
                 int y = frame->h - 1 - row;

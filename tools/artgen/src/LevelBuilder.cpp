@@ -918,8 +918,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
     const int per = 15;
     for (size_t i = 0; i < itemPictures.size(); ++i) {
         const double cell = cs / static_cast<double>(per);
-        const auto row = double(i / per), column = double(i % per);
-        const double x = column * cell, y = cs + 56 + row * (cell + 30);
+        const std::size_t row = i / per, column = i % per;
+        const double x = double(column) * cell, y = cs + 56 + double(row) * (cell + 30);
         Painter::roundedRect(cr, x + 3, y, cell - 6, cell - 6, 8);
         Painter::set(cr, Rgba::hex(0xf5efe4));
         cairo_fill(cr);
@@ -989,7 +989,8 @@ void LevelBuilder::writeSheets(const std::vector<cairo_surface_t*>& contacts) co
     Painter::set(cr, Rgba::hex(0x24262b));
     cairo_paint(cr);
     for (size_t i = 0; i < contacts.size(); ++i) {
-        const double x = 10 + (i % cols) * (thumb + 10), y = 10 + (i / cols) * (thumb + 50);
+        const std::size_t row = i / cols, column = i % cols;
+        const double x = double(10 + column * (thumb + 10)), y = double(10 + row * (thumb + 50));
         cairo_save(cr);
         cairo_rectangle(cr, x, y, thumb, thumb);
         cairo_clip(cr);

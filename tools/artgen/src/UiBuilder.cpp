@@ -903,8 +903,9 @@ void UiBuilder::buildStory() {
                                            0x1F382, 0x1F6F8, 0x1F3A8, 0x1F36D, 0x2602,  0x1F45F};
                 int k = 0;
                 for (char32_t cp : things) {
+                    const int band = k / 4;
                     ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + rng.range(-30, 30),
-                                   180 + double(k / 4 * 280) + rng.range(-30, 30), rng.range(130, 190),
+                                   180 + band * 280 + rng.range(-30, 30), rng.range(130, 190),
                                    rng.range(-25, 25));
                     ++k;
                 }
@@ -1221,7 +1222,8 @@ void UiBuilder::writeSheet() {
     cairo_fill(cr);
     for (size_t i = 0; i < sheetItems.size(); ++i) {
         const auto& [path, s] = sheetItems[i];
-        const double x = (i % cols) * cell, y = (i / cols) * (cell + 30);
+        const std::size_t row = i / cols, column = i % cols;
+        const double x = double(column) * cell, y = double(row) * (cell + 30);
         const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
         const double k = std::min((cell - 16) / w, (cell - 16) / h);
         cairo_save(cr);
