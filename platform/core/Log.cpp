@@ -123,10 +123,25 @@ void Log::write(LogLevel level, std::string_view tag, std::string_view message) 
     {
         std::lock_guard lock(s.mutex);
         if (level >= s.level) {
-            std::string withLevel = std::string(levelName(level)) + ": " + text + "\n";
+            // Every physical line carries the level (and, in the file, the time), also inside a message
+            // that spans several lines.
+            std::string withLevel;
+            const std::string prefix = std::string(levelName(level)) + ": ";
+            for (std::size_t start = 0; start <= text.size();) {
+                std::size_t end = text.find('\n', start);
+                if (end == std::string::npos) end = text.size();
+                withLevel.append(prefix).append(text, start, end - start).push_back('\n');
+                start = end + 1;
+            }
             if (s.echo) std::fwrite(withLevel.data(), 1, withLevel.size(), stderr);
             if (s.file) {
-                std::string stamped = timestamp() + " " + withLevel;
+                std::string stamped;
+                const std::string stamp = timestamp() + " ";
+                for (std::size_t start = 0; start < withLevel.size();) {
+                    const std::size_t end = withLevel.find('\n', start) + 1;
+                    stamped.append(stamp).append(withLevel, start, end - start);
+                    start = end;
+                }
                 if (s.fileBytes > 0 && s.fileBytes + stamped.size() > s.rotation.maxBytes) {
                     std::fclose(s.file);
                     shiftOldFiles(s.path, s.rotation.keep);

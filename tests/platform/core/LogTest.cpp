@@ -43,15 +43,20 @@ TEST_F(LogTest, FileLinesCarryATimestampAndTheirLevel) {
     Log::warning("TEXTURE", "cannot open x.png");
     Log::error("FILES", "disk full");
     Log::line("script ok: 3 steps");
+    Log::info("CONFIG", "jsoncontent: [\n  {}\n]");
     Log::openFile("");
     const auto lines = linesOf(file_);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 7u);
     const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4} )");
     for (const auto& line : lines) EXPECT_TRUE(std::regex_search(line, stamp)) << line;
     EXPECT_NE(lines[0].find(" info: MIRA: started"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(" warning: TEXTURE: cannot open x.png"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(" error: FILES: disk full"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find(" info: script ok: 3 steps"), std::string::npos) << lines[3];
+    // A message of several lines: each line with its time and level.
+    EXPECT_NE(lines[4].find(" info: CONFIG: jsoncontent: ["), std::string::npos) << lines[4];
+    EXPECT_NE(lines[5].find(" info:   {}"), std::string::npos) << lines[5];
+    EXPECT_NE(lines[6].find(" info: ]"), std::string::npos) << lines[6];
 }
 
 TEST_F(LogTest, TheLevelFiltersTheFileButNotTheSinks) {
