@@ -48,7 +48,8 @@ bool tutorialRunning() {
 
 } // namespace
 
-void DialogueWindow::setUp(std::shared_ptr<Sprite> roleimg, const std::string& _content, std::function<void()> _action) {
+void DialogueWindow::setUp(const std::shared_ptr<Sprite>& roleimg, const std::string& _content,
+                           std::function<void()> _action) {
     (void)roleimg;
     node().setActive(true);
     if (Text* label = contentLbl.get()) {

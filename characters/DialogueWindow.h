@@ -35,7 +35,8 @@ public:
     int wolrdShowCount = 2;
 
     // The sentences of _content and the completion; roleimg is not used.
-    void setUp(std::shared_ptr<engine::Sprite> roleimg, const std::string& _content, std::function<void()> _action);
+    void setUp(const std::shared_ptr<engine::Sprite>& roleimg, const std::string& _content,
+               std::function<void()> _action);
     void RoleShow();
     void ContentShow();
     // The next sentence, or the close after the last one.

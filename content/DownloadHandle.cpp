@@ -29,7 +29,7 @@ DownloadHandle& DownloadHandle::Instance() {
 }
 
 Awaitable<LoadedResource>
-DownloadHandle::StartAsyncResources(std::string _targetUrl, downloadType type,
+DownloadHandle::StartAsyncResources(const std::string& _targetUrl, downloadType type,
                                     OnResourceDownloadedEventHandler OnDownloadCompleted) {
     if (!loader) {
         loader = AsyncResourceLoader::create();
@@ -37,13 +37,13 @@ DownloadHandle::StartAsyncResources(std::string _targetUrl, downloadType type,
     }
     switch (type) {
     case downloadType::assetsBundle:
-        return asResource(loader->LoadAssetBundle(std::move(_targetUrl)));
+        return asResource(loader->LoadAssetBundle(_targetUrl));
     case downloadType::texture2D:
-        return asResource(loader->LoadTexture2D(std::move(_targetUrl)));
+        return asResource(loader->LoadTexture2D(_targetUrl));
     case downloadType::handle:
-        return asResource(loader->LoadHandle(std::move(_targetUrl)));
+        return asResource(loader->LoadHandle(_targetUrl));
     case downloadType::audio:
-        return asResource(loader->LoadAudio(std::move(_targetUrl), AsyncResourceLoader::AudioType::WAV));
+        return asResource(loader->LoadAudio(_targetUrl, AsyncResourceLoader::AudioType::WAV));
     }
     return nothing();
 }

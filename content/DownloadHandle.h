@@ -21,7 +21,7 @@ public:
     // The text, package, texture or clip, or nothing (std::monostate): on failure, and at once for a type
     // outside 0..3. OnDownloadCompleted is subscribed only when this is the handle's first request.
     engine::Awaitable<LoadedResource>
-    StartAsyncResources(std::string _targetUrl, downloadType type,
+    StartAsyncResources(const std::string& _targetUrl, downloadType type,
                         OnResourceDownloadedEventHandler OnDownloadCompleted);
 
     // Made by the first request.

@@ -27,13 +27,14 @@ std::string percentText(float progress) {
 
 } // namespace
 
-Awaitable<std::shared_ptr<AssetPackage>> DownloadProgress::StartAsyncResources(std::string _targetUrl) {
+Awaitable<std::shared_ptr<AssetPackage>>
+DownloadProgress::StartAsyncResources(const std::string& _targetUrl) {
     Log::info(kTag, "download   --------- ");
     if (!loader) {
         loader = AsyncResourceLoader::create();
         loader->ResourceLoadingCompleted.add(this, &DownloadProgress::OnDownloadCompleted);
     }
-    return loader->LoadAssetBundle(std::move(_targetUrl));
+    return loader->LoadAssetBundle(_targetUrl);
 }
 
 void DownloadProgress::update() {

@@ -16,7 +16,8 @@ class Image;
 class DownloadProgress : public engine::Component {
 public:
     // The package, or null when the download failed or the bytes are not a package.
-    engine::Awaitable<std::shared_ptr<engine::AssetPackage>> StartAsyncResources(std::string _targetUrl);
+    engine::Awaitable<std::shared_ptr<engine::AssetPackage>>
+    StartAsyncResources(const std::string& _targetUrl);
 
     // Made by the first download and reused by later ones.
     std::shared_ptr<AsyncResourceLoader> loader;

@@ -97,7 +97,7 @@ void AdsManager::callNative(std::string_view method, std::vector<NativeValue> ar
     askNative(method, std::move(args));
 }
 
-NativeValue AdsManager::askNative(std::string_view method, std::vector<NativeValue> args) {
+NativeValue AdsManager::askNative(std::string_view method, const std::vector<NativeValue>& args) {
     if (AndroidAdsManager.isEmpty()) {
         Log::warning(kTag, std::string(method) + ": no native ad object; the SDK's \"instance\" gave none");
         return {};

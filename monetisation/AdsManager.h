@@ -128,7 +128,7 @@ protected:
 
 private:
     void callNative(std::string_view method, std::vector<engine::NativeValue> args);
-    engine::NativeValue askNative(std::string_view method, std::vector<engine::NativeValue> args);
+    engine::NativeValue askNative(std::string_view method, const std::vector<engine::NativeValue>& args);
 };
 
 } // namespace OrbSDK

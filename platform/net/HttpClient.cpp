@@ -98,7 +98,7 @@ std::shared_ptr<HttpRequest> HttpClient::post(const std::string& url, std::strin
     if (!hasContentType) headers.emplace_back("Content-Type: application/json");
     // Without this curl waits for a "100 Continue" before sending larger bodies.
     headers.emplace_back("Expect:");
-    return start(std::move(request), std::move(headers));
+    return start(std::move(request), headers);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> request,

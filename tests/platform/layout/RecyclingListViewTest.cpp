@@ -18,6 +18,7 @@ namespace {
 
 std::vector<int> indicesOf(const std::vector<std::pair<int, Node*>>& rows) {
     std::vector<int> out;
+    out.reserve(rows.size());
     for (auto& r : rows)
         out.push_back(r.first);
     return out;

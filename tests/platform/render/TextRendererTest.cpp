@@ -32,7 +32,7 @@ protected:
         for (int row = 0; row < frame->h; ++row) {
             auto* p = static_cast<Uint8*>(frame->pixels) + std::ptrdiff_t(row) * frame->pitch;
             for (int x = 0; x < frame->w; ++x) {
-                if (p[4 * x] < 64) continue;
+                if (p[std::ptrdiff_t(x) * 4] < 64) continue;
                 int y = frame->h - 1 - row;
                 bool in = x >= rect.x && x < rect.xMax() && y >= rect.y && y < rect.yMax();
                 (in ? inside : outside) += 1;

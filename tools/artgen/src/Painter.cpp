@@ -224,7 +224,7 @@ void Painter::blur(cairo_surface_t* surface, int radius) {
                            row[std::clamp(x - radius, 0, w - 1) * 4 + c];
                 }
             }
-            std::copy(tmp.begin(), tmp.begin() + w * 4, row);
+            std::copy(tmp.begin(), tmp.begin() + std::ptrdiff_t(w) * 4, row);
         }
         for (int x = 0; x < w; ++x) {
             for (int c = 0; c < 4; ++c) {
