@@ -9,9 +9,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <map>
 
 namespace engine {
@@ -35,10 +33,11 @@ struct PendingDecode {
     // Null when the decode failed (load() then decodes again and logs why).
     void run() {
         std::shared_ptr<Sprite> sprite;
-        std::ifstream in(file, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Through SDL's streams, like every packaged file (safe on a worker: nothing shared).
+        const std::string bytes = Resources::readFile(file).value_or(std::string());
         std::string error;
-        if (auto texture = Texture::decodeBytes(bytes, file, error)) {
+        if (auto texture = Texture::decodeBytes(
+                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, file, error)) {
             sprite = Sprite::whole(std::move(texture), name);
             if (prepare) prepare(*sprite);
         }
