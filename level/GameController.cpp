@@ -181,6 +181,7 @@ bool GameController::BuildLevel() {
     root->setSize({mapWidth, mapHeight});
     auto& engine = Engine::current();
     std::vector<std::string> entries;
+    entries.reserve(LoadLevelJson::levelData.size());
     for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(LoadLevelJson::itemPicturePath(levelName, name));
     auto textures = decodePictures(*myPackage, entries);
     std::size_t index = 0;

@@ -93,8 +93,8 @@ void AdsManager::onDestroy() {
     if (shared.get() == this) shared.reset();
 }
 
-void AdsManager::callNative(std::string_view method, std::vector<NativeValue> args) {
-    askNative(method, std::move(args));
+void AdsManager::callNative(std::string_view method, const std::vector<NativeValue>& args) {
+    askNative(method, args);
 }
 
 NativeValue AdsManager::askNative(std::string_view method, const std::vector<NativeValue>& args) {

@@ -127,7 +127,7 @@ protected:
     void onDestroy() override;
 
 private:
-    void callNative(std::string_view method, std::vector<engine::NativeValue> args);
+    void callNative(std::string_view method, const std::vector<engine::NativeValue>& args);
     engine::NativeValue askNative(std::string_view method, const std::vector<engine::NativeValue>& args);
 };
 

@@ -74,7 +74,8 @@ bool collectPending(std::string_view path) {
 
 } // namespace
 
-void SpriteCache::preload(const std::vector<std::string>& paths, std::function<void(Sprite&)> prepare) {
+void SpriteCache::preload(const std::vector<std::string>& paths,
+                          const std::function<void(Sprite&)>& prepare) {
     // The loaders are set up here, once, before any thread decodes with them.
     static const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     (void)formats;

@@ -20,7 +20,8 @@ public:
     // Starts decoding these pictures on the worker threads, each then handed to prepare there (which must
     // touch nothing but the sprite), so that a later load() only waits for what is left of its decode.
     // Paths already loaded or on their way are skipped; missing pictures are left to load() to report.
-    static void preload(const std::vector<std::string>& paths, std::function<void(Sprite&)> prepare = {});
+    static void preload(const std::vector<std::string>& paths,
+                        const std::function<void(Sprite&)>& prepare = {});
     // Waits for the pictures still on their way and forgets everything.
     static void clear();
 };
