@@ -376,26 +376,51 @@ void RenderDevice::drawRadial(const DrawList::Command& command, SDL_Texture* tex
 void RenderDevice::drawOverlay(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {
     const Rect& outer = command.overlayOuter;
     if (outer.width <= 0 || outer.height <= 0) return;
-    // The hole in the outer rect's unit square, clamped to it.
-    float hx0 = math::clamp01((command.overlayHole.x - outer.x) / outer.width);
-    float hx1 = math::clamp01((command.overlayHole.xMax() - outer.x) / outer.width);
-    float hy0 = math::clamp01((command.overlayHole.y - outer.y) / outer.height);
-    float hy1 = math::clamp01((command.overlayHole.yMax() - outer.y) / outer.height);
+    // Whole screen pixels, the hole's edges rounded exactly as the shaped hole rounds them: the parts then
+    // meet edge to edge, with no pixel covered twice (a dark seam) or left out between them (a light one).
+    // Four copies or fills, never triangles, whose shared edges the rasteriser may hit twice or miss,
+    // least exactly for a cover far larger than the screen.
+    const float screenWidth = float(width());
+    const float ox0 = std::clamp(std::round(outer.x), 0.0f, screenWidth);
+    const float ox1 = std::clamp(std::round(outer.xMax()), 0.0f, screenWidth);
+    const float oy0 = std::clamp(std::round(outer.y), 0.0f, screenHeight);
+    const float oy1 = std::clamp(std::round(outer.yMax()), 0.0f, screenHeight);
+    if (ox1 <= ox0 || oy1 <= oy0) return;
+    const Rect& hole = command.overlayHole;
+    const float hx0 = std::clamp(std::round(hole.x), ox0, ox1),
+                hx1 = std::clamp(std::round(hole.xMax()), ox0, ox1);
+    const float hy0 = std::clamp(std::round(hole.y), oy0, oy1),
+                hy1 = std::clamp(std::round(hole.yMax()), oy0, oy1);
 
-    VertexMapper mapper(command, screenHeight);
-    vertices_.clear();
-    indices_.clear();
+    // The cover's picture is stretched over the whole outer rect; each part shows its own share of it.
+    const Texture* cover = command.texture.get();
+    Rect src = command.source;
+    if (cover && (src.width <= 0 || src.height <= 0))
+        src = {0, 0, float(cover->width()), float(cover->height())};
+    auto part = [&](float x0, float y0, float x1, float y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        Quad quad;
+        quad.destination = {x0, screenHeight - y1, x1 - x0, y1 - y0};
+        if (texture) {
+            const float u0 = src.x + (x0 - outer.x) / outer.width * src.width;
+            const float u1 = src.x + (x1 - outer.x) / outer.width * src.width;
+            const float v0 = src.y + (outer.yMax() - y1) / outer.height * src.height; // rows run top down
+            const float v1 = src.y + (outer.yMax() - y0) / outer.height * src.height;
+            quad.wholeTexture = false;
+            quad.source = {int(std::floor(u0)), int(std::floor(v0)), std::max(1, int(std::lround(u1 - u0))),
+                           std::max(1, int(std::lround(v1 - v0)))};
+        }
+        submit(command, texture, &quad);
+    };
     if (hx1 <= hx0 || hy1 <= hy0) {
-        pushUnitRect(vertices_, indices_, mapper, 0, 0, 1, 1);
-    } else {
-        pushUnitRect(vertices_, indices_, mapper, 0, 0, 1, hy0);     // below
-        pushUnitRect(vertices_, indices_, mapper, 0, hy1, 1, 1);     // above
-        pushUnitRect(vertices_, indices_, mapper, 0, hy0, hx0, hy1); // left
-        pushUnitRect(vertices_, indices_, mapper, hx1, hy0, 1, hy1); // right
+        part(ox0, oy0, ox1, oy1);
+        return;
     }
-    submit(command, texture);
-    if (command.holeShape != DrawList::HoleShape::Rect && hx1 > hx0 && hy1 > hy0)
-        drawShapedHole(command, screenHeight);
+    part(ox0, oy0, ox1, hy0); // below
+    part(ox0, hy1, ox1, oy1); // above
+    part(ox0, hy0, hx0, hy1); // left
+    part(hx1, hy0, ox1, hy1); // right
+    if (command.holeShape != DrawList::HoleShape::Rect) drawShapedHole(command, screenHeight);
 }
 
 void RenderDevice::drawShapedHole(const DrawList::Command& command, float screenHeight) {

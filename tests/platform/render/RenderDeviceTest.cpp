@@ -270,6 +270,44 @@ TEST_F(RenderDeviceTest, EllipseHoleIsClearInsideWithAnEdgeOfAtMostTwoPixels) {
     }
 }
 
+// A spotlight as the game draws it: a cover far larger than the screen, a hole at fractional pixels. Each
+// pixel is covered once or not at all: no darker seam where two parts meet, no light gap between them.
+TEST_F(RenderDeviceTest, OverlayCoversEachPixelOnceWithoutSeams) {
+    const SDL_Color dimmed{128, 128, 128, 255};
+    auto atlas = makeTexture(2, 2, {white, {0, 0, 0, 0}, {255, 255, 255, 128}, white});
+    const Rect outer{-5873.4f, -6011.7f, 12100.3f, 12150.9f};
+    const Rect holes[] = {
+        {30.4f, 40.6f, 20.3f, 30.2f}, {-20.7f, 55.2f, 61.9f, 61.9f}, {12.5f, 12.5f, 75.25f, 75.25f}};
+    enum class Shape { Rect, Ellipse, Picture };
+    for (const Rect& hole : holes)
+        for (Shape shape : {Shape::Rect, Shape::Ellipse, Shape::Picture}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "hole " << hole.x << "," << hole.y << " shape " << int(shape));
+            list.clear();
+            auto& cmd = list.addOverlay(outer, hole, Color(0, 0, 0, 0.5f));
+            if (shape == Shape::Ellipse) cmd.withEllipseHole();
+            if (shape == Shape::Picture) cmd.withPictureHole(atlas);
+            draw(Color(1, 1, 1));
+            const int x0 = int(std::round(hole.x)), x1 = int(std::round(hole.xMax()));
+            const int y0 = int(std::round(hole.y)), y1 = int(std::round(hole.yMax()));
+            int seams = 0, gaps = 0;
+            for (int y = 0; y < screenSize; ++y)
+                for (int x = 0; x < screenSize; ++x) {
+                    const SDL_Color c = at(x, y);
+                    if (c.r < dimmed.r - 2) ++seams;
+                    const bool inHole = x >= x0 && x < x1 && y >= y0 && y < y1;
+                    if (!inHole && c.r > dimmed.r + 2) ++gaps;
+                }
+            EXPECT_EQ(seams, 0) << "pixels covered twice";
+            EXPECT_EQ(gaps, 0) << "pixels outside the hole left uncovered";
+            if (shape == Shape::Rect && x1 > 0) {
+                EXPECT_TRUE(near(at(std::max(x0, 0), y0), white, 0)) << "the hole's first pixel is clear";
+                EXPECT_TRUE(near(at(std::min(x1, screenSize) - 1, std::min(y1, screenSize) - 1), white, 0))
+                    << "the hole's last pixel on the screen is clear";
+            }
+        }
+}
+
 TEST_F(RenderDeviceTest, PictureHoleKeepsTheCoverWhereThePictureIsTransparent) {
     // An atlas of three cells; the hole uses the opaque and the half-transparent one, stretched.
     auto atlas = makeTexture(3, 1, {{0, 0, 0, 0}, white, {255, 255, 255, 128}});
