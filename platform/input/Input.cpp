@@ -4,6 +4,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/input/DragHandler.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/GestureRecognizer.h"
 #include "platform/input/PhysicsRaycaster.h"
@@ -105,6 +106,18 @@ Component* handlerAt(Vec2 screen, bool ui, bool* interactable = nullptr) {
     return nullptr;
 }
 
+// The first enabled drag handler on the node or above it.
+Component* findDragHandler(Node* node) {
+    for (Node* n = node; n; n = n->parent())
+        for (auto& c : n->components())
+            if (c->enabled() && !c->isPendingDestroy() && dynamic_cast<DragHandler*>(c.get())) return c.get();
+    return nullptr;
+}
+
+DragHandler* dragHandlerOf(Component* c) {
+    return c ? dynamic_cast<DragHandler*>(c) : nullptr;
+}
+
 PointerEvent eventFor(const Input::Pointer& p, Node* hit) {
     PointerEvent e;
     e.pointerId = p.id;
@@ -145,6 +158,7 @@ void down(int id, Vec2 screen, bool simulated) {
                 p.pressed = handler;
                 p.pressedInUi = true;
             }
+            if (!simulated) p.dragTarget = findDragHandler(&hit.graphic->node());
         } else if (!simulated) {
             auto cameras = Camera::all();
             for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
@@ -171,8 +185,30 @@ void down(int id, Vec2 screen, bool simulated) {
 void move(int id, Vec2 screen) {
     Input::Pointer* p = findPointer(id);
     if (!p || p->position == screen) return;
+    const Vec2 before = p->position;
     p->position = screen;
     if (!p->simulated && id == kMouse) state().primaryPosition = screen;
+    if (DragHandler* drag = dragHandlerOf(p->dragTarget.get())) {
+        const float threshold = Input::dragThresholdCentimetres * Input::pixelsPerCentimetre();
+        if (p->dragging) {
+            drag->onDrag(screen - before);
+        } else if ((screen - p->pressPosition).length() > threshold) {
+            p->dragging = true;
+            // A drag is no press of what lies under it.
+            if (p->pressed && !p->exited) {
+                p->exited = true;
+                Input::Pointer copy = *p;
+                if (auto* h = handlerOf(copy.pressed.get())) h->onPointerExit(eventFor(copy, nullptr));
+            }
+            Input::Pointer* live = findPointer(id);
+            if (DragHandler* again = live ? dragHandlerOf(live->dragTarget.get()) : nullptr) {
+                again->onBeginDrag();
+                again->onDrag(screen - live->pressPosition);
+            }
+        }
+        p = findPointer(id);
+        if (!p) return;
+    }
     if (p->pressed && !p->exited) {
         if (handlerAt(screen, p->pressedInUi) != p->pressed.get()) {
             p->exited = true;
@@ -191,11 +227,16 @@ void release(int id, Vec2 screen, bool cancelled) {
     auto it = std::find_if(s.pointers.begin(), s.pointers.end(), [id](const Input::Pointer& p) { return p.id == id; });
     if (it == s.pointers.end()) return;
     Input::Pointer p = *it;
+    const Vec2 last = p.position;
     if (!cancelled) p.position = screen;
     s.pointers.erase(it);
+    if (DragHandler* drag = p.dragging ? dragHandlerOf(p.dragTarget.get()) : nullptr) {
+        if (p.position != last) drag->onDrag(p.position - last);
+        drag->onEndDrag();
+    }
     if (auto* h = handlerOf(p.pressed.get())) {
         h->onPointerUp(eventFor(p, nullptr));
-        if (!cancelled) {
+        if (!cancelled && !p.dragging) {
             bool interactable = true;
             Component* over = handlerAt(p.position, p.pressedInUi, &interactable);
             if (over == p.pressed.get() && interactable)

@@ -31,9 +31,12 @@ class Node;
 // node or above, and gestures do not see it, unless the gesture has a view (GestureRecognizer::view)
 // holding the hit graphic and no handler took the press (a map picture is fine, a button is not).
 // A press that hits no UI is offered to every camera's PhysicsRaycaster (highest depth first) and to
-// every gesture.
+// every gesture. A press on a UI graphic under a DragHandler (a scroll view) that moves more than
+// dragThresholdCentimetres becomes that handler's drag instead of a click.
 class Input {
 public:
+    static constexpr float dragThresholdCentimetres = 0.25f;
+
     struct Pointer {
         int id = 0;
         Vec2 position;
@@ -46,6 +49,8 @@ public:
         Handle<Component> pressed;     // the handler that got the down
         bool pressedInUi = false;
         bool exited = false;
+        Handle<Component> dragTarget; // the DragHandler above the UI hit, if any
+        bool dragging = false;        // moved past the drag threshold: no click at the release
     };
 
     // Consumes the queue every frame in Engine::Phase::Input and clears all pointer and key state.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -133,6 +134,8 @@ Vec2 ScrollRect::pixelsToContentUnits(Vec2 deltaPixels) const {
 void ScrollRect::beginDrag() {
     Node* c = content_.get();
     if (!c || !isActiveAndEnabled()) return;
+    // The finger takes over from a scroll that was gliding the content somewhere.
+    Tweens::kill(*c);
     dragging_ = true;
     dragStartPosition_ = c->anchoredPosition();
     dragDelta_ = {};

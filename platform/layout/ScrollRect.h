@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/input/DragHandler.h"
 
 #include <functional>
 #include <vector>
@@ -10,12 +11,12 @@ namespace engine {
 
 class Node;
 
-// Scrolls a content node inside a viewport node. The input system drives it with beginDrag,
-// drag and endDrag; after a drag the content keeps moving with inertia and, at the content's
-// edges, is either held (Clamped) or pulled back (Elastic). Moves run in lateUpdate in game time.
-// The content's anchoredPosition is what moves, so the content should be a child of the viewport
-// (or of a node that does not move with it).
-class ScrollRect : public Component {
+// Scrolls a content node inside a viewport node. A finger drags it (Input delivers a drag that starts
+// on a picture of its node or under it), or a caller drives beginDrag, drag and endDrag; after a drag the
+// content keeps moving with inertia and, at the content's edges, is either held (Clamped) or pulled back
+// (Elastic). Moves run in lateUpdate in game time. The content's anchoredPosition is what moves, so the
+// content should be a child of the viewport (or of a node that does not move with it).
+class ScrollRect : public Component, public DragHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     using ValueChanged = std::function<void(Vec2 normalizedPosition)>;
@@ -40,6 +41,9 @@ public:
     void drag(Vec2 deltaPixels);
     void endDrag();
     bool isDragging() const { return dragging_; }
+    void onBeginDrag() override { beginDrag(); }
+    void onDrag(Vec2 deltaPixels) override { drag(deltaPixels); }
+    void onEndDrag() override { endDrag(); }
 
     // Content speed in its parent's units per second.
     Vec2 velocity() const { return velocity_; }

@@ -1,6 +1,7 @@
 #include "platform/layout/ScrollRect.h"
 
 #include "platform/core/Node.h"
+#include "platform/input/InputFixture.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -150,3 +151,53 @@ TEST_F(ScrollRectTest, ListenersHearEveryMoveUntilRemoved) {
 }
 
 } // namespace
+
+// A finger on the bar: a press that moves past the threshold drags the content and clicks nothing; a
+// press that stays still is a click of what lies under it.
+class ScrollRectInputTest : public mira::test::InputTest {};
+
+TEST_F(ScrollRectInputTest, AFingerDragsTheContentAndADragIsNoClick) {
+    // A bar 720 x 200 pixels at the bottom of the screen, its row of slots 2000 pixels long.
+    Image* barPicture = picture("Bar", {360, 100}, {720, 200});
+    Node* bar = &barPicture->node();
+    Node* row = Node::createUi("Row", bar, {4000, 200});
+    row->setAnchors({0, 0.5f}, {0, 0.5f});
+    row->setPivot({0, 0.5f});
+    auto* scroll = bar->addComponent<ScrollRect>();
+    scroll->setContent(row);
+    scroll->vertical = false;
+    scroll->inertia = false;
+    Node* slot = Node::createUi("Slot", row, {200, 200});
+    slot->setAnchors({0, 0.5f}, {0, 0.5f});
+    slot->setAnchoredPosition({200, 0}); // screen x 50..150
+    slot->addComponent<Image>();
+    auto* handler = slot->addComponent<mira::test::RecordingHandler>();
+
+    tap({100, 100});
+    EXPECT_EQ(handler->log, "duc") << "a still press clicks the slot";
+    EXPECT_FLOAT_EQ(row->anchoredPosition().x, 0);
+
+    handler->log.clear();
+    Input::pointerDown(0, {100, 100});
+    frames();
+    for (int i = 1; i <= 10; ++i) {
+        Input::pointerMove(0, {100.0f - 30.0f * float(i), 100});
+        frames();
+    }
+    Input::pointerUp(0, {-200, 100});
+    frames();
+    EXPECT_EQ(handler->log, "dxu") << "the drag left the slot unclicked";
+    EXPECT_NEAR(row->anchoredPosition().x, -600, 1.0f) << "300 pixels are 600 canvas units";
+
+    // On the bar's own picture too, and back to the start it rests on its edge.
+    Input::pointerDown(0, {300, 100});
+    frames();
+    for (int i = 1; i <= 10; ++i) {
+        Input::pointerMove(0, {300.0f + 40.0f * float(i), 100});
+        frames();
+    }
+    EXPECT_GT(row->anchoredPosition().x, 0) << "pulled past the left edge";
+    Input::pointerUp(0, {700, 100});
+    runFor(1.0);
+    EXPECT_NEAR(row->anchoredPosition().x, 0, 1.0f) << "pulled back onto the left edge";
+}
