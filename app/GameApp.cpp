@@ -35,6 +35,7 @@
 #include "scenes/ReplaceScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TaskScene.h"
+#include "scenes/TipScene.h"
 #include "scenes/TutorialScene.h"
 
 #include <SDL.h>
@@ -137,6 +138,7 @@ bool GameApp::setUp() {
     LevelScene::registerWith(*engine_);
     AdScenes::registerWith(*engine_);
     TutorialScene::registerWith(*engine_);
+    TipScene::registerWith(*engine_);
     SplashScene::registerWith(*engine_);
     ComplianceScene::registerWith(*engine_);
     MainMenuScene::registerWith(*engine_);

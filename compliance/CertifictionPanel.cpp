@@ -2,6 +2,7 @@
 
 #include "compliance/addictionData.h"
 #include "compliance/result.h"
+#include "content/LanaguageManager.h"
 #include "core/SAUtil.h"
 #include "core/TipTool.h"
 #include "monetisation/Analytics.h"
@@ -64,8 +65,9 @@ void CertifictionPanel::submit() {
     const std::string name = nameInput ? nameInput->text() : std::string();
     const std::string id = idInput ? idInput->text() : std::string();
     if (lengthOf(id) != size_t(idLength)) {
-        if (TipTool* tips = TipTool::Instance()) tips->ShowTips(wrongIdTip, Color::rgba8(0, 0, 0), 2.0f, &node());
-        Log::line(wrongIdTip);
+        const std::string tip = LanaguageManager::Localize(wrongIdTip);
+        if (TipTool* tips = TipTool::Instance()) tips->ShowTips(tip, Color::rgba8(0, 0, 0), 2.0f, &node());
+        Log::line(tip);
         return;
     }
     if (addictionData::getVerifyTime() > 1) {

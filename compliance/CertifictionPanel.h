@@ -21,7 +21,8 @@ public:
     static constexpr float showSeconds = 0.5f, hideSeconds = 0.3f;
     static constexpr const char* checkPath = "/anti/identity/check";
     static constexpr const char* policyPath = "/resource/file/service_policy/huntplay_oversea/cn/privacy-policy.html";
-    static constexpr const char* wrongIdTip = "请输入正确的身份证号";
+    // Language key of the tip shown when the ID number has the wrong length.
+    static constexpr const char* wrongIdTip = "UI_certification_wrong_id";
 
     engine::Handle<engine::Node> allWinParent;
     engine::Handle<engine::InputField> nameInput, idInput;

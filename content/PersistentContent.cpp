@@ -22,6 +22,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "scenes/TipScene.h"
 #include "scenes/TutorialScene.h"
 
 using namespace engine;
@@ -54,6 +55,8 @@ Node* PersistentContent::create() {
     // The audio manager keeps its own node: its two players live there.
     Node::create("AudioMgr", &engine.persistentScene().root())->addComponent<AudioMgr>();
     engine.instantiate(TutorialScene::tutorMgrPath, &engine.persistentScene().root());
+    // The floating tips of every screen (the real-name panel's ID check, the K shortcut).
+    engine.instantiate(TipScene::tipToolPath, &engine.persistentScene().root());
     // The curtain last, so it draws over everything.
     AnimMgr::create(&engine.persistentScene().root());
     return node;

@@ -14,7 +14,7 @@ public:
     // NetConfigManager, ConfigCN, ConfigRoot, OnLineConfig, LanaguageManager and the other owners of
     // configuration files (replacement, tasks, home layout, key events, action data, dialogues, ad rules,
     // placement policy, ads switch), and beside it the nodes of the audio manager, the ad bridge object
-    // ("AdsManager"), the ad event monitor and the template holder.
+    // ("AdsManager"), the ad event monitor, the template holder, the guide overlay and the tip tool.
     // Call once at start.
     static engine::Node* create();
 };

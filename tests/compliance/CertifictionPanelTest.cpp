@@ -6,15 +6,18 @@
 #include "compliance/CertifictionPanel.h"
 #include "compliance/CompliancePanel.h"
 #include "compliance/addictionData.h"
+#include "content/LanaguageManager.h"
 #include "content/LocalizedText.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
 #include "platform/core/Node.h"
+#include "platform/core/Scene.h"
 #include "platform/net/Md5.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "scenes/ComplianceScene.h"
+#include "scenes/TipScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,15 +67,38 @@ protected:
     Clock::TimePoint now_ = Clock::parse("2026-12-23 10:00:00").value();
 };
 
-TEST_F(CertifictionPanelTest, AnIdOfAnyOtherLengthIsRefusedWithoutARequest) {
+TEST_F(CertifictionPanelTest, AnIdOfAnyOtherLengthIsRefusedWithoutARequestAndTheTipSaysSo) {
+    // The tip tool and the language table as the game makes them, in English.
+    Device::setLanguageOverride("English");
+    TipScene::registerWith(engine());
+    TipScene::buildTipTool(&engine().persistentScene().root());
+    auto* language = Node::create("language")->addComponent<LanaguageManager>();
+    ASSERT_TRUE(framesUntil([language] { return language->GetIsReady(); }, 600));
+    const std::string tip = language->GetLocalizedValue(CertifictionPanel::wrongIdTip);
+    EXPECT_EQ(tip, "Please enter a valid 18-character ID number.");
+
     CertifictionPanel* panel = open();
     ASSERT_NE(panel, nullptr);
     for (const char* id : {"1101051949123100", "11010519491231002", "11010519491231002XY", ""}) {
-        submit(panel, "张三", id);
-        EXPECT_TRUE(logged(CertifictionPanel::wrongIdTip)) << id;
+        SCOPED_TRACE(id);
+        panel->nameInput->setText("张三");
+        panel->idInput->setText(id);
+        panel->submit();
+        frames(30); // half of the fade in
+        Node* shown = panel->node().find("Tip");
+        ASSERT_NE(shown, nullptr) << "the tip shows at the panel";
+        Text* label = shown->child(0)->getComponent<Text>();
+        EXPECT_EQ(label->text(), tip);
+        EXPECT_GT(label->color().a, 0.1f);
+        EXPECT_LT(label->color().r, 0.01f) << "black on the light form";
+        EXPECT_FALSE(label->raycastTarget()) << "the touches under a tip go through";
+        EXPECT_TRUE(logged(tip));
+        frames(240); // faded out and gone
+        EXPECT_EQ(panel->node().find("Tip"), nullptr);
     }
     EXPECT_TRUE(server_.posts().empty());
     EXPECT_EQ(addictionData::getVerifyTime(), 0) << "no count";
+    Device::setLanguageOverride("");
 }
 
 TEST_F(CertifictionPanelTest, TheRequestIsSignedJsonInTheAgreedOrder) {
