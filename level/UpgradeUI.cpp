@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/ui/Canvas.h"
 
 #include <string>
 
@@ -23,9 +24,14 @@ void UpgradeUI::update() {
         if (anim && Time::time() >= stopAt_) anim->state().clearTracks();
         return;
     }
+    // Pixels from the screen's centre, in the units of the canvas the indicator lies on (its parent is
+    // centred on the screen), with the ring half its height above the finger.
     const Vec2 p = Input::primaryPointerPosition();
-    indicator->setLocalPosition({p.x - float(Screen::width()) / 2,
-                                 p.y - float(Screen::height()) / 2 + indicator->size().y / 2, 0});
+    const Canvas* canvas = Canvas::of(*indicator);
+    const float pixelsPerUnit = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    indicator->setLocalPosition(
+        {(p.x - float(Screen::width()) / 2) / pixelsPerUnit,
+         (p.y - float(Screen::height()) / 2) / pixelsPerUnit + indicator->size().y / 2, 0});
     if (!anim) return;
     if (!anim->isValid() && !anim->dataPath.empty()) anim->initialize(std::string(anim->dataPath));
     if (anim->currentAnimationName() != clipName) anim->state().setAnimation(0, clipName, false);

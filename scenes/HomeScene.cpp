@@ -5,6 +5,7 @@
 #include "home/ClickParticle.h"
 #include "home/CreateHomeScene.h"
 #include "home/SkinItemData.h"
+#include "level/UpgradeUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "platform/input/PhysicsRaycaster.h"
 #include "platform/input/PinchZoomController.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ParticleBurst.h"
@@ -30,6 +32,7 @@ namespace {
 
 constexpr const char* kClickParticlePath = "Effects/ClickParticle";
 constexpr const char* kFurniturePath = "Home/Furniture";
+constexpr const char* kUpgradePath = "Skeleton/upgrade";
 
 Node* clickBurst(Node* parent) {
     Node* n = Node::create("ClickParticle", parent);
@@ -108,6 +111,14 @@ void HomeScene::build(Scene& scene) {
     label->setFontSize(56);
     label->setColor(Color::white());
     tips->setActive(false);
+
+    // The press-and-hold ring: over the house, at the finger while a press on a decorated piece lasts.
+    Node* upgrade = Node::createUi("UpgradeUI", canvasNode);
+    upgrade->stretchToParent();
+    Node* ring = Node::createUi("upgradeAnim", upgrade, {200, 200});
+    ring->addComponent<SkeletonGraphic>()->initialize(kUpgradePath);
+    ring->setActive(false);
+    upgrade->addComponent<UpgradeUI>()->upgradeAnim = ring;
 
     Node* viewNode = Node::create("CameraView", root);
     viewNode->addComponent<CameraView>();

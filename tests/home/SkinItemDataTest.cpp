@@ -2,12 +2,14 @@
 
 #include "characters/PositionRenderSorter.h"
 #include "core/SettingKeys.h"
+#include "level/UpgradeUI.h"
 #include "platform/core/Log.h"
 #include "platform/input/PanController.h"
 #include "platform/input/PhysicsRaycaster.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -124,9 +126,20 @@ TEST_F(SkinItemDataTest, AHeldPressFiresAgainEveryPressTimeUnlessOnceByPress) {
         sofa->isPress = false;
         int fired = 0;
         auto token = sofa->onPress.add([&] { ++fired; });
-        Input::pointerDown(0, screenPointOf("1loushafa0"));
+        const Vec2 finger = screenPointOf("1loushafa0");
+        Input::pointerDown(0, finger);
         frames(9);
         EXPECT_TRUE(BaseTools::Instance()->showUpgradeState) << "held past 0.1 s on an unlocked piece";
+        frames();
+        // The home's ring shows just above the finger.
+        ASSERT_NE(UpgradeUI::Instance(), nullptr);
+        Node* ring = UpgradeUI::Instance()->upgradeAnim.get();
+        ASSERT_TRUE(ring && ring->activeInHierarchy());
+        const Canvas* canvas = Canvas::of(*ring);
+        ASSERT_NE(canvas, nullptr);
+        const Vec2 shown = canvas->worldToScreen(ring->transformPoint(ring->rect().center()));
+        EXPECT_NEAR(shown.x, finger.x, 1.0f);
+        EXPECT_NEAR(shown.y, finger.y + ring->size().y / 2 * canvas->scaleFactor(), 1.0f);
         runFor(1.3);
         EXPECT_EQ(fired, once ? 1 : 2) << "1.45 s held, once " << once;
         Input::pointerUp(0, screenPointOf("1loushafa0"));
