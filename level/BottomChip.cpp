@@ -20,6 +20,10 @@ void BottomChip::Init(GameController* session, std::shared_ptr<Sprite> sprite) {
 Image* BottomChip::frame() const { return node().getComponent<Image>(); }
 
 void BottomChip::collected() {
+    // The slot gives under the landing item while its tick draws.
+    auto bounce = Tweens::sequence();
+    bounce->append(Tweens::scale(node(), {landScale, landScale, 1}, landSeconds / 2));
+    bounce->append(Tweens::scale(node(), {1, 1, 1}, landSeconds / 2));
     Image* done = completeImg.get();
     if (!done) {
         node().setActive(false);

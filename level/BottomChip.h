@@ -18,13 +18,14 @@ class BottomChip : public engine::Component, public engine::PointerHandler {
 public:
     static constexpr float fillSeconds = 0.5f;
     static constexpr float scrollSeconds = 0.2f;
+    static constexpr float landScale = 1.15f, landSeconds = 0.25f; // the bounce when its item lands
 
     engine::Handle<engine::Image> showImg;
     engine::Handle<engine::Image> completeImg; // fill 0..1
     engine::Handle<GameController> controller;
 
     void Init(GameController* controller, std::shared_ptr<engine::Sprite> sprite);
-    // Fills the done overlay (0.5 s), then hides the slot so the bar closes the gap.
+    // Bounces and fills the done overlay (0.5 s), then hides the slot so the bar closes the gap.
     void collected();
     // Tweens the bar's anchored x so that this slot is in view (0.2 s), when the rule asks for it.
     void ScrollToTarget();

@@ -8,12 +8,16 @@
 class BottomChip;
 class GameController;
 
-// A hidden item on the map. Its first tap collects it: it pops, flies into its item-bar slot and
-// reports to the session 1.1 s after the tap; later taps are ignored.
+// A hidden item on the map. Its first tap collects it: it pops (grows, sparkles), flies into its item-bar
+// slot at a size that stays easy to follow, lands there with a sound and reports to the session 1.1 s after
+// the tap; later taps are ignored.
 class Chip : public engine::Component, public engine::PointerHandler {
 public:
-    static constexpr float popSeconds = 0.35f, settleSeconds = 0.15f, flySeconds = 0.6f, shrinkSeconds = 0.5f;
-    static constexpr float popScale = 1.2f, settleScale = 1.05f, arriveScale = 0.25f;
+    static constexpr float popSeconds = 0.35f, settleSeconds = 0.15f, flySeconds = 0.6f;
+    // The pop grows the item by popScale, and at least to popMinSide canvas units across, so a small item
+    // shows what was found; it settles back to settleShare of that before it flies.
+    static constexpr float popScale = 1.35f, popMinSide = 240.0f, settleShare = 0.85f;
+    static constexpr const char* landSound = "item_land";
 
     bool Collected = false;
     engine::Handle<GameController> controller;
@@ -30,8 +34,12 @@ public:
 
     void onPointerClick(const engine::PointerEvent&) override { OnClick(); }
 
+    // The uniform scale at which the item, lying on the level canvas at its own size, is as large as its
+    // slot's picture; 1 without a slot.
+    float slotScale() const;
+
 private:
-    void settle();
+    void settle(float popped);
     void flyToSlot();
     void arrive();
 };

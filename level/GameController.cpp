@@ -1,5 +1,6 @@
 #include "level/GameController.h"
 
+#include "content/AudioMgr.h"
 #include "content/DownloadProgress.h"
 #include "content/LanaguageManager.h"
 #include "core/AnimMgr.h"
@@ -34,6 +35,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Sprite.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorMgr.h"
@@ -257,6 +259,8 @@ bool GameController::BuildLevel() {
 }
 
 void GameController::refreshProgress() {
+    if (Text* count = progressText.get())
+        count->setText(std::to_string(curFindCount) + " / " + std::to_string(needCollectCount));
     Image* fill = fillImage.get();
     if (!fill) return;
     const float share = needCollectCount > 0 ? float(curFindCount) / float(needCollectCount) : 0.0f;
@@ -284,6 +288,7 @@ void GameController::OnTap(GestureRecognizer& gesture) {
     Node* root = pivot.get();
     const Vec2 at = gesture.screenPosition();
     if (!bg || !levelCanvas || !root || !levelCanvas->rectContainsScreenPoint(*bg, at)) return;
+    if (AudioMgr* audio = AudioMgr::Instance()) audio->PlaySoundByName(ErrorMark::missSound);
     if (Node* mark = Engine::current().instantiate(errorTemplate, root)) {
         mark->setLocalScale({0, 0, 0});
         const Vec2 world = levelCanvas->screenToWorld(at);

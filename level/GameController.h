@@ -15,6 +15,7 @@ class Canvas;
 class GestureRecognizer;
 class Image;
 class Node;
+class Text;
 } // namespace engine
 class Game1FingerController;
 class Game1UIController;
@@ -46,6 +47,7 @@ public:
     engine::Handle<engine::Canvas> canvas;
     engine::Handle<engine::Node> bottomBar;
     engine::Handle<engine::Image> fillImage;
+    engine::Handle<engine::Text> progressText; // "found / all" over the progress bar
 
     // State.
     std::string packageName, levelName;

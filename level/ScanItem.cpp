@@ -162,6 +162,9 @@ void ScanItem::startGlow() {
         Tweens::kill(*picture);
         GraphicTweens::color(*picture, picture->color().withAlpha(glowAlpha), glowSeconds)
             ->setLoops(-1, LoopType::Yoyo);
+        Tweens::scale(*glow, glow->localScale() * glowPulse, glowSeconds)
+            ->setEase(EaseType::InOutSine)
+            ->setLoops(-1, LoopType::Yoyo);
     }
 }
 

@@ -35,6 +35,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
 #include "platform/layout/HorizontalLayoutGroup.h"
+#include "platform/layout/ScrollRect.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
@@ -94,15 +95,16 @@ Node* collectBurst(Node* parent) {
     Node* n = Node::createUi("CollectParticle", parent, {10, 10});
     auto* b = n->addComponent<ParticleBurst>();
     b->sprite = SpriteCache::load("UI/found_sparkle");
-    b->count = 18;
-    b->speedMin = 220;
-    b->speedMax = 520;
-    b->startSize = 60;
-    b->endSize = 10;
-    b->lifetimeMin = 0.35f;
-    b->lifetimeMax = 0.7f;
-    b->startColor = Color::rgba8(255, 240, 160);
-    b->endColor = Color::rgba8(255, 190, 80, 0);
+    // Bright and large enough to read on a busy map, gone before the item flies.
+    b->count = 26;
+    b->speedMin = 260;
+    b->speedMax = 640;
+    b->startSize = 95;
+    b->endSize = 25;
+    b->lifetimeMin = 0.3f;
+    b->lifetimeMax = 0.55f;
+    b->startColor = Color::rgba8(255, 255, 230);
+    b->endColor = Color::rgba8(255, 200, 70, 0);
     return n;
 }
 
@@ -263,7 +265,7 @@ Node* scanHighlight(Node* parent) {
     Node* n = Node::createUi("ScanHighlight", parent, {0, 0});
     SceneParts::picture(n, "UI/scan_highlight");
     Node* inner = Node::createUi("Inner", n, {0, 0});
-    SceneParts::picture(inner, "UI/tutor_spot")->setColor(Color::rgba8(180, 255, 225, 110));
+    SceneParts::picture(inner, "UI/tutor_spot")->setColor(Color::rgba8(255, 244, 170, 150));
     return n;
 }
 
@@ -438,15 +440,24 @@ void LevelScene::build(Scene& scene) {
     fillNode->setPivot({0, 0.5f});
     fillNode->setAnchoredPosition({20, 0});
     auto* fill = SceneParts::picture(fillNode, "UI/progress_fill");
+    // The count found so far over the bar ("3 / 12").
+    Text* found = label(progressBg, nullptr, 46, Color::white(), {400, 60});
+    found->setBold(true);
+    found->setRaycastTarget(false);
+    found->node().setName("Count");
 
     Node* itemBar = Node::createUi("ItemBar", ui, {1440, Game1FingerController::bottomBarHeight});
     itemBar->setAnchors({0, 0}, {1, 0});
     itemBar->setPivot({0.5f, 0});
     itemBar->setSizeDelta({0, Game1FingerController::bottomBarHeight});
-    SceneParts::picture(itemBar, "UI/itembar_bg");
+    // The bar takes the touches on it (they never reach the map below), and a finger drags its row.
+    SceneParts::picture(itemBar, "UI/itembar_bg", true);
     Node* content = Node::createUi("Content", itemBar, {0, GameController::slotSize});
     content->setAnchors({0, 0.5f}, {0, 0.5f});
     content->setPivot({0, 0.5f});
+    auto* barScroll = itemBar->addComponent<ScrollRect>();
+    barScroll->setContent(content);
+    barScroll->vertical = false;
     auto* row = content->addComponent<HorizontalLayoutGroup>();
     row->setPadding({40, 40, 0, 0});
     row->setSpacing(30);
@@ -482,6 +493,7 @@ void LevelScene::build(Scene& scene) {
     session->canvas = canvas;
     session->bottomBar = content;
     session->fillImage = fill;
+    session->progressText = found;
     auto* fingers = sessionNode->addComponent<Game1FingerController>();
     fingers->controller = session;
     fingers->targetPivot = pivot;

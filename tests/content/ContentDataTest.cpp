@@ -413,6 +413,8 @@ TEST(ContentDataTest, SmallTablesAreWellFormed) {
             EXPECT_TRUE(music.insert(type).second);
     }
     EXPECT_TRUE(sounds.count("button_click") && sounds.count("find"));
+    EXPECT_TRUE(sounds.count("miss") && sounds.count("item_land"))
+        << "the wrong tap and the landing of a find";
     EXPECT_TRUE(music.count(1) && music.count(2));
 
     // Compliance maps may be objects or the text of one; both need the default entry.

@@ -1,18 +1,29 @@
 #include "LevelFixture.h"
 
+#include "content/AudioMgr.h"
 #include "core/EventMgr.h"
 #include "core/SettingKeys.h"
+#include "level/BottomChip.h"
 #include "level/Chip.h"
+#include "level/ErrorMark.h"
 #include "level/FinishUI.h"
+#include "level/Focus.h"
+#include "level/Game1FingerController.h"
 #include "level/Game1UIController.h"
 #include "level/LevelLoadFailWindow.h"
-#include "level/Game1FingerController.h"
-#include "level/Focus.h"
 #include "level/SearchLight.h"
 #include "monetisation/ADController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace engine;
 using leveltest::LevelTest;
@@ -59,8 +70,10 @@ TEST_F(GameControllerTest, BuildsItemsAndSlotsInFileOrderAndFillsTheBarOnTheLast
 
     for (int i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(s->fillImage->node().size().x, 800.0f * float(i) / 5.0f);
+        EXPECT_EQ(s->progressText->text(), std::to_string(i) + " / 5") << "the bar shows the count";
         collect(s->firstRemainingItem());
     }
+    EXPECT_EQ(s->progressText->text(), "5 / 5");
     EXPECT_FLOAT_EQ(s->fillImage->node().size().x, GameController::progressWidth);
     EXPECT_FLOAT_EQ(s->fillImage->node().size().y, GameController::progressHeight);
     EXPECT_TRUE(s->isWon());
@@ -123,6 +136,101 @@ TEST_F(GameControllerTest, ThirdWrongTapPromptsAndRestartsTheCountdown) {
     runFor(1);
     EXPECT_EQ(s->pivot->childCount(), 5u) << "marks remove themselves after 0.8 s";
     tapAt({360, 80}); // on the item bar, not the map
+    EXPECT_EQ(s->errorCount, 0);
+}
+
+// On-screen pixels across a UI node of the level canvas.
+float shownPixels(const Node& n) {
+    const Canvas* canvas = Canvas::of(n);
+    if (!canvas) return 0;
+    return std::max(n.size().x, n.size().y) * n.lossyScale().x / canvas->node().lossyScale().x *
+           canvas->scaleFactor();
+}
+
+TEST_F(GameControllerTest, AFindPopsFliesLargeAndLandsWithASoundAndAMissShakesWithItsOwn) {
+    AudioSystem::instance().setSilent(true);
+    AudioMgr::resetForTests();
+    auto* audio = Node::create("AudioMgr")->addComponent<AudioMgr>();
+    serveLevels({{"g1-t", leveltest::levelFile(leveltest::spreadItems(4))}});
+    GameController* s = play();
+    ASSERT_TRUE(s && s->isPlayable());
+    ASSERT_TRUE(framesUntil([audio] { return audio->isInitCompleted; }));
+    auto played = [audio] {
+        const auto& clip = audio->soundSource ? audio->soundSource->clip() : nullptr;
+        return clip ? clip->name() : std::string();
+    };
+
+    Node* item = s->firstRemainingItem();
+    Chip* chip = item->getComponent<Chip>();
+    Node& slot = chip->bottomChip->node();
+    const float before = shownPixels(*item), slotPicture = shownPixels(chip->bottomChip->showImg->node());
+    tapAt(chip->screenCentre());
+    runFor(Chip::popSeconds - 2 * (1.0 / 60));
+    const float popped = shownPixels(*item);
+    EXPECT_GT(popped, before * 1.3f) << "the item pops";
+    EXPECT_GE(popped, Chip::popMinSide * 0.5f * 0.95f) << "to a size that shows what was found (720 px wide)";
+    EXPECT_NE(played().find("find"), std::string::npos);
+
+    // In flight it stays at least as large as its slot's picture, and above the bars.
+    runFor(Chip::settleSeconds + 0.02);
+    float smallest = 1e9f, bounce = 1;
+    for (int i = 0; i < 34 && item->activeSelf(); ++i) {
+        smallest = std::min(smallest, shownPixels(*item));
+        EXPECT_EQ(item->parent(), &s->canvas->node());
+        frames();
+    }
+    EXPECT_GE(smallest, slotPicture * 0.95f);
+    framesUntil([item] { return !item->activeSelf(); }, 10);
+    EXPECT_FALSE(item->activeSelf()) << "landed 1.1 s after the tap";
+    EXPECT_NE(played().find(Chip::landSound), std::string::npos) << "the landing sounds";
+    for (int i = 0; i < 12; ++i) {
+        frames();
+        bounce = std::max(bounce, slot.localScale().x);
+    }
+    EXPECT_GT(bounce, 1.05f) << "the slot gives under the landing item";
+    EXPECT_LT(s->bottomBar->child(0)->getComponent<BottomChip>()->completeImg->fillAmount(), 1.0f);
+    runFor(0.5);
+    EXPECT_FALSE(slot.activeSelf());
+
+    // A miss: its own soft sound, and the mark shakes its head.
+    tapAt(emptyMapPoint());
+    EXPECT_NE(played().find(ErrorMark::missSound), std::string::npos);
+    Node* mark = s->pivot->child(s->pivot->childCount() - 1);
+    ASSERT_NE(mark->getComponent<ErrorMark>(), nullptr);
+    float swing = 0;
+    for (int i = 0; i < 30; ++i) {
+        frames();
+        swing = std::max(swing, std::fabs(mark->localEulerAngles().z));
+    }
+    EXPECT_GT(swing, ErrorMark::shakeDegrees * 0.5f);
+    AudioMgr::resetForTests();
+}
+
+TEST_F(GameControllerTest, TheItemBarDragsToShowEveryRemainingItem) {
+    serveLevels({{"g1-t", leveltest::levelFile(leveltest::spreadItems(12))}});
+    GameController* s = play();
+    ASSERT_TRUE(s && s->isPlayable());
+    Node* bar = s->bottomBar.get();
+    ASSERT_EQ(bar->childCount(), 12u);
+    auto screenX = [&](size_t k) {
+        Node* slot = bar->child(k);
+        return s->canvas->worldToScreen(slot->transformPoint(slot->rect().center())).x;
+    };
+    EXPECT_GT(screenX(11), 720.0f) << "the last items start off the screen";
+    const float pivotX = s->pivot->anchoredPosition().x;
+    for (int pass = 0; pass < 3; ++pass) {
+        Input::pointerDown(0, {650, 100});
+        frames();
+        for (int i = 1; i <= 10; ++i) {
+            Input::pointerMove(0, {650.0f - 60.0f * float(i), 100});
+            frames();
+        }
+        Input::pointerUp(0, {50, 100});
+        runFor(0.5);
+    }
+    EXPECT_GT(screenX(11), 0.0f);
+    EXPECT_LT(screenX(11), 720.0f) << "dragged into view";
+    EXPECT_FLOAT_EQ(s->pivot->anchoredPosition().x, pivotX) << "the drag moved the bar, not the map";
     EXPECT_EQ(s->errorCount, 0);
 }
 

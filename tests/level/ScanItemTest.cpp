@@ -3,8 +3,15 @@
 
 #include "level/Chip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneRenderer.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace engine;
@@ -127,6 +134,47 @@ TEST_F(ScanItemTest, TheSweepSoundFollowsTheSoundSwitch) {
         for (int i = 0; i < scan->soundIndex; ++i) EXPECT_EQ(scan->getSounds[size_t(i)]->volume(), c.volume);
         engine().unloadScene(LevelScene::name);
         frames(2);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The glow on its own over a flat map of each colour, drawn as the game draws it: some of its pixels stand
+// well apart from the map around it, whether the map is light, dark or of the glow's own hue.
+TEST_F(ScanItemTest, TheGlowStandsOutOnLightDarkAndColouredMaps) {
+    GameController* s = playHints(2);
+    ASSERT_TRUE(s && s->isPlayable());
+    const std::string glowTemplate = bar(s)->hilightTemplate;
+    engine().unloadScene(LevelScene::name);
+    frames(2);
+    auto device = RenderDevice::createOffscreen(720, 1280);
+    ASSERT_TRUE(device);
+    SceneRenderer renderer;
+    Node* canvasNode = Node::createUi("Canvas");
+    canvasNode->addComponent<Canvas>()->layout();
+    Node* map = Node::createUi("Map", canvasNode);
+    map->stretchToParent();
+    auto* ground = map->addComponent<Image>();
+    Node* glow = engine().instantiate(glowTemplate, canvasNode);
+    ASSERT_NE(glow, nullptr);
+    glow->setSize({400, 400});
+    glow->child(0)->setSize({268, 268});
+    auto luminance = [](SDL_Color c) {
+        return 0.2126f * float(c.r) + 0.7152f * float(c.g) + 0.0722f * float(c.b);
+    };
+    const Color maps[] = {Color::rgba8(238, 226, 206), Color::rgba8(150, 120, 90), Color::rgba8(40, 36, 44),
+                          Color::rgba8(79, 209, 165), Color::rgba8(255, 220, 120)};
+    for (const Color& colour : maps) {
+        SCOPED_TRACE(::testing::Message() << colour.r << " " << colour.g << " " << colour.b);
+        ground->setColor(colour);
+        renderer.render(*device, 0);
+        const float around = luminance(device->readPixel(20, 640));
+        float apart = 0;
+        for (int x = 360 - 110; x <= 360 + 110; ++x)
+            apart = std::max(apart, std::fabs(luminance(device->readPixel(x, 640)) - around));
+        EXPECT_GT(apart, 90.0f) << "the glow vanishes into this map";
     }
 }
 

@@ -173,6 +173,26 @@ void AudioBuilder::build() {
         }
         writeWav("wrong", b);
     }
+    {
+        // A wrong tap on the map: a soft, muffled two-note drop, quieter than the other sounds.
+        auto b = clip(0.3);
+        tone(b, 0.0, 0.12, midiHz(67), 0.5, 0.01, 0.05, soft, false);
+        tone(b, 0.08, 0.22, midiHz(62), 0.5, 0.012, 0.07, soft, false);
+        normalise(b, 0.4);
+        writeWav("miss", b);
+    }
+    {
+        // A found item lands in its slot: a quick tick, then a bright ping.
+        auto b = clip(0.5);
+        for (size_t i = 0; i < size_t(0.02 * sr) && i < b.size(); ++i) {
+            const double t = i / sr;
+            b[i] += static_cast<float>(std::sin(2 * M_PI * 2600 * t) * std::exp(-t / 0.004) * 0.6);
+        }
+        tone(b, 0.015, 0.45, midiHz(93), 0.5, 0.002, 0.09, bell, false);
+        tone(b, 0.05, 0.4, midiHz(100), 0.3, 0.002, 0.08, bell, false);
+        normalise(b, 0.7);
+        writeWav("item_land", b);
+    }
     // home: calm, 80 bpm, 8 bars = 24 s, C - Am - F - G
     const std::vector<std::vector<int>> homeChords = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62},
                                                       {60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};

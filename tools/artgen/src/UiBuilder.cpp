@@ -734,14 +734,24 @@ void UiBuilder::buildLevelMarks() {
     cairo_fill(cr);
     cairo_destroy(cr);
     save("UI/scan_beam", s);
+    // The scan's glow: a warm halo around a white ring edged in dark brown, so that one of the two stands
+    // out from any map, light or dark.
     cr = begin(s, 260, 260);
-    P::ellipse(cr, 130, 130, 110, 110);
-    P::set(cr, Rgba::hex(0x4fd1a5, 0.25));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0x4fd1a5));
-    cairo_set_line_width(cr, 12);
-    double dash[] = {30, 16};
-    cairo_set_dash(cr, dash, 2, 0);
+    {
+        cairo_pattern_t* halo = cairo_pattern_create_radial(130, 130, 60, 130, 130, 130);
+        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.93, 0.45, 0);
+        cairo_pattern_add_color_stop_rgba(halo, 0.55, 1, 0.93, 0.45, 0.85);
+        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.85, 0.3, 0);
+        cairo_set_source(cr, halo);
+        cairo_paint(cr);
+        cairo_pattern_destroy(halo);
+    }
+    P::ellipse(cr, 130, 130, 100, 100);
+    P::set(cr, Rgba::hex(0x5a3210, 0.9));
+    cairo_set_line_width(cr, 18);
+    cairo_stroke_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
     cairo_destroy(cr);
     save("UI/scan_highlight", s);
