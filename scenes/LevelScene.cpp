@@ -95,14 +95,14 @@ Node* collectBurst(Node* parent) {
     Node* n = Node::createUi("CollectParticle", parent, {10, 10});
     auto* b = n->addComponent<ParticleBurst>();
     b->sprite = SpriteCache::load("UI/found_sparkle");
-    // Bright and large enough to read on a busy map, gone before the item flies.
-    b->count = 26;
-    b->speedMin = 260;
-    b->speedMax = 640;
-    b->startSize = 95;
-    b->endSize = 25;
+    // Bright enough to read on a busy map (it bursts over the item), gone before the item flies.
+    b->count = 18;
+    b->speedMin = 240;
+    b->speedMax = 560;
+    b->startSize = 70;
+    b->endSize = 10;
     b->lifetimeMin = 0.3f;
-    b->lifetimeMax = 0.55f;
+    b->lifetimeMax = 0.5f;
     b->startColor = Color::rgba8(255, 255, 230);
     b->endColor = Color::rgba8(255, 200, 70, 0);
     return n;
