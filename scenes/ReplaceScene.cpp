@@ -114,10 +114,11 @@ Node* ReplaceScene::buildCell(Node* parent) {
     SceneParts::picture(selected, "UI/panel_cell_selected");
     selected->setActive(false);
     Node* image = Node::createUi("ItemImage", button, {220, 220});
-    image->setAnchoredPosition({0, 20});
+    image->setAnchoredPosition({0, 32});
     auto* picture = SceneParts::picture(image, nullptr);
-    Node* label = Node::createUi("NameLbl", root, {280, 50});
-    label->setAnchoredPosition({0, -120});
+    // Inside the cell's frame, under the picture (the frame's bottom edge runs at about -135).
+    Node* label = Node::createUi("NameLbl", root, {270, 50});
+    label->setAnchoredPosition({0, -102});
     auto* text = label->addComponent<Text>();
     text->setFontSize(28);
     text->setColor(kInk);
