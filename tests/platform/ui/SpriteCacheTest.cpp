@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -32,7 +33,9 @@ protected:
     void SetUp() override {
         saved_ = Resources::roots();
         const char* tmp = std::getenv("MIRA_TEST_TMP");
-        dir_ = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) / "sprite-cache";
+        // One folder a process: CTest runs the tests of this file side by side.
+        dir_ = std::filesystem::path(tmp ? tmp : std::filesystem::temp_directory_path().string()) /
+               ("sprite-cache-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "Pics");
         for (int i = 0; i < 6; ++i) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8 + i, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -46,6 +49,7 @@ protected:
     void TearDown() override {
         SpriteCache::clear();
         Resources::setRoots(saved_);
+        std::filesystem::remove_all(dir_);
     }
     std::vector<std::string> saved_;
     std::filesystem::path dir_;
