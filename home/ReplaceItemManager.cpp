@@ -151,6 +151,7 @@ void ReplaceItemManager::TaskFinished(const std::string& taskName, std::shared_p
     popTop();
     popTop();
     UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+    Settings::Transaction unlock; // the floor and the task's completion reach the store together
     unlockFloor(*stateKey);
     HandBackTask(targetObj.get());
 }
@@ -161,10 +162,15 @@ void ReplaceItemManager::unlockFloor(const engine::SettingKey<int>& stateKey) {
     if (CreateHomeScene* house = CreateHomeScene::Instance()) house->RefreshSkinItem();
 }
 
-void ReplaceItemManager::HandBackTask(Node* furniture) {
-    MesCallBack::Check(taskEventarg);
+void ReplaceItemManager::HandBackTask(Node* furniture, const std::string& look) {
+    SkinItemData* data = furniture ? furniture->getComponent<SkinItemData>() : nullptr;
+    {
+        Settings::Transaction handBack;
+        if (auto picture = data && !look.empty() ? SpriteCache::load("Images/" + look) : nullptr)
+            data->StoreLook(picture->name());
+        MesCallBack::Check(taskEventarg);
+    }
     if (RoleMgr* roles = RoleMgr::Instance()) {
-        const SkinItemData* data = furniture ? furniture->getComponent<SkinItemData>() : nullptr;
         roles->SetDialogueByRoleID(1, data ? data->skinItem.skinName : std::string());
         // The home waits while the character speaks; the task flow gives it back when the story moves on.
         if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(false);
@@ -189,7 +195,8 @@ Routine ReplaceItemManager::playAnimation() {
     if (furniture) {
         auto* data = furniture->getComponent<SkinItemData>();
         if (data) {
-            data->SetFurniture(SpriteCache::load(blankLook));
+            // Shown only: the store goes from the old look straight to the new one at the hand-back.
+            data->ShowFurniture(SpriteCache::load(blankLook));
             ShowSmokeAt(data->itemPos);
         }
         if (firstLook.empty())
@@ -198,7 +205,7 @@ Routine ReplaceItemManager::playAnimation() {
             PlayCloseAnim(furniture.get(), firstLook);
     }
     // The task is finished at once; the look shows when the smoke has cleared.
-    if (taskEventarg) HandBackTask(furniture.get());
+    if (taskEventarg) HandBackTask(furniture.get(), firstLook);
 }
 
 void ReplaceItemManager::PlayCloseAnim(Node* furniture, const std::string& willNameTemp) {

@@ -58,7 +58,9 @@ public:
     // The automatic change of the selected record: the camera glides to it, smoke, first look.
     void StartPlayAnimaton();
     // Ends a played task: the relay finishes it, character 1 comments on furniture, the top panel goes.
-    void HandBackTask(engine::Node* furniture);
+    // look (when given) is stored on furniture in the same store transaction as the task's completion and
+    // payment, so a kill never leaves a finished task without its look or a paid look without its task.
+    void HandBackTask(engine::Node* furniture, const std::string& look = {});
     // Moved to a world point and shown, playing; null when there is no smoke to show.
     engine::Node* ShowSmokeAt(engine::Vec3 worldPosition);
 

@@ -178,11 +178,12 @@ void ReplaceItemPanel::ConfirmButtonClick() {
             replace->currentReplaceItem ? replace->currentReplaceItem->replaceItemData.name : std::string();
         Handle<Node> target = self->targetObj;
         SkinItemData* data = dataOf(target);
-        if (!replace->willReplaceName.empty() && data) {
-            const std::string look = replace->willReplaceName;
+        const std::string look = data ? replace->willReplaceName : std::string();
+        if (!look.empty()) {
             if (task) {
                 TGAEvent::TrackEvent("decorate_change", OrbSDK::PropertyMap{{"id", recordName}, {"choose_id", look}});
-                data->SetFurniture(SpriteCache::load(ReplaceItemManager::blankLook));
+                // Shown only: the hand-back stores the chosen look with the task's completion.
+                data->ShowFurniture(SpriteCache::load(ReplaceItemManager::blankLook));
                 replace->ShowSmokeAt(data->itemPos);
                 replace->PlayCloseAnim(target.get(), look);
                 UIManager::Instance().PopPanel();
@@ -194,7 +195,7 @@ void ReplaceItemPanel::ConfirmButtonClick() {
             }
             replace->willReplaceName.clear();
         }
-        if (task) replace->HandBackTask(target.get());
+        if (task) replace->HandBackTask(target.get(), look);
         if (self) self->setMaterial(self->defaultShader);
         replace->taskEventarg = nullptr;
     });

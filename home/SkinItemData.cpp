@@ -169,13 +169,22 @@ void SkinItemData::shadeFloor(bool floor3Exceptions) {
         render->color = BaseTools::GetRoom3State() ? Color::white() : kLockedTint;
 }
 
-void SkinItemData::SetFurniture(const std::shared_ptr<Sprite>& sprite) {
+bool SkinItemData::ShowFurniture(const std::shared_ptr<Sprite>& sprite) {
     SpriteRenderer* render = spriteRenderer();
-    if (!render || !render->sprite || !sprite) return;
+    if (!render || !render->sprite || !sprite) return false;
     render->sprite = sprite;
-    Settings::current().set(SettingKeys::furniture(defaultItemName), sprite->name());
-    Settings::current().flush();
     if (auto* collider = node().getComponent<PolygonCollider>()) collider->refreshFromSpriteRenderer();
+    return true;
+}
+
+void SkinItemData::StoreLook(const std::string& look) {
+    if (!look.empty()) Settings::current().set(SettingKeys::furniture(defaultItemName), look);
+}
+
+void SkinItemData::SetFurniture(const std::shared_ptr<Sprite>& sprite) {
+    if (!ShowFurniture(sprite)) return;
+    StoreLook(sprite->name());
+    Settings::current().flush();
 
     HomeManager* home = HomeManager::Instance();
     const SkinsItem* record = home ? home->GetFurnitureByName(sprite->name()) : nullptr;

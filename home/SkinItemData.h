@@ -46,6 +46,10 @@ public:
     // Shows sprite (when the object shows one already), stores it as the object's look and moves the
     // object to the look's record.
     void SetFurniture(const std::shared_ptr<engine::Sprite>& sprite);
+    // Shows sprite without storing it (the blank look behind the smoke); false when nothing is shown.
+    bool ShowFurniture(const std::shared_ptr<engine::Sprite>& sprite);
+    // Stores look as the object's look without showing it or flushing (a task's hand-back does both).
+    void StoreLook(const std::string& look);
     // Re-reads the look and re-shades after a floor unlock.
     void RefreshData();
 

@@ -317,17 +317,22 @@ void GameController::CheckWin(Node* rect) {
     if (curFindCount != needCollectCount) return;
 
     won_ = true;
+    recordWin();
     auto& levels = LevelDataMgr::instance();
-    levels.levelFinish();
-    auto& data = GameDataMgr::instance();
-    data.Init();
-    data.addStar(1);
     invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
     OrbSDK::PropertyMap properties;
     properties["id"] = levelName;
     properties["sequence"] = levels.getCurrentLevelIndex();
     properties["duration"] = float(Time::time()) - startTime;
     TGAEvent::TrackEvent("level_complete", properties);
+}
+
+void GameController::recordWin() {
+    Settings::Transaction win;
+    LevelDataMgr::instance().levelFinish();
+    auto& data = GameDataMgr::instance();
+    data.Init();
+    data.addStar(1);
 }
 
 bool GameController::canClickScanBtn() {

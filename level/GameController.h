@@ -68,6 +68,8 @@ public:
     void OnTap(engine::GestureRecognizer& gesture);
     // A hidden item's collect animation has ended.
     void CheckWin(engine::Node* rect);
+    // Stores a won level: the next level number and its star, in one store transaction.
+    static void recordWin();
     void HideFocus();
     void hideEffect(engine::Node* rect);
     // False when no item is left (nothing done).

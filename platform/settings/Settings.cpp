@@ -98,6 +98,8 @@ Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) {
 }
 
 Settings::~Settings() {
+    assert(openTransactions_ == 0 && "a Settings::Transaction outlives its store");
+    openTransactions_ = 0;
     if (db_ && hasPendingWrites()) {
         sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
         flush();
@@ -130,6 +132,7 @@ void Settings::deleteAll() {
 }
 
 bool Settings::flush() {
+    if (openTransactions_ > 0) return true;
     flushedSinceLastTick_ = true;
     if (!hasPendingWrites()) return true;
     if (db_ && !writePending()) {
@@ -150,7 +153,8 @@ void Settings::flushIfDue(double nowSeconds) {
         lastFlushSeconds_ = nowSeconds;
         flushedSinceLastTick_ = false;
     }
-    if (!hasPendingWrites() || nowSeconds - *lastFlushSeconds_ < autoFlushSeconds_) return;
+    if (openTransactions_ > 0 || !hasPendingWrites() || nowSeconds - *lastFlushSeconds_ < autoFlushSeconds_)
+        return;
     // A failed attempt also restarts the clock, so a broken disk is retried (and logged) once per period.
     flush();
     lastFlushSeconds_ = nowSeconds;
@@ -168,6 +172,14 @@ bool Settings::hasPendingWrites() const {
 
 const std::string& Settings::filePath() const {
     return filePath_;
+}
+
+Settings::Transaction::Transaction(Settings& store) : store_(store) {
+    ++store_.openTransactions_;
+}
+
+Settings::Transaction::~Transaction() {
+    if (--store_.openTransactions_ == 0) store_.flush();
 }
 
 Settings& Settings::current() {

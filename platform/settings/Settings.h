@@ -62,7 +62,8 @@ public:
     void deleteAll();
 
     // Writes everything pending in one transaction; false (logged) on failure, the writes stay pending.
-    // A store kept in memory has nothing to write to and always succeeds.
+    // A store kept in memory has nothing to write to and always succeeds. Inside a Transaction it writes
+    // nothing and gives true: the Transaction's end writes.
     bool flush();
     // Call every frame with game time: flushes when something is pending and autoFlushSeconds have passed
     // since the last flush (explicit ones included). The first call only starts the clock.
@@ -71,6 +72,20 @@ public:
     bool hasPendingWrites() const;
     // As given to the constructor, also when the store fell back to memory.
     const std::string& filePath() const;
+
+    // Writes that belong together (a task's completion, its payment and its look): while one is alive no
+    // flush writes anything, and the end of the outermost one flushes once, so a kill leaves the store
+    // either before all of them or after all of them. Nests. Keep it within one frame.
+    class Transaction {
+    public:
+        explicit Transaction(Settings& store = Settings::current());
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        Settings& store_;
+    };
 
     // The game's store. Until one is installed, an in-memory store.
     static Settings& current();
@@ -113,6 +128,7 @@ private:
     Statement erase_{nullptr, nullptr};
     Statement eraseAll_{nullptr, nullptr};
 
+    int openTransactions_ = 0;
     double autoFlushSeconds_ = 3.0;
     std::optional<double> lastFlushSeconds_;
     bool flushedSinceLastTick_ = false;

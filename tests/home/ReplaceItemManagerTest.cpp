@@ -138,6 +138,9 @@ TEST_F(ReplaceItemManagerTest, AClearTaskGlidesSmokesFinishesAtOnceAndShowsTheFi
     EXPECT_FLOAT_EQ(replace->smokeAnimation->position().x, itemPos.x);
     ASSERT_EQ(finished.size(), 1u) << "handed back before the smoke clears";
     EXPECT_EQ(finished[0], e);
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1louchaji0")), "1louchaji1")
+        << "the blank is only shown: the new look is stored with the hand-back";
+    EXPECT_FALSE(Settings::current().hasPendingWrites()) << "and flushed with it";
     EXPECT_EQ(replace->targetObj.get(), object("1louchaji0"));
 
     runFor(ReplaceItemManager::closeAnimSeconds + 0.05);

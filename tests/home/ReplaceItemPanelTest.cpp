@@ -103,6 +103,8 @@ TEST_F(ReplaceItemPanelTest, DuringATaskTheFirstLookIsOfferedAndConfirmingStores
 
     press(p->ConfirmButton);
     EXPECT_EQ(shownLook(), "defaultSprite");
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0")), "1loushafa1")
+        << "the blank is only shown: the chosen look is stored with the task's completion";
     EXPECT_TRUE(replace->smokeAnimation->activeInHierarchy());
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0], e);

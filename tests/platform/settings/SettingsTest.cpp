@@ -376,6 +376,31 @@ TEST_F(SettingsTest, FlushIfDueFlushesPendingWritesOncePerPeriodOfGameTime) {
     EXPECT_FALSE(store.hasPendingWrites());
 }
 
+TEST_F(SettingsTest, ATransactionHoldsBackEveryFlushUntilItsOutermostEnd) {
+    Settings store(storePath());
+    store.setAutoFlushSeconds(1.0);
+    store.flushIfDue(0.0);
+    auto onDisk = [this](const char* key) { return Settings(storePath()).get(IntKey{key, -1}); };
+    {
+        Settings::Transaction outer(store);
+        store.set(IntKey{"look"}, 1);
+        EXPECT_TRUE(store.flush()) << "a flush inside is not a failure";
+        store.flushIfDue(5.0);
+        {
+            Settings::Transaction inner(store);
+            store.set(IntKey{"done"}, 1);
+        }
+        EXPECT_EQ(onDisk("look"), -1) << "the inner end is not the end";
+        EXPECT_EQ(onDisk("done"), -1);
+        store.set(IntKey{"paid"}, 1);
+        EXPECT_TRUE(store.hasPendingWrites());
+    }
+    EXPECT_FALSE(store.hasPendingWrites());
+    EXPECT_EQ(onDisk("look"), 1);
+    EXPECT_EQ(onDisk("done"), 1);
+    EXPECT_EQ(onDisk("paid"), 1);
+}
+
 TEST_F(SettingsTest, CurrentStartsInMemoryAndReplacingItFlushesThePrevious) {
     Settings::setCurrent(nullptr);
     EXPECT_EQ(Settings::current().filePath(), "");
