@@ -30,6 +30,7 @@
 #include "platform/core/WorkerPool.h"
 #include "platform/input/GestureRecognizer.h"
 #include "platform/net/AssetPackage.h"
+#include "platform/net/ImageHeader.h"
 #include "platform/render/Texture.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
@@ -53,6 +54,31 @@ namespace {
 constexpr const char* kTag = "GameController";
 
 Handle<GameController> current;
+
+// Decoded pixels a level may hold when the build settings name no "levelPixelBudget": 32 M pixels
+// (128 MB of RGBA), several times the largest level of the game.
+constexpr std::int64_t kDefaultLevelPixelBudget = std::int64_t{32} << 20;
+// Enough of a picture's start to hold its PNG or JPEG size.
+constexpr std::size_t kPictureHeadBytes = 64 << 10;
+
+std::int64_t levelPixelBudget() {
+    const int configured = BuildSettings::instance().integer("levelPixelBudget", 0);
+    return configured > 0 ? configured : kDefaultLevelPixelBudget;
+}
+
+// What the level's pictures decode to, from their headers. A picture that is missing or has no readable
+// header counts nothing here: its own decode refuses it.
+std::int64_t decodedPixels(const AssetPackage& package, const std::string& levelName) {
+    std::int64_t total = 0;
+    for (const auto& [name, rect] : LoadLevelJson::levelData) {
+        const std::string entry = LoadLevelJson::itemPicturePath(levelName, name);
+        if (!package.contains(entry)) continue;
+        const auto head = package.readHead(entry, kPictureHeadBytes);
+        if (const auto header = head ? ImageHeader::read(*head) : std::nullopt)
+            total += std::int64_t{header->width()} * header->height();
+    }
+    return total;
+}
 
 // The pictures of these entries, decoded side by side on the worker threads (the package is read here:
 // it is not to be read from two threads). A picture that fails is decoded again here, which logs why.
@@ -153,6 +179,14 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     }
     mapWidth = background->width;
     mapHeight = background->height;
+    // Each picture is bounded by itself; the level as a whole is bounded before anything is decoded.
+    if (const std::int64_t pixels = decodedPixels(*myPackage, levelName), budget = levelPixelBudget();
+        pixels > budget) {
+        failLoad("the pictures of " + levelName + " decode to " + std::to_string(pixels) +
+                 " pixels, over the budget of " + std::to_string(budget) +
+                 " (make them smaller, or raise \"levelPixelBudget\" in the build settings)");
+        return false;
+    }
 
     fingerController = node().getComponent<Game1FingerController>();
     if (Game1FingerController* fingers = fingerController.get()) {

@@ -127,6 +127,20 @@ std::string findLayoutFault(std::string_view bytes) {
     return {};
 }
 
+// Inflates into data until it is full or the entry ends, then closes the file; the bytes filled.
+// fault is set when the data cannot be inflated.
+std::size_t readInto(zip_file_t* file, std::string& data, std::string& fault) {
+    std::size_t filled = 0;
+    while (filled < data.size()) {
+        const zip_int64_t got = zip_fread(file, data.data() + filled, data.size() - filled);
+        if (got < 0) fault = zip_file_strerror(file);
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    zip_fclose(file);
+    return filled;
+}
+
 zip_t* archiveOf(void* archive) {
     return static_cast<zip_t*>(archive);
 }
@@ -200,48 +214,47 @@ std::vector<std::string> AssetPackage::entryNames() const {
     return names_;
 }
 
-std::optional<std::string> AssetPackage::readBytes(const std::string& entry) const {
+void* AssetPackage::openEntry(const std::string& entry, std::uint64_t& declaredBytes) const {
     if (!archive_) {
         Log::warning(kTag, name_ + " is unloaded; cannot read " + entry);
-        return std::nullopt;
+        return nullptr;
     }
     auto found = indexByName_.find(entry);
     if (found == indexByName_.end()) {
         Log::warning(kTag, name_ + " has no entry " + entry);
-        return std::nullopt;
+        return nullptr;
     }
     const auto index = static_cast<zip_uint64_t>(found->second);
     zip_stat_t stat;
     if (zip_stat_index(archiveOf(archive_), index, 0, &stat) != 0) {
         Log::warning(kTag, name_ + ": cannot read " + entry);
-        return std::nullopt;
-    }
-    if (stat.size > limits_.maxEntryBytes) {
-        Log::warning(kTag, name_ + ": entry " + entry + " is " + std::to_string(stat.size) +
-                               " bytes, over the limit of " + std::to_string(limits_.maxEntryBytes));
-        return std::nullopt;
+        return nullptr;
     }
     zip_file_t* file = zip_fopen_index(archiveOf(archive_), index, 0);
     if (!file) {
         Log::warning(kTag, name_ + ": cannot read " + entry + ": " + zip_strerror(archiveOf(archive_)));
+        return nullptr;
+    }
+    declaredBytes = stat.size;
+    return file;
+}
+
+std::optional<std::string> AssetPackage::readBytes(const std::string& entry) const {
+    std::uint64_t declared = 0;
+    auto* file = static_cast<zip_file_t*>(openEntry(entry, declared));
+    if (!file) return std::nullopt;
+    if (declared > limits_.maxEntryBytes) {
+        zip_fclose(file);
+        Log::warning(kTag, name_ + ": entry " + entry + " is " + std::to_string(declared) +
+                               " bytes, over the limit of " + std::to_string(limits_.maxEntryBytes));
         return std::nullopt;
     }
     // One byte of room past the declared size tells a lying entry from an honest one without inflating it.
-    std::string data(static_cast<std::size_t>(stat.size) + 1, '\0');
-    std::size_t filled = 0;
+    std::string data(static_cast<std::size_t>(declared) + 1, '\0');
     std::string fault;
-    while (filled < data.size()) {
-        const zip_int64_t got = zip_fread(file, data.data() + filled, data.size() - filled);
-        if (got < 0) {
-            fault = zip_file_strerror(file);
-            break;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    zip_fclose(file);
-    if (fault.empty() && filled > stat.size) fault = "data inflates past its declared size";
-    if (fault.empty() && filled < stat.size) fault = "data ends before its declared size";
+    const std::size_t filled = readInto(file, data, fault);
+    if (fault.empty() && filled > declared) fault = "data inflates past its declared size";
+    if (fault.empty() && filled < declared) fault = "data ends before its declared size";
     if (!fault.empty()) {
         Log::warning(kTag, name_ + ": cannot read " + entry + ": " + fault);
         return std::nullopt;
@@ -254,6 +267,21 @@ std::optional<std::string> AssetPackage::readText(const std::string& entry) cons
     auto text = readBytes(entry);
     if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
     return text;
+}
+
+std::optional<std::string> AssetPackage::readHead(const std::string& entry, std::size_t maxBytes) const {
+    std::uint64_t declared = 0;
+    auto* file = static_cast<zip_file_t*>(openEntry(entry, declared));
+    if (!file) return std::nullopt;
+    std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(declared, maxBytes)), '\0');
+    std::string fault;
+    const std::size_t filled = readInto(file, data, fault);
+    if (!fault.empty()) {
+        Log::warning(kTag, name_ + ": cannot read " + entry + ": " + fault);
+        return std::nullopt;
+    }
+    data.resize(filled);
+    return data;
 }
 
 void AssetPackage::unload() {

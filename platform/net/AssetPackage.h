@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,12 +36,17 @@ public:
     std::optional<std::string> readBytes(const std::string& entry) const;
     // As readBytes, without a leading UTF-8 byte-order mark.
     std::optional<std::string> readText(const std::string& entry) const;
+    // The first maxBytes bytes of the entry (all of it when shorter), for reading a header without
+    // inflating the rest; empty, with a log line, when missing, corrupt or unloaded.
+    std::optional<std::string> readHead(const std::string& entry, std::size_t maxBytes) const;
 
     // Frees the archive. Everything read before stays valid: reads hand out copies.
     void unload();
 
 private:
     AssetPackage(std::string bytes, std::string name, Limits limits);
+    // The entry opened for reading with its declared size; null (logged) when it cannot be.
+    void* openEntry(const std::string& entry, std::uint64_t& declaredBytes) const;
 
     std::string bytes_;
     std::string name_;

@@ -5,6 +5,7 @@
 
 #include "platform/core/BuildSettings.h"
 #include "support/RefusingPort.h"
+#include "support/ZipBytes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/net/Awaitable.h"
@@ -18,7 +19,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -58,27 +58,9 @@ inline void writeFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// Stored entries, so that a package's size follows from its entries' (makeZipOfSize).
 inline std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    zip_source_keep(buffer);
-    for (const auto& [name, data] : entries) {
-        auto index = zip_file_add(archive, name.c_str(),
-                                  zip_source_buffer(archive, data.data(), data.size(), 0), ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    zip_close(archive);
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    std::string bytes(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
-    zip_source_seek(buffer, 0, SEEK_SET);
-    zip_source_read(buffer, bytes.data(), bytes.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
+    return mira::test::makeZip(entries, false);
 }
 
 // A zip of exactly totalBytes: one stored entry padded to fit.

@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/ZipBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,6 +307,74 @@ TEST_F(GameControllerTest, MissingPackageOrRejectedFileTakesTheLoadFailurePath) 
         Game1UIController::Instance()->LoadfailedPanel->getComponent<LevelLoadFailWindow>()->OnExit();
         runFor(1.6);
         EXPECT_EQ(engine().scene(LevelScene::name), nullptr) << "the load-failure window leads home";
+    }
+}
+
+// Packages a hostile server could send. Each is refused before anything is decoded or played, says
+// why in the log, and takes the load-failure path, whose window leads home.
+TEST_F(GameControllerTest, HostilePackagesTakeTheLoadFailurePath) {
+    using mira::test::localHeader;
+    using mira::test::withDirectory;
+    const std::string background =
+        R"("map": {"background": {"x": 2000, "y": 2000, "width": 4000, "height": 4000}})";
+    auto fileWith = [](const std::string& groups) { return R"({"skins": {"default": {)" + groups + "}}}"; };
+    const std::string twoItems =
+        fileWith(background + R"(, "a": {"cup": {"x": 500, "y": 500, "width": 90, "height": 90},
+                                        "pen": {"x": 900, "y": 500, "width": 90, "height": 90}})");
+    // The package of level name: its level file and a picture for every item, as the tool writes them.
+    auto packageOf = [this](const std::string& name, const std::string& file, std::string picture = {}) {
+        mira::test::ZipEntries entries = {{LoadLevelJsonPath(name), file}};
+        if (picture.empty()) picture = png();
+        for (const char* item : {"background", "cup", "pen"})
+            entries.emplace_back("Assets/Game1/Resources/" + name + "/" + item + ".png", picture);
+        return mira::test::makeZip(entries);
+    };
+    struct Case {
+        const char* name; // the level's, and the package's
+        std::string package;
+        int pixelBudget = 0; // the build setting; 0 leaves it out
+    };
+    const std::string inner = localHeader("x", "hello") + "hello";
+    const std::string outerName = LoadLevelJsonPath("g1-overlap");
+    const Case cases[] = {
+        // Ten megabytes of level file that squeeze into a few kilobytes and declare a hundred bytes.
+        {"g1-bomb",
+         mira::test::withLyingFirstEntry(packageOf("g1-bomb", twoItems + std::string(10 << 20, ' ')), 100)},
+        {"g1-overlap", withDirectory(localHeader(outerName, inner) + inner,
+                                  {{outerName, inner, 0},
+                                   {"x", "hello", static_cast<std::uint32_t>(30 + outerName.size())}})},
+        {"g1-escape",
+         mira::test::makeZip({{"Assets/Game1/Resources/../../../../g1-escape/g1-escape.json", twoItems},
+                              {"../../g1-escape.json", twoItems}})},
+        // Three 8 x 8 pictures, one pixel over the level's budget.
+        {"g1-oversize", packageOf("g1-oversize", twoItems), 3 * 8 * 8 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        native_->calls.clear();
+        LevelDataMgr::resetForTests();
+        if (c.pixelBudget) BuildSettings::instance().set("levelPixelBudget", c.pixelBudget);
+        server_.serve("/resource/file/nookfind/seekrow_level_1.0a.json",
+                      nlohmann::json::array({{{"name", c.name}}}).dump());
+        server_.serve("/resource/inookfind/test/Android/" + std::string(c.name), c.package);
+        std::vector<std::string> warnings;
+        const int sink = Log::addSink([&warnings](LogLevel level, std::string_view line) {
+            // The test resources have no sounds; that line is not about the package.
+            if (level != LogLevel::Info && !line.starts_with("AUDIO")) warnings.emplace_back(line);
+        });
+        GameController* s = play();
+        Log::removeSink(sink);
+        BuildSettings::instance().set("levelPixelBudget", nullptr);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->loadFailed());
+        EXPECT_FALSE(tracked("level_start"));
+        EXPECT_TRUE(s->allFIndItems.empty() && !s->BG) << "nothing was laid out or decoded";
+        // The refusal, and the level's failure when the refusal does not end the load itself.
+        EXPECT_TRUE(warnings.size() == 1 || warnings.size() == 2) << testing::PrintToString(warnings);
+        ASSERT_TRUE(Game1UIController::Instance() && Game1UIController::Instance()->LoadfailedPanel);
+        Game1UIController::Instance()->LoadfailedPanel->getComponent<LevelLoadFailWindow>()->OnExit();
+        runFor(1.6);
+        EXPECT_EQ(engine().scene(LevelScene::name), nullptr);
     }
 }
 

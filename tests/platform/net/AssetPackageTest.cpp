@@ -1,10 +1,10 @@
 #include "platform/net/AssetPackage.h"
 
 #include "platform/core/Log.h"
+#include "support/ZipBytes.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,113 +16,10 @@ using engine::AssetPackage;
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-// A zip written by libzip into memory.
-std::string makeZip(const Entries& entries) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-    zip_source_keep(buffer);
-    for (const auto& [name, data] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        EXPECT_GE(index, 0) << name << ": " << zip_strerror(archive);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
-    zip_source_open(buffer);
-    zip_source_seek(buffer, 0, SEEK_END);
-    std::string bytes(static_cast<std::size_t>(zip_source_tell(buffer)), '\0');
-    zip_source_seek(buffer, 0, SEEK_SET);
-    zip_source_read(buffer, bytes.data(), bytes.size());
-    zip_source_close(buffer);
-    zip_source_free(buffer);
-    zip_error_fini(&error);
-    return bytes;
-}
-
-std::uint32_t crc32Of(const std::string& data) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xff);
-    out += static_cast<char>((value >> 8) & 0xff);
-}
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xffff);
-    put16(out, value >> 16);
-}
-void patch32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    std::string field;
-    put32(field, value);
-    bytes.replace(at, 4, field);
-}
-
-// Stored (uncompressed) entries laid out by hand, so the central directory can point anywhere.
-struct RawEntry {
-    std::string name;
-    std::string data;
-    std::uint32_t offset; // where its local header starts
-};
-
-std::string localHeader(const std::string& name, const std::string& data) {
-    std::string out;
-    put32(out, 0x04034b50);
-    put16(out, 20);   // version needed
-    put16(out, 0);    // flags
-    put16(out, 0);    // stored
-    put16(out, 0);    // time
-    put16(out, 0x21); // date
-    put32(out, crc32Of(data));
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
-    return out + name;
-}
-
-std::string withDirectory(std::string body, const std::vector<RawEntry>& entries) {
-    const auto directoryOffset = static_cast<std::uint32_t>(body.size());
-    for (const auto& entry : entries) {
-        put32(body, 0x02014b50);
-        put16(body, 20);
-        put16(body, 20);
-        put16(body, 0);
-        put16(body, 0);
-        put16(body, 0);
-        put16(body, 0x21);
-        put32(body, crc32Of(entry.data));
-        put32(body, static_cast<std::uint32_t>(entry.data.size()));
-        put32(body, static_cast<std::uint32_t>(entry.data.size()));
-        put16(body, static_cast<std::uint32_t>(entry.name.size()));
-        put16(body, 0);
-        put16(body, 0);
-        put16(body, 0);
-        put16(body, 0);
-        put32(body, 0);
-        put32(body, entry.offset);
-        body += entry.name;
-    }
-    const auto directorySize = static_cast<std::uint32_t>(body.size()) - directoryOffset;
-    put32(body, 0x06054b50);
-    put16(body, 0);
-    put16(body, 0);
-    put16(body, static_cast<std::uint32_t>(entries.size()));
-    put16(body, static_cast<std::uint32_t>(entries.size()));
-    put32(body, directorySize);
-    put32(body, directoryOffset);
-    put16(body, 0);
-    return body;
-}
+using Entries = mira::test::ZipEntries;
+using mira::test::localHeader;
+using mira::test::makeZip;
+using mira::test::withDirectory;
 
 class LogCapture {
 public:
@@ -255,10 +152,8 @@ TEST(AssetPackageTest, EntryWhoseDeclaredSizeLiesFailsAlone) {
     const std::string honest = "honest entry";
     for (std::uint32_t declared : {100u, 8000u}) {
         SCOPED_TRACE(declared);
-        std::string bytes = makeZip({{"liar", std::string(4000, 'L')}, {"honest", honest}});
-        // The liar comes first: its local header is at 0; patch both size fields so they agree.
-        patch32(bytes, 22, declared);
-        patch32(bytes, bytes.find("PK\x01\x02") + 24, declared);
+        const std::string bytes = mira::test::withLyingFirstEntry(
+            makeZip({{"liar", std::string(4000, 'L')}, {"honest", honest}}), declared);
         auto package = AssetPackage::open(bytes, "liar");
         ASSERT_NE(package, nullptr);
         LogCapture log;
@@ -266,6 +161,20 @@ TEST(AssetPackageTest, EntryWhoseDeclaredSizeLiesFailsAlone) {
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(package->readText("honest"), honest);
     }
+}
+
+TEST(AssetPackageTest, AHeadIsReadWithoutTheRestOfTheEntry) {
+    const std::string picture = "\x89PNG header" + std::string(1 << 20, 'p');
+    // The bomb inflates to a megabyte while it declares 100 bytes: its head is still just its head.
+    auto package =
+        AssetPackage::open(mira::test::withLyingFirstEntry(makeZip({{"bomb", picture}, {"short", "abc"}}), 100), "heads");
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->readHead("bomb", 11), picture.substr(0, 11));
+    EXPECT_EQ(package->readHead("bomb", 1 << 20), picture.substr(0, 100)) << "never past the declared size";
+    EXPECT_EQ(package->readHead("short", 64), "abc");
+    LogCapture log;
+    EXPECT_EQ(package->readHead("absent", 64), std::nullopt);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(AssetPackageTest, HandBuiltLayouts) {
