@@ -95,8 +95,12 @@ Routine ConfigLoad::remoteIntoCache(Source source, Parse parse) {
     bool gotText = false;
     std::string text;
     co_await fetchText(source, gotText, text);
-    if (gotText && DownLoadUtil::WriteCacheFile(source.cacheFile, text))
+    if (gotText && source.accepts && !source.accepts(text)) {
+        Log::warning(kTag, loggable(source.url) + " came back but is not the document it should be; " +
+                               source.cacheFile + " keeps the last good one");
+    } else if (gotText && DownLoadUtil::WriteCacheFile(source.cacheFile, text)) {
         Log::info(kTag, "loaded " + loggable(source.url) + " into " + source.cacheFile);
+    }
     co_await seconds(kCacheReadDelaySeconds);
     std::string content;
     if (!readCacheFile(source.cacheFile, content) && !source.packagedPath.empty())

@@ -25,6 +25,10 @@ public:
         std::string loadedLabel; // logged before a remote text ("testConfig load finished:   "); may be empty
         std::string fallbackLog; // logged when the packaged copy is used instead
         OnResourceDownloadedEventHandler completed; // the owner's completion handler for the shared fetch
+        // Variant C: whether a text is a document the owner can take, without taking it. A remote text
+        // that fails it never replaces the cache file, so an error page answered with success cannot
+        // cost the last good rules. Unset takes every text.
+        Parse accepts;
     };
 
     // Seconds between a variant-C download and its read step.
@@ -38,8 +42,9 @@ public:
     static engine::Routine remoteWithFallback(Source source, Parse parse);
     // Variant B: the remote text when one came back, else onNothing.
     static engine::Routine remoteOnly(Source source, Parse parse, std::function<void()> onNothing);
-    // Variant C: a remote text replaces the cache file (a failure leaves it alone); 0.5 s later the read
-    // step parses the cache file, else the packaged copy, else nothing (an empty text is not parsed).
+    // Variant C: a remote text that the source accepts replaces the cache file (a failure or a refused
+    // text leaves it alone); 0.5 s later the read step parses the cache file, else the packaged copy,
+    // else nothing (an empty text is not parsed).
     static engine::Routine remoteIntoCache(Source source, Parse parse);
     // Variant D: DownLoadUtil into the cache file; on failure the cache file, else the packaged copy.
     static engine::Routine stepwiseIntoCache(Source source, Parse parse);

@@ -48,6 +48,35 @@ std::optional<InteristialInfoData> readEntry(const nlohmann::json& element) {
     return data;
 }
 
+// The rules by channel; nothing, with fault set, for a text that is not a rules document.
+std::optional<std::map<std::string, InteristialInfoData>> readRules(const std::string& text,
+                                                                    std::string& fault) {
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_array()) {
+        fault = "the interstitial rules are not a JSON array";
+        return std::nullopt;
+    }
+    std::map<std::string, InteristialInfoData> all;
+    for (const auto& element : document) {
+        auto entry = readEntry(element);
+        if (!entry) {
+            fault =
+                "an interstitial rule entry lacks \"channelname\", \"rate\" or integer \"config\" members";
+            return std::nullopt;
+        }
+        std::string name = entry->channelname;
+        if (!all.emplace(name, std::move(*entry)).second) {
+            fault = "the channel \"" + name + "\" has two rule entries; keep one";
+            return std::nullopt;
+        }
+    }
+    if (all.empty()) {
+        fault = "the interstitial rules hold no entry";
+        return std::nullopt;
+    }
+    return all;
+}
+
 } // namespace
 
 AdsControllerMgr* AdsControllerMgr::instance() {
@@ -82,6 +111,7 @@ void AdsControllerMgr::LoadConfig() {
     source.url = ConfigLoad::resourceUrl("seekrow_ADS_config_Android.json");
     source.packagedPath = "AdConfig";
     source.cacheFile = "AdConfig.db";
+    source.accepts = &AdsControllerMgr::IsRulesDocument;
     startRoutine(ConfigLoad::remoteIntoCache(std::move(source),
                                              [this](const std::string& text) { return JsonDecoder(text); }));
 }
@@ -98,28 +128,19 @@ int AdsControllerMgr::pickIndex(const std::string& rate, int r) {
     return 0;
 }
 
+bool AdsControllerMgr::IsRulesDocument(const std::string& text) {
+    std::string fault;
+    return readRules(text, fault).has_value();
+}
+
 bool AdsControllerMgr::JsonDecoder(const std::string& text) {
-    auto document = nlohmann::json::parse(text, nullptr, false);
-    if (!document.is_array()) {
-        Log::warning(kTag, "the interstitial rules are not a JSON array; keeping the stored rules");
+    std::string fault;
+    auto all = readRules(text, fault);
+    if (!all) {
+        Log::warning(kTag, fault + "; keeping the stored rules");
         return false;
     }
-    std::map<std::string, InteristialInfoData> all;
-    for (const auto& element : document) {
-        auto entry = readEntry(element);
-        if (!entry) {
-            Log::warning(kTag,
-                         "an interstitial rule entry lacks \"channelname\", \"rate\" or integer \"config\" "
-                         "members; keeping the stored rules");
-            return false;
-        }
-        std::string name = entry->channelname;
-        if (!all.emplace(name, std::move(*entry)).second) {
-            Log::warning(kTag, "the channel \"" + name + "\" has two rule entries; keep one");
-            return false;
-        }
-    }
-    AllInterialInfos = std::move(all);
+    AllInterialInfos = std::move(*all);
 
     auto it = AllInterialInfos.find(channelName);
     if (it == AllInterialInfos.end()) it = AllInterialInfos.find("Default");

@@ -24,6 +24,9 @@ public:
     // The read step; false (logged, info kept) for a malformed text, no "Default" entry or a stored
     // "interAB" that is not an index of the rule sets.
     bool JsonDecoder(const std::string& text);
+    // A JSON array of one or more rule entries with "channelname", "rate" and integer "config" members,
+    // one per channel: what may replace the cache file.
+    static bool IsRulesDocument(const std::string& text);
     // The rule set a draw r (0..99) picks from the weights: the first whose running sum exceeds r, else 0.
     static int pickIndex(const std::string& rate, int r);
     // info from the stored settings (defaults 3, 1, 30).

@@ -74,8 +74,22 @@ void KeyEventMgr::LoadConfig() {
     ConfigLoad::Source source;
     source.url = ConfigLoad::resourceUrl(rulesFile);
     source.cacheFile = cacheFile;
+    source.accepts = &KeyEventMgr::IsRulesDocument;
     startRoutine(
         ConfigLoad::remoteIntoCache(std::move(source), [this](const std::string& text) { return JsonDecoder(text); }));
+}
+
+bool KeyEventMgr::IsRulesDocument(const std::string& text) {
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_array() || document.empty()) return false;
+    for (const auto& entry : document) {
+        if (!entry.is_object()) return false;
+        auto name = entry.find("packageName");
+        auto events = entry.find("events");
+        if (name == entry.end() || !name->is_string() || events == entry.end() || !events->is_object())
+            return false;
+    }
+    return true;
 }
 
 bool KeyEventMgr::JsonDecoder(const std::string& text) {

@@ -28,6 +28,9 @@ public:
     void LoadConfig();
     // Decodes the rule file and picks this application's package; false (logged) for another text.
     bool JsonDecoder(const std::string& text);
+    // A JSON array of one or more packages, each an object with a "packageName" text and an "events"
+    // object: what may replace the cache file.
+    static bool IsRulesDocument(const std::string& text);
     void KeyEvents(const std::string& eventName, double num, int dividenum);
 
 protected:

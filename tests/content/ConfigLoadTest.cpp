@@ -133,6 +133,26 @@ TEST_F(ConfigLoadTest, FailedDownloadNeverEmptiesTheCacheFile) {
     }
 }
 
+TEST_F(ConfigLoadTest, ARemoteTextTheOwnerWouldNotTakeNeverReplacesTheCacheFile) {
+    const std::string lastGood = R"({"from":"last good download"})";
+    for (const std::string& body :
+         {std::string("<html><body>502 Bad Gateway</body></html>"), std::string(), std::string("[1, 2]")}) {
+        SCOPED_TRACE(body);
+        writeFile(dataDir_ / "Fake.db", lastGood);
+        server_.serve("/resource/file/nookfind/hostile.json", body);
+        owner_->parsed.clear();
+        auto s = source(ConfigLoad::resourceUrl("hostile.json"), "Fake.db");
+        s.accepts = [](const std::string& text) {
+            return nlohmann::json::parse(text, nullptr, false).is_object();
+        };
+        owner_->startRoutine(ConfigLoad::remoteIntoCache(s, owner_->parse()));
+        ASSERT_TRUE(framesUntil([&] { return !owner_->parsed.empty(); }));
+        EXPECT_EQ(owner_->parsed, std::vector<std::string>{lastGood});
+        EXPECT_EQ(cache("Fake.db"), lastGood);
+        EXPECT_TRUE(logged("Fake.db keeps the last good one"));
+    }
+}
+
 TEST_F(ConfigLoadTest, RemoteIntoCacheWithoutACacheUsesThePackagedCopyOrNothing) {
     owner_->startRoutine(
         ConfigLoad::remoteIntoCache(source(server_.url("/status/404"), "Fake.db"), owner_->parse()));

@@ -47,6 +47,8 @@ TEST_F(ConfigOwnersTest, EveryOwnerLoadsWithTheServersDownThenFromThemAndKeepsIt
     ASSERT_TRUE(framesUntil([&] { return keyEvents->decoded; }));
     EXPECT_TRUE(logged("loaded " + server_.base() + "/resource/file/nookfind/seekrow_ReplaceItemConfig.json"));
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "KeyEvent.db"));
+    ASSERT_TRUE(framesUntil([&] { return std::filesystem::exists(dataDir_ / "AdConfig.db"); }))
+        << "the real ad rules are a document the cache takes";
     clearPersistent();
 
     // Down again: the cache written last time still decodes.
