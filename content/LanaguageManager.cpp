@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
+#include <optional>
+
 using namespace engine;
 
 namespace {
@@ -22,6 +25,42 @@ std::string textOf(const nlohmann::json& item, const char* name) {
     auto it = item.find(name);
     if (it == item.end() || it->is_null()) return {};
     return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+// The entries of a table document; nothing (logged) for a text that is not a table or holds no usable
+// entry, an object with a non-empty "id" text and a "content" text. Entries that are not usable are kept
+// as read: they cannot hide the usable ones.
+std::optional<std::vector<LocalizedItemData>> readTable(const std::string& text) {
+    auto document = nlohmann::json::parse(text, nullptr, false);
+    if (!document.is_array()) {
+        Log::warning("LanaguageManager", "the language table is not a JSON array of {\"id\", \"content\"}");
+        return std::nullopt;
+    }
+    std::vector<LocalizedItemData> entries;
+    bool usable = false;
+    for (const auto& item : document) {
+        LocalizedItemData entry;
+        if (item.is_object()) {
+            entry.id = textOf(item, "id");
+            entry.content = textOf(item, "content");
+            const auto id = item.find("id");
+            const auto content = item.find("content");
+            usable = usable || (id != item.end() && id->is_string() && !entry.id.empty() &&
+                                content != item.end() && content->is_string());
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (!usable) {
+        Log::warning("LanaguageManager", "the language table holds no {\"id\", \"content\"} pair of texts");
+        return std::nullopt;
+    }
+    return entries;
+}
+
+const LocalizedItemData* lastWithId(const std::vector<LocalizedItemData>& table, const std::string& key) {
+    for (auto it = table.rbegin(); it != table.rend(); ++it)
+        if (it->id == key) return &*it;
+    return nullptr;
 }
 
 void onDownloaded(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
@@ -54,6 +93,9 @@ bool LanaguageManager::usesChinese(const std::string& language) {
 
 void LanaguageManager::InitLanaguageSystem() {
     systemLanguage = Device::systemLanguage();
+    // The packaged table stands behind whichever table loads, for the keys that one lacks.
+    packagedFallback = readTable(ConfigLoad::packagedText(packagedTableFor(systemLanguage)))
+                           .value_or(std::vector<LocalizedItemData>());
     std::string url = languageUrl(systemLanguage);
     // Blocks the frame until the server answers or the time-out passes.
     long status = HttpClient::probeStatus(url);
@@ -77,20 +119,11 @@ void LanaguageManager::StartLoadConfigAsset(const std::string& configUrl) {
 }
 
 bool LanaguageManager::ParsingContent(const std::string& _data) {
-    auto document = nlohmann::json::parse(_data, nullptr, false);
-    if (!document.is_array()) {
-        Log::warning("LanaguageManager", "the language table is not a JSON array of {\"id\", \"content\"}");
-        return false;
-    }
-    _listCount = document.size();
-    for (const auto& item : document) {
-        LocalizedItemData entry;
-        if (item.is_object()) {
-            entry.id = textOf(item, "id");
-            entry.content = textOf(item, "content");
-        }
-        localizedText.push_back(std::move(entry));
-    }
+    auto entries = readTable(_data);
+    if (!entries) return false;
+    _listCount = entries->size();
+    localizedText.insert(localizedText.end(), std::make_move_iterator(entries->begin()),
+                         std::make_move_iterator(entries->end()));
     isReady = true;
     Log::line("LanaguageManager :  localizedText load finished !");
     return true;
@@ -102,7 +135,8 @@ std::string LanaguageManager::Localize(const std::string& key) {
 }
 
 std::string LanaguageManager::GetLocalizedValue(const std::string& key) const {
-    for (auto it = localizedText.rbegin(); it != localizedText.rend(); ++it)
-        if (it->id == key) return it->content;
-    return missingTextString;
+    if (const LocalizedItemData* entry = lastWithId(localizedText, key)) return entry->content;
+    if (!isReady) return missingTextString;
+    if (const LocalizedItemData* entry = lastWithId(packagedFallback, key)) return entry->content;
+    return key;
 }

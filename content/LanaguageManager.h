@@ -17,16 +17,20 @@ public:
     bool isReady = false;
     std::string systemLanguage;
     std::string defaultConfigURL;
-    std::string missingTextString;
+    std::string missingTextString; // the text of every key before a table has loaded
+    // The packaged table of the language, behind the loaded one.
+    std::vector<LocalizedItemData> packagedFallback;
 
-    // The text of the last entry with that key; the empty text when none.
+    // The text of the last entry with that key; a key that table lacks takes the packaged table's text,
+    // then shows itself, so no label turns blank. Before a table has loaded, missingTextString.
     std::string GetLocalizedValue(const std::string& key) const;
     // The key's text from the running manager; the key itself when there is none.
     static std::string Localize(const std::string& key);
     bool GetIsReady() const { return isReady; }
     void InitLanaguageSystem();
     void StartLoadConfigAsset(const std::string& configUrl);
-    // Appends the entries of a JSON array; false (logged, nothing changed) for any other text.
+    // Appends the entries of a JSON array; false (logged, nothing changed) for any other text and for
+    // a table without one usable entry (an "id" text that is not empty with a "content" text).
     bool ParsingContent(const std::string& _data);
 
     // The packaged copy for a language name.

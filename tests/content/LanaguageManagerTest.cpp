@@ -63,15 +63,30 @@ TEST_F(LanaguageManagerTest, TraditionalChineseFallsBackToThePackagedEnglish) {
     EXPECT_EQ(manager->GetLocalizedValue("UI_play"), "Play");
 }
 
-TEST_F(LanaguageManagerTest, TheLastEntryWinsAndMissingKeysAreEmpty) {
+TEST_F(LanaguageManagerTest, TheLastEntryWinsAndAMissingKeyTakesThePackagedTextThenShowsItself) {
     server_.serve(std::string(kPath) + "English.json",
                   R"([{"id":"k","content":"first"},{"id":"k","content":"second"},{"id":"n","content":7},{"content":"x"}])");
     start("English");
     EXPECT_EQ(manager->GetLocalizedValue("k"), "second");
     EXPECT_EQ(manager->GetLocalizedValue("n"), "7") << "non-text values as their text";
-    EXPECT_EQ(manager->GetLocalizedValue("K"), "") << "case-sensitive";
+    EXPECT_EQ(manager->GetLocalizedValue("K"), "K") << "case-sensitive; in no table, the key itself";
     EXPECT_EQ(manager->GetLocalizedValue(""), "x") << "a missing id is the empty text";
+    EXPECT_EQ(manager->GetLocalizedValue("UI_play"), "Play") << "not in the remote table: the packaged text";
     EXPECT_EQ(manager->_listCount, 4u);
+}
+
+TEST_F(LanaguageManagerTest, ATableWithoutOneUsableEntryIsRefusedForThePackagedCopy) {
+    for (const char* table :
+         {"[]", "[1, 2, null]", R"([{"id": 5, "content": 6}])", R"([{"id": "", "content": "x"}])",
+          R"([{"id": "UI_play"}, {"content": "Play"}])", R"([{"id": "UI_play", "content": []}])"}) {
+        SCOPED_TRACE(table);
+        server_.serve(std::string(kPath) + "English.json", table);
+        start("English");
+        EXPECT_EQ(manager->GetLocalizedValue("UI_play"), "Play");
+        EXPECT_GT(manager->localizedText.size(), 10u) << "the packaged table, not the remote one";
+        manager->node().destroy();
+        frames();
+    }
 }
 
 TEST_F(LanaguageManagerTest, LabelsTakeTheirTextWhenEnabled) {
