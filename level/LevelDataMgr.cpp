@@ -74,6 +74,11 @@ std::optional<std::vector<levelData>> LevelDataMgr::ParseCatalogue(const std::st
         }
         levels.push_back({entry["name"].get<std::string>()});
     }
+    // Taken, it would leave every level without a name to play.
+    if (levels.empty()) {
+        Log::warning(kTag, "the level catalogue lists no level; check the seekrow_level files");
+        return std::nullopt;
+    }
     return levels;
 }
 

@@ -33,7 +33,8 @@ public:
     // it again from its start: level k plays entry (k - 1) mod count.
     std::string GetCurLevelName() const;
 
-    // A catalogue document: an array of objects with a string "name". Nothing (logged) otherwise.
+    // A catalogue document: an array of one or more objects with a string "name". Nothing (logged)
+    // otherwise.
     static std::optional<std::vector<levelData>> ParseCatalogue(const std::string& text);
     // Catalogue URLs of the two groups.
     static std::string urlForGroup(const std::string& group);

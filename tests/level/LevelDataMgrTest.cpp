@@ -23,7 +23,7 @@ TEST(LevelDataMgrParseTest, CatalogueKeepsItsOrderAndRefusesOtherShapes) {
     ASSERT_EQ(parsed->size(), 3u);
     EXPECT_EQ((*parsed)[0].name, "b");
     EXPECT_EQ((*parsed)[2].name, "c");
-    for (const char* bad : {"{}", "[{\"nom\": \"a\"}]", "[{\"name\": 3}]", "<html>"})
+    for (const char* bad : {"{}", "[]", "[{\"nom\": \"a\"}]", "[{\"name\": 3}]", "<html>"})
         EXPECT_FALSE(LevelDataMgr::ParseCatalogue(bad)) << bad;
 }
 
