@@ -74,7 +74,7 @@ void AudioMgr::StartLoadConfigAsset() {
     source.packagedPath = "Config/audioData";
     source.fallbackLog = "testConfig == null , load local";
     source.completed = [](const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
-        Log::line("HomeManager :  Download completed." + args.ResourceName);
+        Log::line("HomeManager :  Download completed." + args.loggable());
     };
     startRoutine(ConfigLoad::remoteWithFallback(
         std::move(source), [this](const std::string& text) { return ParsingContent(text); }));

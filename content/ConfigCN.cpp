@@ -129,5 +129,5 @@ bool ConfigCN::ParsingContent(const std::string& text) {
 }
 
 void ConfigCN::OnDownloadCompleted(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
-    Log::line("ConfigCN :  Download completed." + args.ResourceName);
+    Log::line("ConfigCN :  Download completed." + args.loggable());
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Resources.h"
+#include "platform/net/BodyExcerpt.h"
 
 #include <filesystem>
 
@@ -66,7 +67,7 @@ Routine ConfigLoad::remoteWithFallback(Source source, Parse parse) {
     std::string text;
     co_await fetchText(source, gotText, text);
     if (gotText) {
-        if (!source.loadedLabel.empty()) Log::line(source.loadedLabel + text);
+        if (!source.loadedLabel.empty()) Log::line(source.loadedLabel + BodyExcerpt::of(text));
         if (parse(text)) {
             Log::info(kTag, "loaded " + loggable(source.url));
             co_return;
@@ -83,7 +84,7 @@ Routine ConfigLoad::remoteOnly(Source source, Parse parse, std::function<void()>
     std::string text;
     co_await fetchText(source, gotText, text);
     if (gotText) {
-        if (!source.loadedLabel.empty()) Log::line(source.loadedLabel + text);
+        if (!source.loadedLabel.empty()) Log::line(source.loadedLabel + BodyExcerpt::of(text));
         if (parse(text)) Log::info(kTag, "loaded " + loggable(source.url));
         co_return;
     }
@@ -105,7 +106,7 @@ Routine ConfigLoad::remoteIntoCache(Source source, Parse parse) {
     std::string content;
     if (!readCacheFile(source.cacheFile, content) && !source.packagedPath.empty())
         content = packagedText(source.packagedPath);
-    Log::line("jsoncontent: " + content);
+    Log::line("jsoncontent: " + BodyExcerpt::of(content));
     if (!content.empty() && !parse(content))
         Log::warning(kTag, source.cacheFile + " did not parse; nothing loaded");
 }

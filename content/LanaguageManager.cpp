@@ -64,7 +64,7 @@ const LocalizedItemData* lastWithId(const std::vector<LocalizedItemData>& table,
 }
 
 void onDownloaded(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
-    Log::line("LanaguageManager :  Download completed." + args.ResourceName);
+    Log::line("LanaguageManager :  Download completed." + args.loggable());
 }
 } // namespace
 

@@ -53,5 +53,5 @@ std::string NetConfigManager::GetItemValue(const std::string& key) const {
 
 void NetConfigManager::OnDownloadCompleted(const LoadedResource&,
                                            const ResourceLoadCompletedEventArgs& args) {
-    Log::line("NetConfigManager :  Download completed." + args.ResourceName);
+    Log::line("NetConfigManager :  Download completed." + args.loggable());
 }

@@ -65,5 +65,5 @@ bool OnLineConfig::ParsingContent(const std::string& text) {
 }
 
 void OnLineConfig::OnDownloadCompleted(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
-    Log::line("OnLineConfig :  Download completed." + args.ResourceName);
+    Log::line("OnLineConfig :  Download completed." + args.loggable());
 }

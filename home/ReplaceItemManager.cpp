@@ -105,7 +105,7 @@ bool ReplaceItemManager::ParsingContent(const std::string& text) {
 }
 
 void ReplaceItemManager::OnDownloadCompleted(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
-    Log::line("ReplaceItemManager :  Download completed." + args.ResourceName);
+    Log::line("ReplaceItemManager :  Download completed." + args.loggable());
 }
 
 bool ReplaceItemManager::SetSelectItem(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 #include "platform/core/Resources.h"
+#include "platform/net/BodyExcerpt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,24 @@ TEST_F(ConfigLoadTest, RefusedConnectionFallsBackAtOnce) {
     owner_->startRoutine(
         ConfigLoad::remoteWithFallback(source(refusing.base() + "/x.json"), owner_->parse()));
     EXPECT_TRUE(framesUntil([&] { return !owner_->parsed.empty(); }, 10)) << "no time-out is waited for";
+}
+
+TEST_F(ConfigLoadTest, ABodyIsLoggedAsItsStartAndSizeNeverWhole) {
+    // A catalogue of a few megabytes, which the loads and the fetch's completion handlers each logged.
+    const std::string big = R"({"levels": ")" + std::string(3 << 20, 'x') + R"("})";
+    server_.serve("/resource/file/nookfind/big.json", big);
+    auto s = source(ConfigLoad::resourceUrl("big.json"), "Big.db");
+    s.loadedLabel = "big load finished:   ";
+    const size_t before = loggedBytes();
+    owner_->startRoutine(ConfigLoad::remoteWithFallback(s, owner_->parse()));
+    owner_->startRoutine(ConfigLoad::remoteIntoCache(s, owner_->parse()));
+    ASSERT_TRUE(framesUntil([&] { return owner_->parsed.size() == 2; }));
+    EXPECT_LT(loggedBytes() - before, 4096u) << "the log grew by the body";
+    EXPECT_TRUE(logged("big load finished:   " + BodyExcerpt::of(big)));
+    EXPECT_TRUE(logged("jsoncontent: " + BodyExcerpt::of(big)));
+    EXPECT_EQ(loggedCount("(" + std::to_string(big.size()) + " bytes)"), 2);
+    EXPECT_EQ(ResourceLoadCompletedEventArgs{big}.loggable(), BodyExcerpt::of(big))
+        << "what the handlers log";
 }
 
 TEST_F(ConfigLoadTest, RemoteOnlyParsesWhatCameBackOrCallsOnNothing) {

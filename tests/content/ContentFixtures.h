@@ -258,6 +258,14 @@ protected:
             if (line.find(text) != std::string::npos) ++n;
         return n;
     }
+    // Bytes of every line logged so far.
+    std::size_t loggedBytes() {
+        std::lock_guard lock(logMutex_);
+        std::size_t bytes = 0;
+        for (const auto& line : log_)
+            bytes += line.size();
+        return bytes;
+    }
 
     LoopbackServer server_;
     fs::path dataDir_;

@@ -3,6 +3,7 @@
 #include "core/SettingKeys.h"
 #include "monetisation/AdsControllerMgr.h"
 #include "platform/core/Resources.h"
+#include "platform/net/BodyExcerpt.h"
 
 using namespace adstest;
 
@@ -129,7 +130,7 @@ TEST_F(AdsControllerMgrTest, WithTheServerDownTheFirstStartDecodesThePackagedCop
     auto* first = engine::Node::create("first")->addComponent<AdsControllerMgr>();
     ASSERT_TRUE(framesUntil([&] { return first->curInterialInfos.has_value(); }, 120));
     const std::string packaged = *engine::Resources::loadText("AdConfig");
-    EXPECT_TRUE(logged("jsoncontent: " + packaged));
+    EXPECT_TRUE(logged("jsoncontent: " + engine::BodyExcerpt::of(packaged)));
     EXPECT_EQ(first->curInterialInfos->channelname, "Default") << "the packaged copy has only Default";
     EXPECT_FALSE(fs::exists(dataDir_ / "AdConfig.db")) << "a failed download leaves no cache";
     first->node().destroy();
@@ -140,7 +141,7 @@ TEST_F(AdsControllerMgrTest, WithTheServerDownTheFirstStartDecodesThePackagedCop
     auto* later = engine::Node::create("later")->addComponent<AdsControllerMgr>();
     ASSERT_TRUE(framesUntil([&] { return later->curInterialInfos.has_value(); }, 120));
     EXPECT_EQ(later->curInterialInfos->channelname, "Taptap");
-    EXPECT_TRUE(logged("jsoncontent: " + kRules));
+    EXPECT_TRUE(logged("jsoncontent: " + engine::BodyExcerpt::of(kRules)));
     EXPECT_EQ(readFile(dataDir_ / "AdConfig.db"), kRules) << "the cache is left as it was";
     EXPECT_EQ(AdsControllerMgr::instance(), later) << "the latest one created";
 }
