@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Resources.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -362,11 +364,19 @@ bool ScriptRunner::runStep(Step& step, double now) {
         const std::string& type = w[2];
         if (type == "string") {
             s.set(SettingKey<std::string>{w[1]}, w[3]);
-        } else if (type == "int" || type == "float") {
-            auto v = num(3);
-            if (!v) return true;
-            if (type == "int") s.set(SettingKey<int>{w[1]}, int(*v));
-            else s.set(SettingKey<float>{w[1]}, float(*v));
+        } else if (type == "int") {
+            const auto v = JsonNumber::integerText(w[3]);
+            if (!v)
+                fail(where() + "not an int from " + std::to_string(INT_MIN) + " to " +
+                     std::to_string(INT_MAX) + ": " + w[3]);
+            else
+                s.set(SettingKey<int>{w[1]}, *v);
+        } else if (type == "float") {
+            const auto v = JsonNumber::realText(w[3]);
+            if (!v)
+                fail(where() + "not a finite float: " + w[3]);
+            else
+                s.set(SettingKey<float>{w[1]}, *v);
         } else {
             fail(where() + "type must be int, float or string");
         }

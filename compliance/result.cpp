@@ -1,5 +1,7 @@
 #include "compliance/result.h"
 
+#include "platform/core/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
 std::optional<result> result::parse(const std::string& text) {
@@ -12,7 +14,7 @@ std::optional<result> result::parse(const std::string& text) {
     };
     auto integer = [](const nlohmann::json& object, const char* key, int fallback) {
         auto it = object.find(key);
-        return it != object.end() && it->is_number_integer() ? it->get<int>() : fallback;
+        return it != object.end() ? engine::JsonNumber::integer(*it).value_or(fallback) : fallback;
     };
     out.code = string(doc, "code");
     out.msg = string(doc, "msg");

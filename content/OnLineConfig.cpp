@@ -1,6 +1,7 @@
 #include "content/OnLineConfig.h"
 
 #include "content/ConfigLoad.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,8 @@ constexpr const char* kTag = "OnLineConfig";
 bool readInteger(const nlohmann::json& document, const char* name, std::optional<int>& out) {
     auto it = document.find(name);
     if (it == document.end()) return true;
-    if (it->is_number_integer()) {
-        out = it->get<int>();
+    if (auto value = engine::JsonNumber::integer(*it)) {
+        out = value;
         return true;
     }
     if (it->is_string()) {

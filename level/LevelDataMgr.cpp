@@ -6,6 +6,7 @@
 #include "monetisation/TGAEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/settings/Settings.h"
 
 #include <nlohmann/json.hpp>
@@ -90,7 +91,12 @@ void LevelDataMgr::setCurrentLevelIndex(int level) {
 }
 
 void LevelDataMgr::levelFinish() {
-    curLevel += 1;
+    const std::optional<int> next = math::addChecked(curLevel, 1);
+    if (!next) {
+        Log::warning(kTag, "the level number " + std::to_string(curLevel) + " cannot grow further; it stays");
+        return;
+    }
+    curLevel = *next;
     setCurrentLevelIndex(curLevel);
 }
 

@@ -13,8 +13,11 @@
 #include "monetisation/KeyEventReport.h"
 #include "monetisation/TGAEvent.h"
 #include "platform/core/BuildSettings.h"
+#include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/settings/Settings.h"
+
+#include <climits>
 
 using namespace engine;
 
@@ -35,7 +38,7 @@ void VideoBtn::ShowReward(RewardType rewardType) {
     if (ADController* policy = ADController::instance()) policy->lastADSTime = float(Time::time());
 
     auto& settings = Settings::current();
-    const int shown = settings.get(SettingKeys::rewardNum) + 1;
+    const int shown = math::addChecked(settings.get(SettingKeys::rewardNum), 1).value_or(INT_MAX);
     settings.set(SettingKeys::rewardNum, shown);
     KeyEventReport::KeyEvents("reward_num", shown, -1);
 

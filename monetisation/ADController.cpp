@@ -12,11 +12,14 @@
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/settings/Settings.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 using namespace engine;
@@ -26,15 +29,10 @@ namespace {
 constexpr const char* kTag = "ADController";
 Handle<ADController> shared;
 
-// A JSON number, or a text that reads wholly as one.
-std::optional<double> numberOf(const nlohmann::json& value) {
-    if (value.is_number()) return value.get<double>();
-    if (!value.is_string()) return std::nullopt;
-    const auto& text = value.get_ref<const std::string&>();
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return std::nullopt;
-    return v;
+// A JSON number, or a text that reads wholly as one, that fits in float.
+std::optional<float> numberOf(const nlohmann::json& value) {
+    if (value.is_string()) return JsonNumber::realText(value.get_ref<const std::string&>());
+    return JsonNumber::real(value);
 }
 
 OrbSDK::PropertyMap position(InterstitialType type) {
@@ -78,12 +76,12 @@ bool ADController::ParsingContent(const std::string& text) {
         Log::warning(kTag, "the interstitial settings are not a JSON object; keeping the built-in defaults");
         return false;
     }
-    if (auto it = document.find("interstitial_start_level"); it != document.end() && it->is_number_integer())
-        interstitial_start_level = it->get<int>();
-    if (auto it = document.find("interstitial_interval"); it != document.end() && it->is_number_integer())
-        interstitial_interval = it->get<int>();
+    if (auto it = document.find("interstitial_start_level"); it != document.end())
+        if (auto level = JsonNumber::integer(*it)) interstitial_start_level = *level;
+    if (auto it = document.find("interstitial_interval"); it != document.end())
+        if (auto interval = JsonNumber::integer(*it)) interstitial_interval = *interval;
     if (auto it = document.find("interstitial_CD"); it != document.end())
-        if (auto cd = numberOf(*it)) interstitial_CD = float(*cd);
+        if (auto cd = numberOf(*it)) interstitial_CD = *cd;
     return true;
 }
 
@@ -112,7 +110,7 @@ void ADController::ShowInterstitial(const std::string& scene, InterstitialType t
     if (ADSStateManager* monitor = ADSStateManager::Instance()) monitor->currentInterType = type;
 
     auto& s = Settings::current();
-    int shown = s.get(SettingKeys::inter_num) + 1;
+    const int shown = math::addChecked(s.get(SettingKeys::inter_num), 1).value_or(INT_MAX);
     s.set(SettingKeys::inter_num, shown);
     KeyEventReport::KeyEvents("inter_num", shown, -1);
 

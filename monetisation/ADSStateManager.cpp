@@ -9,9 +9,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -194,7 +196,7 @@ void ADSStateManager::impressionCallBack(const std::string& data) {
     } else {
         return;
     }
-    int n = settings.get(*counterKey) + 1;
+    const int n = math::addChecked(settings.get(*counterKey), 1).value_or(INT_MAX);
     settings.set(*counterKey, n);
     float total = settings.get(*sumKey) + float(*ecpm);
     settings.set(*sumKey, total);

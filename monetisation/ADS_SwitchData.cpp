@@ -4,6 +4,7 @@
 #include "monetisation/CommonUtils.h"
 
 #include "platform/core/BuildSettings.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -17,13 +18,8 @@ constexpr const char* kTag = "ADS_SwitchData";
 // A JSON integer, or a text that reads wholly as one.
 std::optional<int> integerOf(const nlohmann::json* value) {
     if (!value) return std::nullopt;
-    if (value->is_number_integer()) return value->get<int>();
-    if (!value->is_string()) return std::nullopt;
-    const auto& text = value->get_ref<const std::string&>();
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') return std::nullopt;
-    return int(v);
+    if (value->is_string()) return JsonNumber::integerText(value->get_ref<const std::string&>());
+    return JsonNumber::integer(*value);
 }
 
 const nlohmann::json* member(const nlohmann::json& object, const char* key) {

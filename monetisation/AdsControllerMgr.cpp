@@ -6,12 +6,14 @@
 #include "monetisation/TGAEvent.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/settings/Settings.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <sstream>
 
 using namespace engine;
@@ -23,8 +25,7 @@ Handle<AdsControllerMgr> latest;
 
 std::optional<int> integerMember(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<int>();
+    return it == object.end() ? std::nullopt : JsonNumber::integer(*it);
 }
 
 std::optional<InteristialInfoData> readEntry(const nlohmann::json& element) {
@@ -38,6 +39,7 @@ std::optional<InteristialInfoData> readEntry(const nlohmann::json& element) {
     InteristialInfoData data;
     data.channelname = name->get<std::string>();
     data.rate = rate->get<std::string>();
+    if (!AdsControllerMgr::rateWeights(data.rate)) return std::nullopt;
     for (const auto& c : *config) {
         auto start = c.is_object() ? integerMember(c, "interstitial_start_level") : std::nullopt;
         auto interval = c.is_object() ? integerMember(c, "interstitial_interval") : std::nullopt;
@@ -60,8 +62,8 @@ std::optional<std::map<std::string, InteristialInfoData>> readRules(const std::s
     for (const auto& element : document) {
         auto entry = readEntry(element);
         if (!entry) {
-            fault =
-                "an interstitial rule entry lacks \"channelname\", \"rate\" or integer \"config\" members";
+            fault = "an interstitial rule entry lacks \"channelname\", a \"rate\" of weights from 0 to 100 "
+                    "joined by \"_\", or integer \"config\" members";
             return std::nullopt;
         }
         std::string name = entry->channelname;
@@ -116,12 +118,23 @@ void AdsControllerMgr::LoadConfig() {
                                              [this](const std::string& text) { return JsonDecoder(text); }));
 }
 
-int AdsControllerMgr::pickIndex(const std::string& rate, int r) {
+std::optional<std::vector<int>> AdsControllerMgr::rateWeights(const std::string& rate) {
     std::istringstream in(rate);
     std::string piece;
-    int sum = 0, index = 0;
+    std::vector<int> weights;
     while (std::getline(in, piece, '_')) {
-        sum += std::atoi(piece.c_str());
+        const auto weight = JsonNumber::integerText(piece);
+        if (!weight || *weight < 0 || *weight > 100) return std::nullopt;
+        weights.push_back(*weight);
+    }
+    return weights;
+}
+
+int AdsControllerMgr::pickIndex(const std::string& rate, int r) {
+    std::int64_t sum = 0;
+    int index = 0;
+    for (int weight : rateWeights(rate).value_or(std::vector<int>())) {
+        sum += weight;
         if (sum > r) return index;
         ++index;
     }

@@ -5,11 +5,14 @@
 #include "monetisation/Analytics.h"
 #include "monetisation/AndroidNativeCode.h"
 #include "monetisation/KeyEventReport.h"
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/settings/Settings.h"
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -25,7 +28,7 @@ Handle<KeyEventMgr> current;
 
 int intOf(const nlohmann::json& object, const char* key, int fallback) {
     auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<int>() : fallback;
+    return it != object.end() ? JsonNumber::integer(*it).value_or(fallback) : fallback;
 }
 
 std::string textOf(const nlohmann::json& object, const char* key) {
@@ -116,8 +119,8 @@ bool KeyEventMgr::JsonDecoder(const std::string& text) {
                         KeyEvent event;
                         event.eventname = textOf(rule, "eventname");
                         event.eventoperators = textOf(rule, "eventoperators");
-                        if (auto n = rule.find("eventnum"); n != rule.end() && n->is_number())
-                            event.eventnum = n->get<float>();
+                        if (auto n = rule.find("eventnum"); n != rule.end())
+                            event.eventnum = JsonNumber::real(*n).value_or(event.eventnum);
                         event.limit_num = intOf(rule, "limit_num", -1);
                         channel.events[event.eventname] = event;
                     }
@@ -165,7 +168,7 @@ void KeyEventMgr::KeyEvents(const std::string& eventName, double num, int divide
 
     rule->second.BaseEventTrigger();
     settings.set(SettingKeys::KeyEventsName, reported + "|" + eventName);
-    const int count = settings.get(SettingKeys::KeyEventsTriggerCount) + 1;
+    const int count = math::addChecked(settings.get(SettingKeys::KeyEventsTriggerCount), 1).value_or(INT_MAX);
     settings.set(SettingKeys::KeyEventsTriggerCount, count);
     if (count != allEventCount) return;
     OrbSDK::Analytics::LogReYunEvent("event_11");

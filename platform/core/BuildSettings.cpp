@@ -1,7 +1,11 @@
 #include "platform/core/BuildSettings.h"
 
+#include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -45,17 +49,17 @@ std::string BuildSettings::string(std::string_view key, std::string_view fallbac
 int BuildSettings::integer(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    if (it->is_number_integer()) return it->get<int>();
-    if (it->is_number()) return int(it->get<double>());
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-    if (it->is_string()) {
-        try {
-            return std::stoi(it->get<std::string>());
-        } catch (...) {
-            return fallback;
-        }
+    if (it->is_string()) return JsonNumber::integerText(it->get_ref<const std::string&>()).value_or(fallback);
+    if (it->is_number_float()) {
+        const double value = it->get<double>();
+        // A number with a point is cut to its whole part; one outside int keeps the fallback.
+        if (std::isfinite(value) && value >= double(std::numeric_limits<int>::min()) &&
+            value <= double(std::numeric_limits<int>::max()))
+            return int(value);
+        return fallback;
     }
-    return fallback;
+    return JsonNumber::integer(*it).value_or(fallback);
 }
 
 bool BuildSettings::has(std::string_view key) const { return values_.contains(key); }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -118,6 +119,12 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
                  float maxSpeed = INFINITY);
 // Shortest signed difference b - a in degrees, in (-180, 180].
 float deltaAngle(float a, float b);
+// a + b, or nothing when the sum does not fit in int (a stored counter at its largest).
+inline std::optional<int> addChecked(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
+    return sum;
+}
 } // namespace math
 
 } // namespace engine

@@ -90,8 +90,13 @@ TEST_F(ScriptRunnerTest, FailuresNameTheirLine) {
         {"wait-until Canvas/Later 0.5\n", "line 1: Canvas/Later did not appear within 0.5"},
         {"tap Canvas/Nowhere\n", "line 1: no active node Canvas/Nowhere"},
         {"wait soon\n", "line 1: not a number: soon"},
-        {"expect-text Canvas/Play Play  later\n", "line 1: Canvas/Play shows \"Play now\", expected \"Play later\""},
+        {"expect-text Canvas/Play Play  later\n",
+         "line 1: Canvas/Play shows \"Play now\", expected \"Play later\""},
         {"expect-text Canvas/Missing +1\n", "line 1: no active text at Canvas/Missing"},
+        {"set-setting k int 99999999999999999999\n",
+         "line 1: not an int from -2147483648 to 2147483647: 99999999999999999999"},
+        {"set-setting k int 2.5\n", "line 1: not an int from -2147483648 to 2147483647: 2.5"},
+        {"set-setting k float 1e39\n", "line 1: not a finite float: 1e39"},
     };
     for (auto& c : cases) {
         ScriptRunner r(driver());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 class GameDataMgrTest : public ::testing::Test {
@@ -56,6 +58,21 @@ TEST_F(GameDataMgrTest, CostStarSpendsOnlyWhatTheBalanceCovers) {
             EXPECT_EQ(store().get(SettingKeys::allStar), c.left);
         }
     }
+}
+
+TEST_F(GameDataMgrTest, ABalanceAtTheEdgeOfIntIsRefusedMoreStarsNotWrapped) {
+    store().set(SettingKeys::allStar, INT_MAX);
+    mgr().Init();
+    mgr().addStar(1);
+    EXPECT_EQ(mgr().allStar, INT_MAX);
+    EXPECT_EQ(store().get(SettingKeys::allStar), INT_MAX);
+    EXPECT_FALSE(mgr().costStar(-1)) << "a negative cost pays out";
+    EXPECT_EQ(mgr().allStar, INT_MAX);
+    mgr().allStar = INT_MIN;
+    mgr().addStar(-1);
+    EXPECT_EQ(mgr().allStar, INT_MIN);
+    EXPECT_TRUE(mgr().costStar(INT_MIN)) << "INT_MIN - INT_MIN is 0";
+    EXPECT_EQ(mgr().allStar, 0);
 }
 
 TEST_F(GameDataMgrTest, SetStarChangesTheStoreNotMemory) {

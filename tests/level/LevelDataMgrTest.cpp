@@ -5,6 +5,8 @@
 #include "platform/core/Resources.h"
 #include "platform/settings/Settings.h"
 
+#include <climits>
+
 using namespace engine;
 using leveltest::LevelTest;
 
@@ -74,6 +76,18 @@ TEST_F(LevelDataMgrTest, LevelNumberAdvancesAndWrapsOverTheCatalogue) {
     mgr.levelFinish();
     EXPECT_EQ(mgr.GetCurLevelName(), "two");
     EXPECT_TRUE(tracked("level_count"));
+}
+
+TEST_F(LevelDataMgrTest, AStoredLevelAtTheEdgeOfIntStaysThereOnAWin) {
+    Settings::current().set(SettingKeys::HuntPlayLevel, INT_MAX);
+    Settings::current().set(SettingKeys::allStar, 5);
+    auto& mgr = LevelDataMgr::instance();
+    mgr.inited = true;
+    mgr.curLevel = mgr.getCurrentLevelIndex();
+    GameController::recordWin();
+    EXPECT_EQ(mgr.curLevel, INT_MAX);
+    EXPECT_EQ(Settings::current().get(SettingKeys::HuntPlayLevel), INT_MAX);
+    EXPECT_TRUE(logged("cannot grow further"));
 }
 
 } // namespace

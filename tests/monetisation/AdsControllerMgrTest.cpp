@@ -43,14 +43,36 @@ TEST(AdsControllerMgrPick, TheFirstRunningSumAboveTheDrawPicksTheRuleSet) {
         const char* rate;
         int draw, index;
     } cases[] = {
-        {"30_70", 0, 0},  {"30_70", 29, 0}, {"30_70", 30, 1}, {"30_70", 99, 1},
-        {"20_30", 19, 0}, {"20_30", 49, 1}, {"20_30", 50, 0}, {"20_30", 99, 0}, // under 100: the first set
-        {"100", 99, 0},   {"0_100", 0, 1},  {"", 10, 0},
+        {"30_70", 0, 0},
+        {"30_70", 29, 0},
+        {"30_70", 30, 1},
+        {"30_70", 99, 1},
+        {"20_30", 19, 0},
+        {"20_30", 49, 1},
+        {"20_30", 50, 0},
+        {"20_30", 99, 0}, // under 100: the first set
+        {"100", 99, 0},
+        {"0_100", 0, 1},
+        {"", 10, 0},
+        // Not a rate: weights outside 0..100 or not numbers pick the first set, with no overflow.
+        {"-2147483648_-2147483648_100", 50, 0},
+        {"2147483647_2147483647", 50, 0},
+        {"30_x", 50, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.rate) + " draw " + std::to_string(c.draw));
         EXPECT_EQ(AdsControllerMgr::pickIndex(c.rate, c.draw), c.index);
     }
+}
+
+TEST(AdsControllerMgrRules, ABadRateIsNoRulesDocumentSoItIsNeverCached) {
+    const std::string config =
+        R"(,"config":[{"interstitial_start_level":1,"interstitial_interval":1,"interstitial_CD":1}]}])";
+    EXPECT_TRUE(AdsControllerMgr::IsRulesDocument(R"([{"channelname":"Default","rate":"100")" + config));
+    for (const char* rate : {"-2147483648_-2147483648_100", "101", "50_-1", "fifty", "50__50"})
+        EXPECT_FALSE(AdsControllerMgr::IsRulesDocument(R"([{"channelname":"Default","rate":")" +
+                                                       std::string(rate) + "\"" + config))
+            << rate;
 }
 
 TEST_F(AdsControllerMgrTest, StartsWithTheStoredRulesOrTheirDefaults) {
@@ -110,6 +132,12 @@ TEST_F(AdsControllerMgrTest, AFailedDecodeKeepsTheStoredRules) {
         {"a channel twice", "Taptap",
          R"([{"channelname":"Default","rate":"100","config":[]},{"channelname":"Default","rate":"100","config":[]}])"},
         {"not JSON", "Taptap", "<html>"},
+        {"a rate out of range", "Taptap",
+         R"([{"channelname":"Default","rate":"-2147483648_-2147483648_100","config":[{"interstitial_start_level":1,
+             "interstitial_interval":1,"interstitial_CD":1}]}])"},
+        {"an integer out of range", "Taptap",
+         R"([{"channelname":"Default","rate":"100","config":[{"interstitial_start_level":99999999999,
+             "interstitial_interval":1,"interstitial_CD":1}]}])"},
         {"text where an integer belongs", "Taptap",
          R"([{"channelname":"Default","rate":"100","config":[{"interstitial_start_level":"x",
              "interstitial_interval":1,"interstitial_CD":1}]}])"},
