@@ -58,6 +58,22 @@ std::optional<std::string> queryText(sqlite3* db, const char* sql, int& rc) {
     return text;
 }
 
+// The path as a file: URI names it (the characters a URI gives a meaning are escaped).
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::unique_ptr<Settings>& currentSlot() {
     static std::unique_ptr<Settings> store;
     return store;
@@ -71,8 +87,18 @@ Settings::Settings(std::string filePath) : filePath_(std::move(filePath)) {
         "; the settings of this run are kept in memory only, make the location writable";
     OpenResult result = openFile();
     if (result == OpenResult::Unwritable) {
+        const std::string problem = openProblem_;
         closeFile();
-        Log::warning(kTag, "cannot use " + filePath_ + " (" + openProblem_ + ")" + inMemory);
+        // A full disk or a read-only folder must not show a new player: what is stored is shown, and
+        // the run goes on in memory.
+        if (std::string note; readStoredValues(note)) {
+            Log::warning(kTag, "cannot write " + filePath_ + " (" + problem + "); the stored progress" +
+                                   note +
+                                   " is shown, but nothing of this run will be saved: free some space or "
+                                   "make the folder writable");
+        } else {
+            Log::warning(kTag, "cannot use " + filePath_ + " (" + problem + ")" + inMemory);
+        }
         return;
     }
     if (result == OpenResult::Opened) return;
@@ -233,7 +259,6 @@ Settings::OpenResult Settings::openFile() {
 
     // Only now that the file is known to be ours is it changed.
     if (readOnly) {
-        if (!isEmpty) loadValues();
         openProblem_ = "the file can only be read";
         return OpenResult::Unwritable;
     }
@@ -326,6 +351,31 @@ Settings::OpenResult Settings::loadValues() {
         Log::warning(kTag, std::to_string(skipped) + " entries of " + filePath_ +
                                " have an unknown type and were skipped; writing those keys replaces them");
     return OpenResult::Opened;
+}
+
+bool Settings::readStoredValues(std::string& note) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filePath_, ec)) return false;
+    // Read-only first, which also reads the log file of the last flushes. Where the index file beside the
+    // store cannot be made or grown (a full disk), the index is kept in memory; where there is none to
+    // read, the store is read as unchangeable, leaving out a log file's changes, if there are any.
+    const std::string uri = "file:" + uriPath(filePath_);
+    for (const char* mode : {"?mode=ro", "?mode=ro&readonly_shm=1", "?immutable=1"}) {
+        values_.clear();
+        bool isEmpty = false;
+        const bool read = sqlite3_open_v2((uri + mode).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                          nullptr) == SQLITE_OK &&
+                          checkSchema(isEmpty) == OpenResult::Opened &&
+                          (isEmpty || loadValues() == OpenResult::Opened);
+        closeFile();
+        if (!read) continue;
+        const auto logBytes = std::filesystem::file_size(filePath_ + "-wal", ec);
+        if (std::string_view(mode) == "?immutable=1" && !ec && logBytes > 0)
+            note = " (without the changes in " + filePath_ + "-wal)";
+        return true;
+    }
+    values_.clear();
+    return false;
 }
 
 void Settings::closeFile() {

@@ -24,8 +24,8 @@ class Settings {
 public:
     // Opens (or creates) the store at filePath. An empty path or ":memory:" gives a store that lives in
     // memory only. A file that is not a valid store is logged, moved aside to "<file>.corrupt-<n>" (never
-    // deleted) and replaced by an empty store. A location that cannot be written is logged and the store
-    // keeps working in memory.
+    // deleted) and replaced by an empty store. A location that cannot be written (a read-only folder, a
+    // full disk) is logged once and the store keeps working in memory, over the values stored there.
     explicit Settings(std::string filePath);
     ~Settings(); // flushes pending writes
     Settings(const Settings&) = delete;
@@ -109,6 +109,9 @@ private:
     OpenResult failOpen(int rc, const std::string& what); // tells a bad file from a bad location
     OpenResult checkSchema(bool& isEmpty);
     OpenResult loadValues();
+    // Reads the stored values without writing anything; false when there are none to read. note tells
+    // what could not be read.
+    bool readStoredValues(std::string& note);
     void closeFile();
     std::string moveFileAside(); // the new name, or empty on failure
     bool execute(const char* sql);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -276,6 +277,77 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndAnEmptyStoreTakesOver) {
     EXPECT_FALSE(store.hasKey("fresh"));
     EXPECT_TRUE(fs::exists(path + ".corrupt-1"));
     EXPECT_TRUE(fs::exists(path + ".corrupt-2"));
+}
+
+// What a store opened on a full disk shows, judged in a child whose files cannot grow (RLIMIT_FSIZE 0).
+struct FullDiskView {
+    int stars = -1, level = -1, savedLines = 0;
+    bool flushed = false;
+};
+
+FullDiskView openOnAFullDisk(const std::string& path) {
+    int channel[2];
+    if (pipe(channel) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &none);
+        FullDiskView view;
+        const int sink = engine::Log::addSink([&view](engine::LogLevel, std::string_view line) {
+            if (line.find("nothing of this run will be saved") != std::string_view::npos) ++view.savedLines;
+        });
+        {
+            Settings store(path);
+            view.stars = store.get(IntKey{"allStar"});
+            view.level = store.get(IntKey{"HuntPlayLevel", 1});
+            store.set(IntKey{"allStar"}, 99);
+            view.flushed = store.flush();
+        }
+        engine::Log::removeSink(sink);
+        (void)!write(channel[1], &view, sizeof view);
+        _exit(0);
+    }
+    close(channel[1]);
+    FullDiskView view;
+    if (read(channel[0], &view, sizeof view) != sizeof view) view = {};
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return view;
+}
+
+TEST_F(SettingsTest, AFullDiskShowsTheStoredProgressAndSaysOnceThatNothingIsSaved) {
+    const struct {
+        const char* name;
+        bool killed; // the last run was killed: its flushes are still in the log file beside the store
+    } cases[] = {{"after a quit", false}, {"after a kill", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir_ / (std::string(c.name) + ".db")).string();
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            auto* store = new Settings(path);
+            store->set(IntKey{"allStar"}, 7);
+            store->set(IntKey{"HuntPlayLevel"}, 12);
+            if (!store->flush()) _exit(2);
+            if (c.killed) std::raise(SIGKILL);
+            delete store;
+            _exit(0);
+        }
+        ASSERT_EQ(waitpid(child, nullptr, 0), child);
+        ASSERT_EQ(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0, c.killed);
+        const std::string before = readBytes(path);
+
+        const FullDiskView view = openOnAFullDisk(path);
+        EXPECT_EQ(view.stars, 7) << "not a new player's 0";
+        EXPECT_EQ(view.level, 12);
+        EXPECT_EQ(view.savedLines, 1);
+        EXPECT_TRUE(view.flushed) << "a run on a full disk goes on in memory";
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_EQ(Settings(path).get(IntKey{"allStar"}), 7) << "nothing of that run was written";
+    }
 }
 
 TEST_F(SettingsTest, UnwritableLocationIsLoggedAndTheStoreWorksInMemory) {
