@@ -172,11 +172,11 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
         failLoad("the level file of " + levelName + " was rejected");
         return false;
     }
-    const Rect* background = LoadLevelJson::find("background");
-    if (!background) {
-        failLoad("the level file of " + levelName + " has no \"background\" item");
+    if (const std::string reason = LoadLevelJson::unplayableReason(); !reason.empty()) {
+        failLoad("the level file of " + levelName + " " + reason);
         return false;
     }
+    const Rect* background = LoadLevelJson::find("background");
     mapWidth = background->width;
     mapHeight = background->height;
     // Each picture is bounded by itself; the level as a whole is bounded before anything is decoded.

@@ -28,6 +28,9 @@ public:
     static int LoadLevel(const std::string& levelName, const engine::AssetPackage& package);
     // The same for a level file's text.
     static int LoadLevelText(const std::string& text);
+    // Why the items read cannot make a level that can be won (no "background", a map or an item without
+    // a size, an item off the map, nothing to find), as the end of a sentence; empty when they can.
+    static std::string unplayableReason();
     // The item's rectangle, or null.
     static const engine::Rect* find(const std::string& itemName);
 };

@@ -341,13 +341,27 @@ TEST_F(GameControllerTest, HostilePackagesTakeTheLoadFailurePath) {
         {"g1-bomb",
          mira::test::withLyingFirstEntry(packageOf("g1-bomb", twoItems + std::string(10 << 20, ' ')), 100)},
         {"g1-overlap", withDirectory(localHeader(outerName, inner) + inner,
-                                  {{outerName, inner, 0},
-                                   {"x", "hello", static_cast<std::uint32_t>(30 + outerName.size())}})},
+                                     {{outerName, inner, 0},
+                                      {"x", "hello", static_cast<std::uint32_t>(30 + outerName.size())}})},
         {"g1-escape",
          mira::test::makeZip({{"Assets/Game1/Resources/../../../../g1-escape/g1-escape.json", twoItems},
                               {"../../g1-escape.json", twoItems}})},
         // Three 8 x 8 pictures, one pixel over the level's budget.
         {"g1-oversize", packageOf("g1-oversize", twoItems), 3 * 8 * 8 - 1},
+        // Level files that parse but can never be won.
+        {"g1-no-items", packageOf("g1-no-items", fileWith(background))},
+        {"g1-zero-width",
+         packageOf("g1-zero-width",
+                   fileWith(R"("map": {"background": {"x": 0, "y": 2000, "width": 0, "height": 4000}},
+                               "a": {"cup": {"x": 0, "y": 500, "width": 90, "height": 90}})"))},
+        {"g1-off-map",
+         packageOf("g1-off-map", fileWith(background + R"(, "a": {"cup": {"x": 500, "y": 500, "width": 90,
+                       "height": 90}, "pen": {"x": 4100, "y": 500, "width": 90, "height": 90}})"))},
+        {"g1-negative", packageOf("g1-negative", fileWith(background + R"(, "a": {"cup": {"x": 500, "y": 500,
+                        "width": -90, "height": 90}})"))},
+        {"g1-huge-number",
+         packageOf("g1-huge-number", fileWith(background + R"(, "a": {"cup": {"x": 1e300, "y": 500,
+                           "width": 90, "height": 90}})"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

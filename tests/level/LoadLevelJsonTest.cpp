@@ -47,8 +47,12 @@ TEST(LoadLevelJsonTest, RejectsWhatIsNotAWellFormedLevelFile) {
         {"not JSON", "{ nope", 0},
         {"an array", "[1, 2]", 0},
         {"a repeated name", R"({"skins": {"default": {"a": {"cup": {"x": 1, "y": 1, "width": 1, "height": 1}},
-            "b": {"cup": {"x": 2, "y": 2, "width": 2, "height": 2}}}}})", 1},
-        {"a text for a number", R"({"skins": {"default": {"a": {"cup": {"x": "1", "y": 1, "width": 1, "height": 1}}}}})", 0},
+            "b": {"cup": {"x": 2, "y": 2, "width": 2, "height": 2}}}}})",
+         1},
+        {"a text for a number",
+         R"({"skins": {"default": {"a": {"cup": {"x": "1", "y": 1, "width": 1, "height": 1}}}}})", 0},
+        {"a number past float",
+         R"({"skins": {"default": {"a": {"cup": {"x": 1e300, "y": 1, "width": 1, "height": 1}}}}})", 0},
     };
     for (const auto& c : cases) {
         LoadLevelJson::levelData = {{"stale", {}}};
