@@ -4,10 +4,14 @@
 
 #include <curl/curl.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -66,11 +70,46 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() {
     cancelAll();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (network_ && network_->joinable()) network_->join();
+    for (auto& request : attached_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(request->easy_));
+        freeTransfer(*request);
+    }
+    for (auto& request : toAttach_)
+        freeTransfer(*request);
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpClient& HttpClient::instance() {
     static HttpClient client;
+    // A forked child has no network thread and a transfer set caught at any point: it starts afresh,
+    // dropping the parent's transfers.
+    static const bool forkSafe = [] {
+        pthread_atfork([] { client.mutex_.lock(); }, [] { client.mutex_.unlock(); },
+                       [] {
+                           client.mutex_.unlock();
+                           (void)client.network_.release();
+                           for (auto* list : {&client.attached_, &client.toAttach_, &client.toDetach_,
+                                              &client.active_, &client.failedAtStart_})
+                               for (auto& request : *list)
+                                   request->easy_ = request->headerList_ = nullptr;
+                           client.attached_.clear();
+                           client.toAttach_.clear();
+                           client.toDetach_.clear();
+                           client.active_.clear();
+                           client.failedAtStart_.clear();
+                           client.finished_.clear();
+                           client.networkRunning_ = false;
+                           client.multi_ = curl_multi_init();
+                       });
+        return true;
+    }();
+    (void)forkSafe;
     return client;
 }
 
@@ -140,23 +179,98 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::shared_ptr<HttpRequest> requ
     request->headerList_ = list;
     if (list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_slist_free_all(list);
-        curl_easy_cleanup(easy);
-        request->easy_ = nullptr;
-        request->headerList_ = nullptr;
-        request->finish(HttpRequest::State::Failed, "cannot start transfer");
-        failedAtStart_.push_back(request);
-        return request;
-    }
     active_.push_back(request);
+    {
+        std::lock_guard lock(mutex_);
+        toAttach_.push_back(request);
+    }
+    wakeNetwork();
     return request;
+}
+
+void HttpClient::wakeNetwork() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!networkRunning_) {
+            // The last thread has ended its loop (or never ran); it may still be returning.
+            if (network_ && network_->joinable()) network_->join();
+            networkRunning_ = true;
+            network_ = std::make_unique<std::thread>([this] { runNetwork(); });
+        }
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::runNetwork() {
+    auto* multi = static_cast<CURLM*>(multi_);
+    // How long a wait may last without news; a wake-up from the main thread ends it at once.
+    constexpr int kIdleWaitMs = 1000;
+    for (;;) {
+        std::vector<std::shared_ptr<HttpRequest>> attach, detach;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_ || (attached_.empty() && toAttach_.empty())) {
+                // What is still attached or waiting is the destructor's to free.
+                networkRunning_ = false;
+                toDetach_.clear();
+                return;
+            }
+            attach.swap(toAttach_);
+            detach.swap(toDetach_);
+        }
+        std::vector<Finished> finished;
+        for (auto& request : attach) {
+            if (curl_multi_add_handle(multi, static_cast<CURL*>(request->easy_)) == CURLM_OK)
+                attached_.push_back(std::move(request));
+            else
+                finished.push_back({std::move(request), CURLE_FAILED_INIT, 0});
+        }
+        for (auto& request : detach) {
+            auto found = std::find(attached_.begin(), attached_.end(), request);
+            if (found == attached_.end()) continue;
+            curl_multi_remove_handle(multi, static_cast<CURL*>(request->easy_));
+            attached_.erase(found);
+            freeTransfer(*request);
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            auto found = std::find_if(attached_.begin(), attached_.end(),
+                                      [easy](const auto& request) { return request->easy_ == easy; });
+            assert(found != attached_.end());
+            if (found == attached_.end()) continue;
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            finished.push_back({*found, int(message->data.result), status});
+            curl_multi_remove_handle(multi, easy);
+            freeTransfer(**found);
+            attached_.erase(found);
+        }
+        if (!finished.empty()) {
+            {
+                std::lock_guard lock(mutex_);
+                std::move(finished.begin(), finished.end(), std::back_inserter(finished_));
+            }
+            finishedSignal_.notify_all();
+        }
+        if (!attached_.empty()) curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    }
+}
+
+void HttpClient::freeTransfer(HttpRequest& request) {
+    curl_easy_cleanup(static_cast<CURL*>(request.easy_));
+    curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
+    request.easy_ = nullptr;
+    request.headerList_ = nullptr;
 }
 
 std::size_t HttpClient::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<HttpRequest*>(user);
     const std::size_t length = size * count;
-    if (request.isDone()) return 0;
+    if (request.aborted_) return 0;
     std::string_view line(data, length);
     if (line.starts_with("HTTP/")) {
         // A new response begins (after a redirect or an interim 1xx).
@@ -182,17 +296,18 @@ std::size_t HttpClient::onHeader(char* data, std::size_t size, std::size_t count
 std::size_t HttpClient::onWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto& request = *static_cast<HttpRequest*>(user);
     const std::size_t length = size * count;
-    if (request.isDone()) return 0;
+    if (request.aborted_) return 0;
     if (request.body_.size() + length > request.maxBodyBytes_) {
         request.bodyTooLarge_ = true;
         return 0;
     }
     request.body_.append(data, length);
+    request.received_.store(request.body_.size(), std::memory_order_relaxed);
     return length;
 }
 
 void HttpClient::poll(int waitMilliseconds) {
-    releaseEnded();
+    detachAborted();
     if (!failedAtStart_.empty()) {
         auto failed = std::move(failedAtStart_);
         failedAtStart_.clear();
@@ -202,77 +317,58 @@ void HttpClient::poll(int waitMilliseconds) {
             if (auto onDone = std::move(request->onDone_)) onDone(*request);
         }
     }
-    if (active_.empty() || !multi_) return;
-    auto* multi = static_cast<CURLM*>(multi_);
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    if (waitMilliseconds > 0 && static_cast<std::size_t>(running) == active_.size()) {
-        curl_multi_poll(multi, nullptr, 0, waitMilliseconds, nullptr);
-        curl_multi_perform(multi, &running);
+    std::vector<Finished> finished;
+    {
+        std::unique_lock lock(mutex_);
+        if (waitMilliseconds > 0 && finished_.empty() && !active_.empty())
+            finishedSignal_.wait_for(lock, std::chrono::milliseconds(waitMilliseconds),
+                                     [this] { return !finished_.empty(); });
+        finished.swap(finished_);
     }
-    completeTransfers();
+    completeTransfers(std::move(finished));
 }
 
-void HttpClient::completeTransfers() {
-    auto* multi = static_cast<CURLM*>(multi_);
+void HttpClient::completeTransfers(std::vector<Finished> finished) {
     std::vector<std::shared_ptr<HttpRequest>> ended;
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        CURL* easy = message->easy_handle;
-        const CURLcode result = message->data.result;
-        auto found = std::find_if(active_.begin(), active_.end(),
-                                  [easy](const auto& request) { return request->easy_ == easy; });
-        assert(found != active_.end());
-        if (found == active_.end()) continue;
-        HttpRequest& request = **found;
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        request.status_ = status;
-        if (request.isDone()) {
-            // Aborted by its caller between polls; nothing to report.
-        } else if (request.bodyTooLarge_) {
+    for (Finished& done : finished) {
+        auto found = std::find(active_.begin(), active_.end(), done.request);
+        // Aborted by its caller meanwhile: nothing to report.
+        if (found == active_.end() || done.request->isDone()) continue;
+        HttpRequest& request = *done.request;
+        const auto result = static_cast<CURLcode>(done.result);
+        request.status_ = done.status;
+        if (request.bodyTooLarge_) {
             request.finish(HttpRequest::State::Failed, "body too large");
         } else if (result != CURLE_OK) {
             request.finish(HttpRequest::State::Failed,
                            request.errorBuffer_[0] ? request.errorBuffer_ : curl_easy_strerror(result));
-        } else if (status >= 400) {
-            request.finish(HttpRequest::State::Failed, "HTTP " + std::to_string(status));
+        } else if (done.status >= 400) {
+            request.finish(HttpRequest::State::Failed, "HTTP " + std::to_string(done.status));
         } else {
             request.finish(HttpRequest::State::Succeeded, {});
         }
-        ended.push_back(*found);
-    }
-    for (auto& request : ended) {
-        release(*request);
-        active_.erase(std::find(active_.begin(), active_.end(), request));
+        active_.erase(found);
+        ended.push_back(std::move(done.request));
     }
     // Completions run last: they may start or cancel requests.
     for (auto& request : ended) {
-        if (!request->succeeded() && request->error_ != "aborted")
+        if (!request->succeeded())
             Log::warning(kTag,
                          request->method_ + " " + loggableUrl(request->url_) + " failed: " + request->error_);
         if (auto onDone = std::move(request->onDone_)) onDone(*request);
     }
 }
 
-void HttpClient::release(HttpRequest& request) {
-    auto* easy = static_cast<CURL*>(request.easy_);
-    if (easy) {
-        if (multi_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
-        curl_easy_cleanup(easy);
+void HttpClient::detachAborted() {
+    auto aborted = std::stable_partition(active_.begin(), active_.end(),
+                                         [](const auto& request) { return !request->isDone(); });
+    if (aborted == active_.end()) return;
+    {
+        std::lock_guard lock(mutex_);
+        std::move(aborted, active_.end(), std::back_inserter(toDetach_));
     }
-    curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
-    request.easy_ = nullptr;
-    request.headerList_ = nullptr;
-}
-
-void HttpClient::releaseEnded() {
-    auto ended = std::stable_partition(active_.begin(), active_.end(),
-                                       [](const auto& request) { return !request->isDone(); });
-    for (auto it = ended; it != active_.end(); ++it)
-        release(**it);
-    active_.erase(ended, active_.end());
+    active_.erase(aborted, active_.end());
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t HttpClient::runningCount() const {
@@ -283,7 +379,7 @@ std::size_t HttpClient::runningCount() const {
 void HttpClient::cancelAll() {
     for (auto& request : active_)
         request->abort();
-    releaseEnded();
+    detachAborted();
     for (auto& request : failedAtStart_)
         request->onDone_ = nullptr;
     failedAtStart_.clear();

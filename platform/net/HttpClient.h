@@ -1,15 +1,20 @@
 #pragma once
 #include "platform/net/HttpRequest.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
-// HTTP over libcurl's multi interface, advanced by poll() on the main thread; no threads of its own.
-// Every request has a time-out covering the whole transfer and a bound on its body.
+// HTTP over libcurl's multi interface. The transfers run on a network thread of the client's own (started
+// with the first transfer, ended when none is left), so they go on while a frame stalls; poll() on the
+// main thread hands over the finished ones and calls their completions. Every request has a time-out
+// covering the whole transfer and a bound on its body.
 class HttpClient {
 public:
     static constexpr double kDefaultTimeoutSeconds = 4.0;
@@ -28,8 +33,8 @@ public:
     std::shared_ptr<HttpRequest> post(const std::string& url, std::string body,
                                       std::vector<std::string> headers, HttpRequest::Completion onDone = {});
 
-    // Call once per frame: advances the transfers and completes the finished ones, calling their completions.
-    // waitMilliseconds > 0 first waits up to that long for network activity (for loops outside the frame).
+    // Call once per frame: completes the transfers that have finished, calling their completions.
+    // waitMilliseconds > 0 first waits up to that long for one to finish (for loops outside the frame).
     void poll(int waitMilliseconds = 0);
 
     // Apply to requests started afterwards.
@@ -48,22 +53,46 @@ public:
     static long probeStatus(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
 
 private:
+    // A transfer the network thread has finished, waiting for the main thread.
+    struct Finished {
+        std::shared_ptr<HttpRequest> request;
+        int result; // the transfer's CURLcode
+        long status;
+    };
+
     std::shared_ptr<HttpRequest> start(std::shared_ptr<HttpRequest> request,
                                        const std::vector<std::string>& headers);
-    void completeTransfers();
-    void release(HttpRequest& request);
-    void releaseEnded();
-    // libcurl callbacks; user is the HttpRequest.
+    void completeTransfers(std::vector<Finished> finished);
+    void detachAborted();
+    // Hands a change to the network thread, starting it when it is not running.
+    void wakeNetwork();
+    void runNetwork();
+    static void freeTransfer(HttpRequest& request);
+    // libcurl callbacks, on the network thread; user is the HttpRequest.
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);
 
     void* multi_ = nullptr;
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
     std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
-    // Requests whose transfer is still attached to the multi handle.
+
+    // Main thread: requests started and not yet completed or aborted.
     std::vector<std::shared_ptr<HttpRequest>> active_;
     // Requests that failed before reaching the network; announced by the next poll().
     std::vector<std::shared_ptr<HttpRequest>> failedAtStart_;
+
+    // Between the threads, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable finishedSignal_;
+    std::vector<std::shared_ptr<HttpRequest>> toAttach_;
+    std::vector<std::shared_ptr<HttpRequest>> toDetach_;
+    std::vector<Finished> finished_;
+    bool networkRunning_ = false;
+    bool stopping_ = false;
+    std::unique_ptr<std::thread> network_;
+
+    // Network thread: transfers attached to the multi handle.
+    std::vector<std::shared_ptr<HttpRequest>> attached_;
 };
 
 } // namespace engine

@@ -10,12 +10,13 @@ HttpRequest::HttpRequest(std::string method, std::string url, Completion onDone)
 
 float HttpRequest::progress() const {
     if (state_ == State::Succeeded) return 1.0f;
-    if (contentLength_ <= 0) return -1.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(body_.size()) / contentLength_));
+    const long long length = contentLength_.load(std::memory_order_relaxed);
+    if (length <= 0) return -1.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(bytesReceived()) / double(length)));
 }
 
 std::string HttpRequest::takeBody() {
-    if (!isDone()) return {};
+    if (!isDone() || aborted_) return {};
     return std::exchange(body_, {});
 }
 
@@ -23,6 +24,7 @@ void HttpRequest::abort() {
     if (isDone()) return;
     onDone_ = nullptr;
     // The client detaches the transfer at its next poll; until then its callbacks refuse more data.
+    aborted_ = true;
     finish(State::Failed, "aborted");
 }
 

@@ -56,7 +56,9 @@ protected:
         LevelDataMgr::resetForTests();
         engine::NativeMessages::clear();
         engine::NativeMessages::install(engine());
-        engine().addSystem(engine::Engine::Phase::Network, [] { engine::HttpClient::instance().poll(); });
+        // The transfers run in real time beside the frames; a frame waits a little for them, as headless
+        // runs of the game do.
+        engine().addSystem(engine::Engine::Phase::Network, [] { engine::HttpClient::instance().poll(2); });
         engine::BuildSettings::instance().set("resourceBaseUrl", refusing_.base());
         native_ = &mira::test::RecordingNative::install();
         ads_ = engine::DesktopAds::plugInto(*native_, engine::DesktopAds::Availability::Ready);

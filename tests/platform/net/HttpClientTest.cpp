@@ -207,6 +207,21 @@ TEST_F(HttpClientTest, StallBeyondTimeOutFails) {
     }
 }
 
+TEST_F(HttpClientTest, ATransferGoesOnWhileAFrameStallsAndCompletesAtTheNextPoll) {
+    // A frame that stalls past the time-out must not cost a transfer the server has answered.
+    client_.setTimeoutSeconds(0.3);
+    int completions = 0;
+    auto request = client_.get(url("/text"), [&](const HttpRequest&) { ++completions; });
+    client_.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(request->state(), HttpRequest::State::Running) << "completed only between frames";
+    EXPECT_EQ(completions, 0);
+    client_.poll();
+    EXPECT_TRUE(request->succeeded()) << request->error();
+    EXPECT_EQ(request->body(), "hello mira");
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(HttpClientTest, DefaultTimeOutIsFourSeconds) {
     HttpClient fresh;
     const auto start = Clock::now();
