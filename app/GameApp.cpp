@@ -327,6 +327,10 @@ int GameApp::run() {
         // A script or an autoplayed level ends the run itself (bounded); otherwise 10 s of game time.
         double limit = options_.seconds.value_or(script_ || autoplay_ || dayAutoplay_ ? kScriptLimitSeconds + 1 : 10.0);
         while (!quit_ && engine_->time() + 1e-9 < limit) timedFrame(kHeadlessFrameSeconds);
+        if (autoplay_ && !autoplay_->finished() && !script_) {
+            Log::line("autoplay: the level did not end within " + std::to_string(int(limit)) + " s");
+            exitCode_ = 1;
+        }
     } else {
         auto last = std::chrono::steady_clock::now();
         while (!quit_) {

@@ -3,11 +3,12 @@
 #include "level/Chip.h"
 #include "level/FinishUI.h"
 #include "level/Focus.h"
+#include "level/Game1FingerController.h"
+#include "level/Game1UIController.h"
+#include "level/GameController.h"
+#include "level/LevelLoadFailWindow.h"
 #include "level/ScanItem.h"
 #include "level/SearchLight.h"
-#include "level/Game1UIController.h"
-#include "level/Game1FingerController.h"
-#include "level/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -37,13 +38,24 @@ constexpr double kPanSeconds = 0.5;
 constexpr double kCollectWaitSeconds = 2.0;
 constexpr double kFinishWaitSeconds = 5.0;
 
-// The finish screen's continue button once it shows, or null.
-Button* shownContinueButton() {
+// A button of a window of the level screen once it shows, or null.
+template <typename Window>
+Button* shownButton(Handle<Node> Game1UIController::*panel, Handle<Button> Window::*button) {
     Game1UIController* screen = Game1UIController::Instance();
-    Node* panel = screen ? screen->finishiPanel.get() : nullptr;
-    FinishUI* finish = panel ? panel->getComponent<FinishUI>() : nullptr;
-    Button* go = finish ? finish->continueBtn.get() : nullptr;
-    return go && go->node().activeInHierarchy() ? go : nullptr;
+    Node* node = screen ? (screen->*panel).get() : nullptr;
+    Window* window = node ? node->getComponent<Window>() : nullptr;
+    Button* shown = window ? (window->*button).get() : nullptr;
+    return shown && shown->node().activeInHierarchy() ? shown : nullptr;
+}
+
+// The load-failure window's way home.
+Button* shownLoadFailButton() {
+    return shownButton(&Game1UIController::LoadfailedPanel, &LevelLoadFailWindow::exitButton);
+}
+
+// The finish screen's continue button.
+Button* shownContinueButton() {
+    return shownButton(&Game1UIController::finishiPanel, &FinishUI::continueBtn);
 }
 
 Vec2 screenCentreOf(const Node& n) {
@@ -53,7 +65,9 @@ Vec2 screenCentreOf(const Node& n) {
 }
 } // namespace
 
-void LevelAutoplay::start() { startRoutine(play()); }
+void LevelAutoplay::start() {
+    startRoutine(play());
+}
 
 bool LevelAutoplay::flightEnded() const {
     GameController* session = GameController::Instance();
@@ -118,6 +132,17 @@ Routine LevelAutoplay::play() {
     });
     Handle<GameController> session(GameController::Instance());
     if (session->loadFailed()) {
+        // As a player would: the window's way home, then the run ends there.
+        Log::line("autoplay: the level did not load; leaving through the load-failure window");
+        const double since = Time::time();
+        co_await until(
+            [since] { return shownLoadFailButton() || Time::time() - since > kFinishWaitSeconds; });
+        if (shownLoadFailButton()) {
+            co_await seconds(LevelLoadFailWindow::showSeconds);
+            if (Button* shown = shownLoadFailButton()) co_await tapAt(screenCentreOf(shown->node()));
+        } else {
+            Log::line("autoplay: the load-failure window showed no way home");
+        }
         co_await until([] { return !Engine::current().scene(kLevelScene); });
         finish(1);
         co_return;
@@ -163,7 +188,8 @@ Routine LevelAutoplay::play() {
             collected = target && chip->Collected;
         }
         if (!collected) {
-            Log::line("autoplay: " + (target ? target->name() : std::string("an item")) + " would not collect");
+            Log::line("autoplay: " + (target ? target->name() : std::string("an item")) +
+                      " would not collect");
             finish(1);
             co_return;
         }
@@ -176,7 +202,8 @@ Routine LevelAutoplay::play() {
     const bool won = session && session->isWon();
     if (won) {
         const double since = Time::time();
-        co_await until([since] { return shownContinueButton() || Time::time() - since > kFinishWaitSeconds; });
+        co_await until(
+            [since] { return shownContinueButton() || Time::time() - since > kFinishWaitSeconds; });
         if (Button* go = shownContinueButton()) {
             const Vec2 at = screenCentreOf(go->node());
             Log::line("autoplay: continue on the finish screen");
@@ -251,7 +278,8 @@ ScriptRunner::Verb LevelAutoplay::expectSpotlightVerb() {
         Node* target = session->firstRemainingItem();
         Node* area = spot->tutorShowArea.get();
         auto* light = area && area->child(0) ? area->child(0)->getComponent<SearchLight>() : nullptr;
-        if (!target || !light || !light->hasHole) return std::string("expect-spotlight: no hole over an item");
+        if (!target || !light || !light->hasHole)
+            return std::string("expect-spotlight: no hole over an item");
         const Vec2 d = target->position().xy() - light->holeCenter;
         if (std::fabs(d.x) * 2 > light->holeSize.x || std::fabs(d.y) * 2 > light->holeSize.y)
             return "expect-spotlight: the spotlight is not on " + target->name();

@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 using namespace engine;
@@ -99,6 +101,11 @@ ScriptRunner::ScriptRunner(Driver driver) : driver_(std::move(driver)) {}
 void ScriptRunner::addVerb(const std::string& name, Verb verb) { verbs_[name] = std::move(verb); }
 
 bool ScriptRunner::load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        fail("script " + path + " is not a file");
+        return false;
+    }
     auto text = Resources::readFile(path);
     if (!text) {
         fail("cannot read script " + path);
@@ -113,6 +120,8 @@ bool ScriptRunner::loadText(const std::string& text) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // A script saved with Windows line ends.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         auto words = split(line);
         if (words.empty()) continue;
@@ -186,16 +195,25 @@ bool ScriptRunner::runStep(Step& step, double now) {
         if (!v) fail(where() + "not a number: " + w[i]);
         return v;
     };
+    // A number of seconds: a time cannot run backwards.
+    auto duration = [&](size_t i) -> std::optional<double> {
+        auto v = num(i);
+        if (v && *v < 0) {
+            fail(where() + "a time cannot be negative: " + w[i]);
+            return std::nullopt;
+        }
+        return v;
+    };
     double elapsed = now - stepStart_;
 
     if (verb == "wait") {
-        auto s = num(1);
+        auto s = duration(1);
         return !s || elapsed + 1e-9 >= *s;
     }
     if (verb == "wait-until") {
         double limit = 30;
         if (w.size() > 2) {
-            auto s = num(2);
+            auto s = duration(2);
             if (!s) return true;
             limit = *s;
         }
@@ -217,7 +235,7 @@ bool ScriptRunner::runStep(Step& step, double now) {
         }
         double hold = 0;
         if (verb == "long-press") {
-            auto s = num(2);
+            auto s = duration(2);
             if (!s) return true;
             hold = *s;
         }
@@ -243,7 +261,7 @@ bool ScriptRunner::runStep(Step& step, double now) {
         return true;
     }
     if (verb == "drag") {
-        auto x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4), s = num(5);
+        auto x1 = num(1), y1 = num(2), x2 = num(3), y2 = num(4), s = duration(5);
         if (!x1 || !y1 || !x2 || !y2 || !s) return true;
         Vec2 a{float(*x1), float(*y1)}, b{float(*x2), float(*y2)};
         if (stepPhase_ == 0) {
@@ -259,7 +277,7 @@ bool ScriptRunner::runStep(Step& step, double now) {
     }
     if (verb == "pinch") {
         // Two fingers around the screen centre, spreading (or closing) by FACTOR over S seconds.
-        auto factor = num(1), s = num(2);
+        auto factor = num(1), s = duration(2);
         if (!factor || !s) return true;
         Vec2 centre{float(Screen::width()) / 2, float(Screen::height()) / 2};
         float r0 = 100, r1 = 100 * float(*factor);
@@ -285,7 +303,10 @@ bool ScriptRunner::runStep(Step& step, double now) {
         return true;
     }
     if (verb == "key") {
-        if (driver_.keyDown) driver_.keyDown(w[1]);
+        if (!Input::isKeyName(w[1]))
+            fail(where() + "unknown key name \"" + w[1] + "\"");
+        else if (driver_.keyDown)
+            driver_.keyDown(w[1]);
         return true;
     }
     if (verb == "type") {

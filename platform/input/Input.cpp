@@ -480,6 +480,12 @@ void Input::pointerUp(int id, Vec2 screen) { enqueue({Queued::Kind::Up, id, scre
 void Input::pointerCancel(int id) { enqueue({Queued::Kind::Cancel, id, {}, 0, {}}); }
 void Input::cancelAllPointers() { enqueue({Queued::Kind::CancelAll, 0, {}, 0, {}}); }
 void Input::scrollWheel(float steps, Vec2 screen) { enqueue({Queued::Kind::Wheel, 0, screen, steps, {}}); }
+bool Input::isKeyName(std::string_view name) {
+    if (name.empty()) return false;
+    return normalizeKey(name) == sdlKeyName(SDLK_KP_ENTER) ||
+           SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
+}
+
 void Input::keyDown(std::string_view name) { enqueue({Queued::Kind::KeyDown, 0, {}, 0, normalizeKey(name)}); }
 void Input::keyUp(std::string_view name) { enqueue({Queued::Kind::KeyUp, 0, {}, 0, normalizeKey(name)}); }
 void Input::textInput(std::string_view utf8) {

@@ -74,6 +74,8 @@ public:
     // Typed text in UTF-8, possibly several code points (an input method's result).
     static void textInput(std::string_view utf8);
 
+    // Whether name (case ignored) names a key of the keyboard, as the key queries take it.
+    static bool isKeyName(std::string_view name);
     // Keys by name, case ignored: "K", "C", "Escape", "Space", "Return", "KeypadEnter", "Backspace", ...
     static bool getKeyDown(std::string_view name); // went down this frame
     static bool getKey(std::string_view name);     // held

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -61,8 +63,9 @@ protected:
 
 TEST_F(ScriptRunnerTest, StepsRunInOrderInGameTime) {
     ScriptRunner r(driver());
-    ASSERT_TRUE(r.loadText("wait 0.5   # half a second\n\ntap Canvas/Play\nscreenshot a.png\nset-setting allStar int 3\n"
-                           "expect-setting allStar 3\nlong-press Canvas/Play 0.65\nexpect-text Canvas/Play Play now\n"));
+    ASSERT_TRUE(r.loadText(
+        "wait 0.5   # half a second\n\ntap Canvas/Play\nscreenshot a.png\nset-setting allStar int 3\n"
+        "expect-setting allStar 3\nlong-press Canvas/Play 0.65\nexpect-text Canvas/Play Play now\n"));
     double start = Time::time();
     run(r);
     EXPECT_FALSE(r.failed()) << r.error();
@@ -97,6 +100,10 @@ TEST_F(ScriptRunnerTest, FailuresNameTheirLine) {
          "line 1: not an int from -2147483648 to 2147483647: 99999999999999999999"},
         {"set-setting k int 2.5\n", "line 1: not an int from -2147483648 to 2147483647: 2.5"},
         {"set-setting k float 1e39\n", "line 1: not a finite float: 1e39"},
+        {"wait 0.1\nwait -1\n", "line 2: a time cannot be negative: -1"},
+        {"drag 10 10 50 50 -0.5\n", "line 1: a time cannot be negative: -0.5"},
+        {"long-press Canvas/Play -2\n", "line 1: a time cannot be negative: -2"},
+        {"key Kay\n", "line 1: unknown key name \"Kay\""},
     };
     for (auto& c : cases) {
         ScriptRunner r(driver());
@@ -106,6 +113,22 @@ TEST_F(ScriptRunnerTest, FailuresNameTheirLine) {
         EXPECT_EQ(r.error(), c.error);
         EXPECT_EQ(r.exitCode(), 1);
     }
+}
+
+TEST_F(ScriptRunnerTest, WindowsLineEndsRunAndAFolderIsNoScript) {
+    ScriptRunner r(driver());
+    ASSERT_TRUE(r.loadText(
+        "set-setting k int 3\r\nkey Escape\r\nkey KeypadEnter\r\n# done\r\nexpect-setting k 3\r\n"));
+    run(r);
+    EXPECT_FALSE(r.failed()) << r.error();
+    EXPECT_EQ(r.exitCode(), 0);
+
+    ScriptRunner folder(driver());
+    const char* tmp = std::getenv("MIRA_TEST_TMP");
+    const std::string dir = tmp && *tmp ? tmp : "/tmp";
+    EXPECT_FALSE(folder.load(dir));
+    EXPECT_TRUE(folder.failed());
+    EXPECT_EQ(folder.error(), "script " + dir + " is not a file");
 }
 
 TEST_F(ScriptRunnerTest, BadLinesAreRefusedWhenLoading) {
