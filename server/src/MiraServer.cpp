@@ -2,7 +2,10 @@
 
 #include "platform/core/Log.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <fstream>
@@ -35,6 +38,31 @@ std::string pathForLog(const httplib::Request& request) {
     return path.size() > 200 ? path.substr(0, 200) + "..." : path;
 }
 
+// The HTTP library listens with a backlog of 5: a burst of connections (the owners of a game's start, or
+// many games at once) overflows it, and every connection over it is retried a second or more later or
+// hangs. Listening again on the same socket raises the backlog; the library keeps the socket to itself,
+// so it is found among the open ones as the listening socket on our port.
+void raiseBacklog(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening) {
+            continue;
+        }
+        sockaddr_in address{};
+        length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            address.sin_family != AF_INET || ntohs(address.sin_port) != port) {
+            continue;
+        }
+        if (::listen(fd, MiraServer::kListenBacklog) != 0) {
+            logWarning("cannot raise the listen backlog; a burst of connections may wait a second");
+        }
+        return;
+    }
+    logWarning("the listening socket was not found; a burst of connections may wait a second");
+}
+
 bool readFile(const std::filesystem::path& file, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -59,6 +87,7 @@ MiraServer::~MiraServer() {
 }
 
 void MiraServer::installHandlers() {
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
     http_->set_payload_max_length(kMaxRequestBodyBytes);
 
     http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -124,6 +153,8 @@ int MiraServer::bind(int port) {
     }
     if (port_ < 0) {
         logWarning("cannot bind 127.0.0.1:" + std::to_string(port) + ", choose another --port or 0");
+    } else {
+        raiseBacklog(port_);
     }
     return port_;
 }

@@ -29,6 +29,11 @@ public:
     };
 
     static constexpr const char* kVerifyPath = "/anti/identity/check";
+    // Connections answered at the same time: a slow answer (--delay-ms) or a kept-alive connection holds
+    // one while the others go on.
+    static constexpr size_t kServingThreads = 256;
+    // Connections the kernel holds for the server before it accepts them.
+    static constexpr int kListenBacklog = 1024;
     static constexpr size_t kMaxRequestBodyBytes = size_t{64} * 1024;
 
     explicit MiraServer(Config config);

@@ -2,12 +2,15 @@
 #include "Md5.h"
 
 #include "platform/core/Log.h"
+#include "platform/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +280,51 @@ TEST_F(MiraServerTest, LogNeverShowsSecretNameOrNumber) {
         EXPECT_EQ(line.find("Testname"), std::string::npos) << line;
         EXPECT_EQ(line.find("11010519491231002X"), std::string::npos) << line;
     }
+}
+
+// Many games starting at once against one server, each answer slow: every download of a level package
+// arrives whole within the game's time-out. The package has the size of the start-up package, so the
+// test measures connections, not the sanitizers' copying; bench_ServerLoadBench downloads the largest
+// real level.
+TEST(MiraServerLoadTest, TwoHundredConcurrentDownloadsOfALevelPackageAllArrive) {
+    constexpr int kClients = 200;
+    constexpr int kDelayMs = 200;
+    const fs::path root = makeTempDir("load") / "tree";
+    std::string package(std::size_t{16} << 10, '\0');
+    for (std::size_t i = 0; i < package.size(); ++i)
+        package[i] = char((i * 2654435761u) >> 13);
+    writeFile(root / "resource/inookfind/test/Android/g1-01-kitchen", package);
+    MiraServer::Config config{root, {kSecret, kAppId}, kDelayMs, {}, [] {
+                                  return CalendarDate{2026, 6, 15};
+                              }};
+    MiraServer server(std::move(config));
+    const int port = server.start(0);
+    ASSERT_GT(port, 0);
+
+    // The game's client, 4 s for the whole transfer. Made after the server, it goes first: its kept-alive
+    // connections close, so the server stops at once.
+    engine::HttpClient client;
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(port) + "/resource/inookfind/test/Android/g1-01-kitchen";
+    std::vector<std::shared_ptr<engine::HttpRequest>> downloads;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kClients; ++i)
+        downloads.push_back(client.get(url));
+    for (int i = 0; i < 2000 && client.runningCount() > 0; ++i)
+        client.poll(10);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    int failed = 0;
+    for (const auto& download : downloads)
+        if (!download->succeeded() || download->body() != package) {
+            if (failed++ == 0) ADD_FAILURE() << "a download failed: " << download->error();
+        }
+    EXPECT_EQ(failed, 0);
+    const double megabytes = double(package.size()) * kClients / (1 << 20);
+    std::printf(
+        "mira-server: %d concurrent downloads of %zu bytes (answers %d ms late) in %.2f s: %.0f MB/s\n",
+        kClients, package.size(), kDelayMs, seconds, megabytes / seconds);
+    testing::Test::RecordProperty("MegabytesPerSecond", int(megabytes / seconds));
+    fs::remove_all(root.parent_path());
 }
 
 } // namespace
