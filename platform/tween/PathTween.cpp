@@ -29,7 +29,7 @@ Vec3 PathTween::pointAt(float distance) const {
 
 void PathTween::apply(float loopTime, float, bool) {
     float d = duration();
-    float f = d > 0 ? loopTime / d : 1.0f;
+    float f = shownFraction(d > 0 ? loopTime / d : 1.0f);
     Vec3 p = f >= 1.0f ? points_.back() : pointAt(Ease::evaluate(ease_, f) * length_);
     if (setter_) setter_(p);
 }

@@ -10,12 +10,19 @@ Sequence::Sequence() : Tween(0) { ease_ = EaseType::Linear; }
 void Sequence::add(float start, const TweenPtr& tween) {
     if (!tween) return;
     tween->nested_ = true;
+    if (motion_ != Motion::Plain && tween->motion() == Motion::Plain) tween->setMotion(motion_);
     // Killing by target reaches a sequence through its first member's target.
     if (!target() && tween->target()) setTarget(tween->target());
     float full = tween->fullDuration();
     if (!std::isfinite(full)) full = tween->delay() + tween->duration(); // endless loops play once
     items_.push_back({start, tween, nullptr});
     length_ = std::max(length_, start + full);
+}
+
+Tween* Sequence::setMotion(Motion motion) {
+    for (Item& item : items_)
+        if (item.tween && item.tween->motion() == Motion::Plain) item.tween->setMotion(motion);
+    return Tween::setMotion(motion);
 }
 
 Sequence* Sequence::append(const TweenPtr& tween) {

@@ -24,6 +24,8 @@ public:
     Sequence* appendCallback(std::function<void()> fn);
     Sequence* insertCallback(float atSeconds, std::function<void()> fn);
     float duration() const override { return length_; }
+    // Also given to every member without a motion of its own, now and as they are added.
+    Tween* setMotion(Motion motion) override;
 
 protected:
     void apply(float loopTime, float prevLoopTime, bool forward) override;

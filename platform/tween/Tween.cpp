@@ -37,6 +37,11 @@ Tween* Tween::setTarget(const Object* target) {
     return this;
 }
 
+Tween* Tween::setMotion(Motion motion) {
+    motion_ = motion;
+    return this;
+}
+
 float Tween::fullDuration() const {
     if (loops_ < 0) return infinite;
     return delay_ + duration() * float(loops_);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Object.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/MotionPolicy.h"
 
 #include <functional>
 #include <limits>
@@ -26,10 +27,14 @@ public:
     Tween* onUpdate(std::function<void()> fn);
     // The object whose tweens Tweens::kill(object) stops; a tween whose target is gone ends quietly.
     Tween* setTarget(const Object* target);
+    // What the tween shows under reduced motion (MotionPolicy); a sequence passes it on to the members
+    // that have none of their own.
+    virtual Tween* setMotion(Motion motion);
 
     const Object* target() const { return targetId_; }
     bool targetAlive() const { return !targetId_ || target_.get() != nullptr; }
     EaseType ease() const { return ease_; }
+    Motion motion() const { return motion_; }
     float delay() const { return delay_; }
     int loops() const { return loops_; }
     // One loop, without the delay.
@@ -59,8 +64,12 @@ protected:
     // Applies the captured start state again (only called after startup).
     virtual void rewind() {}
 
+    // The fraction of its loop a tween shows at the fraction f of its time, under the motion policy.
+    float shownFraction(float f) const { return MotionPolicy::shownFraction(motion_, ease_, f); }
+
     float duration_ = 0;
     EaseType ease_ = EaseType::Unset;
+    Motion motion_ = Motion::Plain;
 
 private:
     friend class TweenRunner;

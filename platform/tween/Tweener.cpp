@@ -28,7 +28,7 @@ void Tweener::startup() {
 
 void Tweener::apply(float loopTime, float, bool) {
     float d = duration();
-    float f = d > 0 ? loopTime / d : 1.0f;
+    float f = shownFraction(d > 0 ? loopTime / d : 1.0f);
     float e = Ease::evaluate(ease_, f);
     TweenValue out = start_;
     for (int i = 0; i < components_; ++i) out.v[i] = start_.v[i] + (end_.v[i] - start_.v[i]) * e;

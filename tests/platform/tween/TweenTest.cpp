@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/tween/MotionPolicy.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/tween/Tweens.h"
 
@@ -210,3 +211,63 @@ TEST_F(TweenTest, KillingASequenceByTheTargetOfItsFirstMember) {
 }
 
 } // namespace
+
+// Reduced motion changes what a tween shows, never when it ends: each case samples the x a tween from 0
+// to 100 shows a third of the way through, and when its completion comes.
+TEST_F(TweenTest, ReducedMotionCutsOrHoldsTheValueButKeepsTheTiming) {
+    struct Case {
+        const char* name;
+        Motion motion;
+        EaseType ease;
+        bool reduced;
+        float shownAtAThird; // NaN: somewhere strictly between the ends
+    } cases[] = {
+        {"plain, off", Motion::Plain, EaseType::Linear, false, 100.0f / 3},
+        {"plain, reduced", Motion::Plain, EaseType::Linear, true, 100.0f / 3},
+        {"springy, off", Motion::Plain, EaseType::OutBack, false, NAN},
+        {"springy, reduced: a cut", Motion::Plain, EaseType::OutBack, true, 100},
+        {"elastic, reduced: a cut", Motion::Plain, EaseType::OutElastic, true, 100},
+        {"flourish, off", Motion::Flourish, EaseType::Linear, false, 100.0f / 3},
+        {"flourish, reduced: held", Motion::Flourish, EaseType::Linear, true, 0},
+        {"glide, reduced: a cut", Motion::Glide, EaseType::OutQuad, true, 100},
+    };
+    for (const auto& c : cases) {
+        MotionPolicy::setReduced(c.reduced);
+        Node* n = Node::createUi(c.name);
+        bool done = false;
+        Tweens::moveLocalX(*n, 100, 0.6f)->setEase(c.ease)->setMotion(c.motion)->onComplete([&done] { done = true; });
+        runFor(0.2);
+        if (std::isnan(c.shownAtAThird)) {
+            EXPECT_GT(n->localPosition().x, 0) << c.name;
+            EXPECT_LT(n->localPosition().x, 100) << c.name;
+        } else {
+            EXPECT_NEAR(n->localPosition().x, c.shownAtAThird, 2.0f) << c.name;
+        }
+        EXPECT_FALSE(done) << c.name;
+        EXPECT_NEAR(timeUntil(done), 0.4, 0.02) << c.name;
+        EXPECT_FLOAT_EQ(n->localPosition().x, c.motion == Motion::Flourish && c.reduced ? 0.0f : 100.0f) << c.name;
+    }
+    MotionPolicy::setReduced(false);
+}
+
+TEST_F(TweenTest, ASequencePassesItsMotionToItsMembersAndKeepsItsCallbacksOnTime) {
+    MotionPolicy::setReduced(true);
+    Node* shaken = node();
+    Node* moved = Node::createUi("moved");
+    auto shake = Tweens::sequence();
+    shake->append(Tweens::rotateLocal(*shaken, {0, 0, 20}, 0.1f));
+    shake->setMotion(Motion::Flourish);
+    shake->append(Tweens::rotateLocal(*shaken, {0, 0, -20}, 0.1f));
+    // A member's own motion stays its own.
+    shake->join(Tweens::moveLocalX(*moved, 50, 0.1f)->setMotion(Motion::Glide));
+    double calledAt = -1;
+    shake->appendCallback([&calledAt] { calledAt = Time::time(); });
+    const double start = Time::time();
+    runFor(0.15);
+    EXPECT_NEAR(shaken->localEulerAngles().z, 0, 1e-3);
+    EXPECT_FLOAT_EQ(moved->localPosition().x, 50);
+    runFor(0.2);
+    EXPECT_NEAR(shaken->localEulerAngles().z, 0, 1e-3);
+    EXPECT_NEAR(calledAt - start, 0.2, 0.03);
+    MotionPolicy::setReduced(false);
+}
