@@ -9,6 +9,8 @@ using namespace engine;
 
 Routine Typewriter::type(Handle<Text> label, std::string text, int charactersPerFrame) {
     const size_t total = Utf8::codePointCount(text);
+    // Sized for the whole line from the first letter, so a larger text does not shrink as it grows.
+    if (Text* target = label.get()) target->setFitText(text);
     for (size_t shown = 0; shown < total;) {
         shown += size_t(std::max(charactersPerFrame, 1));
         Text* target = label.get();

@@ -270,10 +270,10 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                 float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
                 if (sx < 1e-4f || sy < 1e-4f) continue;
                 TextStyle style;
-                style.pixelSize = std::max(1, int(std::lround(float(text->fontSize()) * sy)));
                 style.wrapWidthPixels = text->wrap() ? std::max(1, int(r.width * sx)) : 0;
                 style.align = horizontalOf(text->alignment());
                 style.bold = text->bold();
+                style.pixelSize = fittedPixelSize(*text, style, r.width * sx, r.height * sy, sy);
                 auto texture = text_.render(text->text(), style);
                 if (!texture || texture->isEmpty()) continue;
                 float tw = float(texture->width()) / sx, th = float(texture->height()) / sy;
@@ -317,6 +317,33 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
         }
     }
     for (size_t i = 0; i < node.childCount(); ++i) drawUiNode(*node.child(i), worldToScreen, alpha, clip, time);
+}
+
+int SceneRenderer::fittedPixelSize(Text& text, TextStyle style, float widthPixels, float heightPixels, float sy) {
+    const int base = std::max(1, int(std::lround(float(text.fontSize()) * sy)));
+    const float scale = Text::sizeScale();
+    Text::Fit& fit = text.fit_;
+    const int w = int(widthPixels), h = int(heightPixels);
+    if (fit.chosenPixels > 0 && fit.revision == text.revision_ && fit.scale == scale && fit.basePixels == base &&
+        fit.widthPixels == w && fit.heightPixels == h)
+        return fit.chosenPixels;
+    int chosen = base;
+    if (scale > 1) {
+        const std::string& full = text.fitText_;
+        const bool typing = !full.empty() && full.compare(0, text.text_.size(), text.text_) == 0;
+        const std::string& measured = typing ? full : text.text_;
+        // From the scaled size down, a few percent a step, to the first that fits; the label's own size
+        // is where it stops (it is drawn there today, fitting or not).
+        const int step = std::max(1, base / 25);
+        for (chosen = std::max(base, int(std::lround(float(text.fontSize()) * scale * sy))); chosen > base;
+             chosen = std::max(base, chosen - step)) {
+            style.pixelSize = chosen;
+            const Vec2 size = text_.measure(measured, style);
+            if (size.x <= widthPixels + 1 && size.y <= heightPixels + 1) break;
+        }
+    }
+    fit = {text.revision_, scale, base, w, h, chosen};
+    return chosen;
 }
 
 void SceneRenderer::drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,

@@ -17,6 +17,7 @@ class Node;
 class ParticleBurst;
 class RenderDevice;
 class SpriteRenderer;
+class Text;
 class Texture;
 
 // Turns the loaded scenes into one draw list per frame: for each camera in depth order its world
@@ -44,6 +45,10 @@ private:
     void drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip, double time);
     void drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,
                        std::optional<Rect> clip);
+    // The size a label draws at: its own, or under a larger text scale the largest up to the scaled one
+    // at which it still fits its rect (widthPixels x heightPixels); remembered on the label until it or
+    // the rect changes.
+    int fittedPixelSize(Text& text, TextStyle style, float widthPixels, float heightPixels, float sy);
     void collect(Node& node);
     const std::shared_ptr<Texture>& dotTexture();
 

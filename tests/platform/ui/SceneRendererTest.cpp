@@ -163,3 +163,46 @@ TEST_F(SceneRendererTest, OverlayHoleTakesTheEllipseOrTheHoleSpritesOwnRect) {
 }
 
 } // namespace
+
+// A larger text scale draws every label larger, as far as its rect lets it: never below its own size,
+// never taller or wider than its rect when its own size fits, one size for a line being typed.
+TEST_F(SceneRendererTest, ALargerTextScaleGrowsEachLabelAsFarAsItsRectHolds) {
+    Node* canvasNode = Node::createUi("Canvas");
+    canvasNode->addComponent<Canvas>(); // 0.1 pixel per canvas unit on this screen
+    auto label = [&](const char* name, Vec2 size, const char* words) {
+        auto* text = Node::createUi(name, canvasNode, size)->addComponent<Text>();
+        text->setText(words);
+        text->setFontSize(200); // 20 pixels
+        return text;
+    };
+    Text* roomy = label("roomy", {1400, 900}, "Mira");
+    Text* tight = label("tight", {1400, 260}, "Mira's home");
+    Text* typed = label("typed", {1400, 600}, "Mira");
+    typed->setFitText("Mira finds every cup and spoon in the kitchen before the tea gets cold");
+    struct Case {
+        float scale;
+        int roomy, typedPrefix;
+    } cases[] = {{1.0f, 20, 20}, {1.25f, 25, -1}};
+    for (const auto& c : cases) {
+        Text::setSizeScale(c.scale);
+        draw();
+        EXPECT_EQ(roomy->drawnPixelSize(), c.roomy) << c.scale;
+        EXPECT_GE(tight->drawnPixelSize(), 20) << c.scale;
+        TextStyle style;
+        style.pixelSize = tight->drawnPixelSize();
+        style.wrapWidthPixels = 140;
+        EXPECT_LE(renderer_.textRenderer().measure(tight->text(), style).y, 27) << "the tight label fits its 26 pixels";
+        const int prefixSize = typed->drawnPixelSize();
+        if (c.typedPrefix > 0) {
+            EXPECT_EQ(prefixSize, c.typedPrefix);
+        }
+        if (c.scale > 1) {
+            EXPECT_LT(tight->drawnPixelSize(), 25) << "grown as far as it fits, not further";
+        }
+        typed->setText(typed->fitText());
+        draw();
+        EXPECT_EQ(typed->drawnPixelSize(), prefixSize) << "the typed line keeps its size as it grows";
+        typed->setText("Mira");
+    }
+    Text::setSizeScale(1);
+}
