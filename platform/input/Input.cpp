@@ -188,6 +188,7 @@ void move(int id, Vec2 screen) {
     const Vec2 before = p->position;
     p->position = screen;
     if (!p->simulated && id == kMouse) state().primaryPosition = screen;
+    if (p->claimed) return;
     if (DragHandler* drag = dragHandlerOf(p->dragTarget.get())) {
         const float threshold = Input::dragThresholdCentimetres * Input::pixelsPerCentimetre();
         if (p->dragging) {
@@ -230,6 +231,7 @@ void release(int id, Vec2 screen, bool cancelled) {
     const Vec2 last = p.position;
     if (!cancelled) p.position = screen;
     s.pointers.erase(it);
+    if (p.claimed) return;
     if (DragHandler* drag = p.dragging ? dragHandlerOf(p.dragTarget.get()) : nullptr) {
         if (p.position != last) drag->onDrag(p.position - last);
         drag->onEndDrag();
@@ -478,6 +480,19 @@ void Input::pointerDown(int id, Vec2 screen) { enqueue({Queued::Kind::Down, id, 
 void Input::pointerMove(int id, Vec2 screen) { enqueue({Queued::Kind::Move, id, screen, 0, {}}); }
 void Input::pointerUp(int id, Vec2 screen) { enqueue({Queued::Kind::Up, id, screen, 0, {}}); }
 void Input::pointerCancel(int id) { enqueue({Queued::Kind::Cancel, id, {}, 0, {}}); }
+void Input::claimPointer(int id) {
+    Input::Pointer* p = findPointer(id);
+    if (!p || p->claimed) return;
+    p->claimed = true;
+    Input::Pointer copy = *p;
+    p->pressed.reset();
+    p->dragTarget.reset();
+    if (copy.pressed && !copy.exited)
+        if (auto* h = handlerOf(copy.pressed.get())) h->onPointerExit(eventFor(copy, nullptr));
+    if (DragHandler* drag = copy.dragging ? dragHandlerOf(copy.dragTarget.get()) : nullptr) drag->onEndDrag();
+    forEachRecognizer([&](GestureRecognizer& g) { g.pointerCancelled(copy); });
+}
+
 void Input::cancelAllPointers() { enqueue({Queued::Kind::CancelAll, 0, {}, 0, {}}); }
 void Input::scrollWheel(float steps, Vec2 screen) { enqueue({Queued::Kind::Wheel, 0, screen, steps, {}}); }
 bool Input::isKeyName(std::string_view name) {

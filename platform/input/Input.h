@@ -51,6 +51,7 @@ public:
         bool exited = false;
         Handle<Component> dragTarget; // the DragHandler above the UI hit, if any
         bool dragging = false;        // moved past the drag threshold: no click at the release
+        bool claimed = false;         // taken by claimPointer: only its position still changes
     };
 
     // Consumes the queue every frame in Engine::Phase::Input and clears all pointer and key state.
@@ -67,6 +68,10 @@ public:
     static void pointerCancel(int id);
     // Cancels every pointer (the window lost focus).
     static void cancelAllPointers();
+    // Takes a pointer that is down from everything that had it, now: what it pressed gets an exit (and no
+    // up or click later), a drag it made ends, every gesture sees it cancelled. It stays in pointers(),
+    // following the finger, until it is released. For a hold that turns into something else (a loupe).
+    static void claimPointer(int id);
     // Desktop pinch: each step scales the simulated finger distance by 1.1 (positive spreads them).
     static void scrollWheel(float steps, Vec2 screen);
     static void keyDown(std::string_view name);

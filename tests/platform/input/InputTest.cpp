@@ -1,5 +1,6 @@
 #include "InputFixture.h"
 
+#include "platform/input/PanGesture.h"
 #include "platform/input/PhysicsRaycaster.h"
 #include "platform/input/TapGesture.h"
 #include "platform/physics/BoxCollider.h"
@@ -134,3 +135,36 @@ TEST_F(InputTest, SdlEventsBecomePointersWithYFlippedAndKeysByName) {
 }
 
 } // namespace
+
+// A hold that becomes something else takes its pointer: the handler it pressed gets an exit and no click,
+// a pan it started is cancelled, and only its position follows the finger until it lifts.
+TEST_F(InputTest, AClaimedPointerClicksNothingAndLeavesTheGestures) {
+    auto* image = picture("item", {360, 640}, {100, 100});
+    auto* handler = image->node().addComponent<mira::test::RecordingHandler>();
+    auto* pan = engine::Node::create("gestures")->addComponent<engine::PanGesture>();
+    std::vector<engine::GestureRecognizer::State> states;
+    pan->onStateChanged.add([&states](engine::GestureRecognizer& g) { states.push_back(g.state()); });
+    engine::Input::pointerDown(1, {100, 300}); // on no UI: the pan sees it
+    engine::Input::pointerDown(0, {360, 640}); // on the item
+    frames();
+    engine::Input::pointerMove(1, {140, 300});
+    frames();
+    ASSERT_FALSE(states.empty());
+    engine::Input::claimPointer(0);
+    engine::Input::claimPointer(1);
+    EXPECT_EQ(handler->log, "dx");
+    EXPECT_EQ(states.back(), engine::GestureRecognizer::State::Cancelled);
+    const size_t seen = states.size();
+    engine::Input::pointerMove(1, {200, 300});
+    engine::Input::pointerMove(0, {365, 640});
+    frames();
+    ASSERT_NE(engine::Input::pointer(0), nullptr);
+    EXPECT_EQ(engine::Input::pointer(0)->position, engine::Vec2(365, 640));
+    EXPECT_TRUE(engine::Input::pointer(0)->claimed);
+    engine::Input::pointerUp(0, {360, 640});
+    engine::Input::pointerUp(1, {200, 300});
+    frames();
+    EXPECT_EQ(handler->log, "dx") << "released over what it pressed, all the same no up and no click";
+    EXPECT_EQ(states.size(), seen);
+    EXPECT_EQ(engine::Input::pointer(0), nullptr);
+}
