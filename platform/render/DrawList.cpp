@@ -11,7 +11,7 @@ namespace engine {
 
 bool DrawList::Command::covers(const Rect& screen) const {
     if (kind != Kind::Quad || blend != BlendMode::Alpha || fill == FillMethod::Radial360 ||
-        material == Material::WindSway)
+        material == Material::WindSway || discClipped)
         return false;
     if (fill != FillMethod::None && fillAmount < 1) return false;
     // Alpha below the last byte step blends.
@@ -54,6 +54,13 @@ DrawList::Command& DrawList::Command::withBlend(BlendMode mode) {
 DrawList::Command& DrawList::Command::withClip(Rect screenPixels) {
     clipped = true;
     clip = screenPixels;
+    return *this;
+}
+
+DrawList::Command& DrawList::Command::withDiscClip(Vec2 centrePixels, float radiusPixels) {
+    discClipped = true;
+    discCentre = centrePixels;
+    discRadius = std::max(0.0f, radiusPixels);
     return *this;
 }
 

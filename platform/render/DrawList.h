@@ -46,6 +46,10 @@ public:
         BlendMode blend = BlendMode::Alpha;
         bool clipped = false;
         Rect clip; // screen pixels; used when clipped
+        // A quad (a text too) shows only inside this disc, screen pixels, when discClipped; overlays ignore it.
+        bool discClipped = false;
+        Vec2 discCentre;
+        float discRadius = 0;
 
         FillMethod fill = FillMethod::None;
         float fillAmount = 1; // 0..1
@@ -67,6 +71,7 @@ public:
         Command& withSource(Rect sourcePixels);
         Command& withBlend(BlendMode mode);
         Command& withClip(Rect screenPixels);
+        Command& withDiscClip(Vec2 centrePixels, float radiusPixels);
         // amount 0..1; origin Left or Right.
         Command& withHorizontalFill(float amount, FillOrigin origin = FillOrigin::Left);
         // amount 0..1; origin Bottom or Top.
@@ -110,6 +115,8 @@ public:
     std::size_t size() const { return commands_.size(); }
     bool isEmpty() const { return commands_.empty(); }
     const std::vector<Command>& commands() const { return commands_; }
+    // A command already in the list, to add options to it later.
+    Command& at(std::size_t index) { return commands_[index]; }
 
 private:
     std::vector<Command> commands_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -283,6 +284,8 @@ void RenderDevice::execute(const DrawList& list) {
         if (!setClip(command, screenHeight)) continue; // clipped away entirely
         if (command.kind == DrawList::Kind::Overlay) {
             drawOverlay(command, texture, float(screenHeight));
+        } else if (command.discClipped) {
+            drawInDisc(command, texture, float(screenHeight));
         } else if (command.fill == FillMethod::Radial360 && command.fillAmount < 1) {
             drawRadial(command, texture, float(screenHeight));
         } else {
@@ -340,6 +343,88 @@ void RenderDevice::drawQuad(const DrawList::Command& command, SDL_Texture* textu
     submit(command, texture);
 }
 
+void RenderDevice::drawInDisc(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {
+    if (command.fill != FillMethod::None && command.fillAmount <= 0) return;
+    const Affine2& m = command.transform;
+    const Vec2 centre = command.discCentre;
+    const float radius = command.discRadius;
+    // The quad's own part (a linear fill keeps a part of the unit square), in screen pixels.
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    if (command.fill == FillMethod::Horizontal) {
+        if (command.fillOrigin == FillOrigin::Right) x0 = 1 - command.fillAmount;
+        else x1 = command.fillAmount;
+    } else if (command.fill == FillMethod::Vertical) {
+        if (command.fillOrigin == FillOrigin::Top) y0 = 1 - command.fillAmount;
+        else y1 = command.fillAmount;
+    }
+    std::vector<Vec2> shape = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
+    float left = shape[0].x, right = left, bottom = shape[0].y, top = bottom;
+    for (const Vec2& p : shape) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    if (right <= centre.x - radius || left >= centre.x + radius || top <= centre.y - radius ||
+        bottom >= centre.y + radius)
+        return;
+    // Wholly inside the square inscribed in the disc: no clipping to do.
+    const float inner = radius / std::sqrt(2.0f);
+    if (left >= centre.x - inner && right <= centre.x + inner && bottom >= centre.y - inner && top <= centre.y + inner) {
+        DrawList::Command plain = command;
+        plain.discClipped = false;
+        if (plain.fill == FillMethod::Radial360 && plain.fillAmount < 1) drawRadial(plain, texture, screenHeight);
+        else drawQuad(plain, texture, screenHeight);
+        return;
+    }
+    // Clipped against each edge of a polygon inscribed in the disc (Sutherland-Hodgman: both are convex).
+    constexpr int sides = 64;
+    std::vector<Vec2> next;
+    for (int i = 0; i < sides && !shape.empty(); ++i) {
+        const float a0 = 2 * math::pi * float(i) / sides, a1 = 2 * math::pi * float(i + 1) / sides;
+        const Vec2 e0 = centre + Vec2{std::cos(a0), std::sin(a0)} * radius;
+        const Vec2 e1 = centre + Vec2{std::cos(a1), std::sin(a1)} * radius;
+        const Vec2 edge = e1 - e0;
+        auto inside = [&](Vec2 p) { return edge.x * (p.y - e0.y) - edge.y * (p.x - e0.x) >= 0; };
+        auto cross = [&](Vec2 p, Vec2 q) {
+            const float dp = edge.x * (p.y - e0.y) - edge.y * (p.x - e0.x);
+            const float dq = edge.x * (q.y - e0.y) - edge.y * (q.x - e0.x);
+            return math::lerp(p, q, dp / (dp - dq));
+        };
+        next.clear();
+        for (size_t k = 0; k < shape.size(); ++k) {
+            const Vec2 p = shape[k], q = shape[(k + 1) % shape.size()];
+            if (inside(q)) {
+                if (!inside(p)) next.push_back(cross(p, q));
+                next.push_back(q);
+            } else if (inside(p)) {
+                next.push_back(cross(p, q));
+            }
+        }
+        shape.swap(next);
+    }
+    if (shape.size() < 3) return;
+    // Back to the unit square, where the texture coordinates are.
+    const Affine2 toUnit = m.inverse();
+    VertexMapper mapper(command, screenHeight);
+    vertices_.clear();
+    indices_.clear();
+    for (const Vec2& p : shape) {
+        const Vec2 u = toUnit.apply(p);
+        vertices_.push_back(mapper.map(u.x, u.y));
+    }
+    submitFan(command, texture);
+}
+
+void RenderDevice::submitFan(const DrawList::Command& command, SDL_Texture* texture) {
+    for (int i = 1; i + 1 < int(vertices_.size()); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    submit(command, texture);
+}
+
 void RenderDevice::drawRadial(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {
     if (command.fillAmount <= 0) return;
     // On screen (y up) clockwise means decreasing angle.
@@ -365,12 +450,7 @@ void RenderDevice::drawRadial(const DrawList::Command& command, SDL_Texture* tex
         Vec2 p = borderPoint(start + direction * offsets[i]);
         vertices_.push_back(mapper.map(p.x, p.y));
     }
-    for (int i = 1; i + 1 < int(vertices_.size()); ++i) {
-        indices_.push_back(0);
-        indices_.push_back(i);
-        indices_.push_back(i + 1);
-    }
-    submit(command, texture);
+    submitFan(command, texture);
 }
 
 void RenderDevice::drawOverlay(const DrawList::Command& command, SDL_Texture* texture, float screenHeight) {

@@ -71,6 +71,8 @@ private:
     // False when the command's clip rect leaves nothing to draw.
     bool setClip(const DrawList::Command& command, int screenHeight);
     void drawQuad(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
+    // The part of a quad inside its disc clip, as triangles.
+    void drawInDisc(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
     void drawRadial(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
     void drawOverlay(const DrawList::Command& command, SDL_Texture* texture, float screenHeight);
     // The cover inside an ellipse or picture hole, over the four rects around it.
@@ -88,6 +90,8 @@ private:
     };
     // Draws the quad, or else vertices_/indices_, once, and again with the white silhouette for a flash.
     void submit(const DrawList::Command& command, SDL_Texture* texture, const Quad* quad = nullptr);
+    // Submits vertices_ as a fan of triangles about the first one.
+    void submitFan(const DrawList::Command& command, SDL_Texture* texture);
     void draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad);
     // The picture of a copy that keeps its size and colour, baked at that size and colour (so SDL blits it
     // unscaled and unmodulated); null while it is not steady or not worth it.

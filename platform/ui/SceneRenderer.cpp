@@ -12,6 +12,7 @@
 #include "platform/ui/Drawable.h"
 #include "platform/ui/HoleOverlay.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Loupe.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectMask.h"
@@ -308,6 +309,8 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                 else if (overlay->holeShape == HoleOverlay::Shape::Ellipse)
                     cmd.withEllipseHole();
                 applyClip(cmd, clip);
+            } else if (auto* loupe = dynamic_cast<Loupe*>(comp)) {
+                drawLoupe(*loupe, screenBounds(m, r), worldToScreen, alpha, clip, time);
             } else if (auto* burst = dynamic_cast<ParticleBurst*>(comp)) {
                 Node* parent = node.parent();
                 drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha, clip);
@@ -317,6 +320,26 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
         }
     }
     for (size_t i = 0; i < node.childCount(); ++i) drawUiNode(*node.child(i), worldToScreen, alpha, clip, time);
+}
+
+void SceneRenderer::drawLoupe(const Loupe& loupe, const Rect& bounds, const Affine2& worldToScreen, float alpha,
+                              std::optional<Rect> clip, double time) {
+    Node* source = loupe.source.get();
+    // A loupe inside what it shows would show itself without end.
+    if (!source || !source->activeInHierarchy() || drawingLoupe_ || bounds.width <= 0 || bounds.height <= 0) return;
+    const Vec2 centre = bounds.center();
+    const float radius = std::min(bounds.width, bounds.height) / 2;
+    const std::size_t first = list_.size();
+    Color background = loupe.background;
+    background.a *= alpha;
+    applyClip(list_.addSolid(DrawList::rectTransform(Rect::fromCenter(centre, {2 * radius, 2 * radius})), background),
+              clip);
+    const float z = loupe.zoom;
+    const Affine2 magnify{z, 0, 0, z, centre.x - z * loupe.focusScreen.x, centre.y - z * loupe.focusScreen.y};
+    drawingLoupe_ = true;
+    drawUiNode(*source, magnify * worldToScreen, alpha, clip, time);
+    drawingLoupe_ = false;
+    for (std::size_t i = first; i < list_.size(); ++i) list_.at(i).withDiscClip(centre, radius);
 }
 
 int SceneRenderer::fittedPixelSize(Text& text, TextStyle style, float widthPixels, float heightPixels, float sy) {

@@ -13,6 +13,7 @@ class Camera;
 class Canvas;
 class Component;
 class Drawable;
+class Loupe;
 class Node;
 class ParticleBurst;
 class RenderDevice;
@@ -49,6 +50,9 @@ private:
     // at which it still fits its rect (widthPixels x heightPixels); remembered on the label until it or
     // the rect changes.
     int fittedPixelSize(Text& text, TextStyle style, float widthPixels, float heightPixels, float sy);
+    // The loupe's source again, magnified, inside the disc inscribed in bounds (screen pixels).
+    void drawLoupe(const Loupe& loupe, const Rect& bounds, const Affine2& worldToScreen, float alpha,
+                   std::optional<Rect> clip, double time);
     void collect(Node& node);
     const std::shared_ptr<Texture>& dotTexture();
 
@@ -56,6 +60,7 @@ private:
     TextRenderer text_;
     Color clearColor_{0.1f, 0.1f, 0.12f, 1};
     bool coversScreen_ = false;
+    bool drawingLoupe_ = false;
     std::vector<SpriteRenderer*> sprites_;
     struct WorldDrawable {
         Drawable* drawable;

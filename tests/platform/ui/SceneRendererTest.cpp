@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HoleOverlay.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Loupe.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/SceneRenderer.h"
@@ -205,4 +206,38 @@ TEST_F(SceneRendererTest, ALargerTextScaleGrowsEachLabelAsFarAsItsRectHolds) {
         typed->setText("Mira");
     }
     Text::setSizeScale(1);
+}
+
+// A loupe draws its source again, twice as large about its focus, inside its disc and nowhere else; where
+// the source has nothing, its background shows.
+TEST_F(SceneRendererTest, ALoupeMagnifiesItsSourceInsideItsDiscOnly) {
+    Node* canvasNode = Node::createUi("Canvas");
+    canvasNode->addComponent<Canvas>(); // 0.1 pixel per canvas unit, (0, 0) at screen (72, 128)
+    Node* map = Node::createUi("map", canvasNode, {1000, 2560});
+    map->setAnchoredPosition({-220, 0}); // screen x 0 to 100
+    map->addComponent<Image>()->setColor(Color(0, 0, 1, 1));
+    Node* dot = Node::createUi("dot", map, {100, 100}); // 10 pixels, centred at screen (32, 128)
+    dot->setAnchoredPosition({-180, 0});
+    dot->addComponent<Image>()->setColor(Color(1, 0, 0, 1));
+    Node* glass = Node::createUi("loupe", canvasNode, {600, 600}); // a disc of radius 30 at screen (102, 178)
+    glass->setAnchoredPosition({300, 500});
+    auto* loupe = glass->addComponent<Loupe>();
+    loupe->source = map;
+    loupe->zoom = 2;
+    loupe->background = Color(0, 1, 0, 1);
+    loupe->focusScreen = {32, 128};
+    draw();
+    EXPECT_EQ(at(102, 178).r, 255) << "the dot at the disc's centre";
+    EXPECT_EQ(at(110, 178).r, 255) << "8 pixels out: inside the dot twice its size";
+    EXPECT_EQ(at(116, 178).b, 255) << "beyond it, the map";
+    EXPECT_EQ(at(32, 128).r, 255) << "the dot itself stays where it is";
+    EXPECT_EQ(at(40, 128).b, 255) << "at its own size";
+    // A corner of the loupe's rect lies outside its disc: the screen shows there as without it.
+    const SDL_Color corner = at(102 + 28, 178 + 28);
+    EXPECT_LT(corner.g, 40);
+    EXPECT_LT(corner.b, 40) << "neither the magnified map nor the background";
+    loupe->focusScreen = {92, 128}; // near the map's right edge: beyond it the background
+    draw();
+    EXPECT_EQ(at(102 + 20, 178).g, 255);
+    EXPECT_EQ(at(102 - 20, 178).b, 255);
 }
