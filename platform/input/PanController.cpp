@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/tween/MotionPolicy.h"
 #include "platform/input/PanGesture.h"
 #include "platform/ui/Camera.h"
 
@@ -49,7 +50,8 @@ void PanController::jumpToTarget() {
 
 void PanController::update() {
     clampTarget();
-    float t = 1.0f - std::exp(-std::max(glideSpeed, 0.0f) * Time::deltaTime());
+    // With reduced motion the camera does not glide: it is where it is going.
+    float t = MotionPolicy::reduced() ? 1.0f : 1.0f - std::exp(-std::max(glideSpeed, 0.0f) * Time::deltaTime());
     Vec3 p = node().position();
     Vec3 next = math::lerp(p, targetPosition, t);
     // Close enough: land exactly, so code that compares positions sees the target.

@@ -17,7 +17,8 @@ class GestureRecognizer;
 //   "minimum zoom"                            -> PinchZoomController::minimumZoom
 //   "user zoom", "user move"                  -> PinchZoomController::allowUserMove
 //   "touch ray caster"                        -> the PhysicsRaycaster component (enabled flag)
-// The camera glides every frame toward targetPosition (world units, z too). A one-finger pan moves
+// The camera glides every frame toward targetPosition (world units, z too; at once with reduced motion,
+// MotionPolicy). A one-finger pan moves
 // the target opposite to the finger, in world units at the camera's current scale, so the world
 // follows the finger; isPanning is true from the pan's first movement until it ends.
 class PanController : public Component {

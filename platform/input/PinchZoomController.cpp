@@ -2,6 +2,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/tween/MotionPolicy.h"
 #include "platform/input/PinchGesture.h"
 #include "platform/ui/Camera.h"
 
@@ -37,7 +38,8 @@ void PinchZoomController::update() {
     auto* camera = node().getComponent<Camera>();
     if (!camera || baseSize <= 0) return;
     float target = targetSize();
-    float t = 1.0f - std::exp(-std::max(glideSpeed, 0.0f) * Time::deltaTime());
+    // With reduced motion the camera does not glide: it is where it is going.
+    float t = MotionPolicy::reduced() ? 1.0f : 1.0f - std::exp(-std::max(glideSpeed, 0.0f) * Time::deltaTime());
     float next = math::lerp(camera->orthographicSize, target, t);
     if (std::fabs(target - next) < 1e-4f) next = target;
     camera->orthographicSize = next;

@@ -10,7 +10,8 @@ class PinchGesture;
 // an offset from the camera's base size: the orthographic size aimed at is baseSize - idealZoom, so
 // a larger idealZoom shows less. A pinch that spreads the fingers by a factor f divides the aimed
 // size by 1 + zoomSpeed * (f - 1), keeping idealZoom inside [minimumZoom, maximumZoom]; values set by
-// code are taken as they are. The camera's size glides toward the aimed size every frame.
+// code are taken as they are. The camera's size glides toward the aimed size every frame
+// (at once with reduced motion).
 class PinchZoomController : public Component {
 public:
     float idealZoom = 0;    // world units taken off baseSize

@@ -3,6 +3,7 @@
 #include "platform/input/PanController.h"
 #include "platform/input/PanGesture.h"
 #include "platform/input/PinchZoomController.h"
+#include "platform/tween/MotionPolicy.h"
 #include "platform/ui/Camera.h"
 
 using namespace engine;
@@ -45,6 +46,16 @@ TEST_F(CameraControllerTest, CameraGlidesToTheTargetPosition) {
     EXPECT_LT(p.x, 3); // on the way, not there at once
     runFor(2.0);
     EXPECT_EQ(cameraNode->position(), (Vec3{3, -2, -10}));
+}
+
+TEST_F(CameraControllerTest, WithReducedMotionTheCameraCutsToItsTargetAndZoom) {
+    MotionPolicy::setReduced(true);
+    pan->targetPosition = {3, -2, -10};
+    zoom->idealZoom = 1;
+    frames();
+    EXPECT_EQ(cameraNode->position(), (Vec3{3, -2, -10}));
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4);
+    MotionPolicy::setReduced(false);
 }
 
 TEST_F(CameraControllerTest, DragMovesTheCameraOppositeToTheFingerWhileUserPanIsOn) {
