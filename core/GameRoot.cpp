@@ -1,5 +1,6 @@
 #include "core/GameRoot.h"
 
+#include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
@@ -26,11 +27,14 @@ void GameRoot::awake() {
     if (Camera* camera = BaseTools::HomeCamera()) camera->orthographicSize = size;
     Log::line("GameRoot   defaultSize----- " + std::to_string(size));
     Engine::current().keepAcrossLoads(node());
+    ComfortSettings::refresh();
 }
 
 void GameRoot::start() {
     UIManager::Instance().PushPanel(UIPanelType::Splash);
 }
+
+void GameRoot::update() { ComfortSettings::refresh(); }
 
 void GameRoot::SetDefaultCamera() {
     const float size = BaseTools::AdaptationCamreaSize();

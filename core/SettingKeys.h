@@ -35,6 +35,13 @@ public:
     static inline const Key<int> Sound_on{"sound_on", 1};
     static inline const Key<int> Vibrate_on{"vibrate_on", 1};
 
+    // Comfort and accessibility: 1 on, 0 off, all off until the player turns one on.
+    static inline const Key<int> LargeText_on{"largeText_on", 0};
+    static inline const Key<int> ColourSafe_on{"colourSafe_on", 0};
+    static inline const Key<int> ReducedMotion_on{"reducedMotion_on", 0};
+    static inline const Key<int> LeftHanded_on{"leftHanded_on", 0};
+    static inline const Key<int> Magnifier_on{"magnifier_on", 0};
+
     // The home.
     static inline const Key<int> room2UnlockKey{"room2_unlockState", 0};
     static inline const Key<int> room3UnlockKey{"room3_unlockState", 0};
