@@ -22,13 +22,16 @@ cairo_t* begin(cairo_surface_t*& s, int w, int h) {
     return cr;
 }
 
-void outlined(cairo_t* cr, const Rgba& fill, double width) {
-    P::set(cr, ink);
+// Fills the current path with fill inside an edge of the given colour and width.
+void edged(cairo_t* cr, const Rgba& fill, const Rgba& edge, double width) {
+    P::set(cr, edge);
     cairo_set_line_width(cr, width);
     cairo_stroke_preserve(cr);
     P::set(cr, fill);
     cairo_fill(cr);
 }
+
+void outlined(cairo_t* cr, const Rgba& fill, double width) { edged(cr, fill, ink, width); }
 
 void gear(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
@@ -779,6 +782,142 @@ void UiBuilder::buildLevelMarks() {
     save("UI/finish_rays", s);
 }
 
+// The colour-blind-safe looks of the level's highlights: blue, orange and yellow, told apart under the
+// common colour-vision deficiencies, each with a shape the plain look does not have; the loupe's rim and
+// the switches of the comfort settings.
+void UiBuilder::buildComfortMarks() {
+    const Rgba blue = Rgba::hex(0x0072b2), sky = Rgba::hex(0x56b4e9), orange = Rgba::hex(0xe69f00),
+               yellow = Rgba::hex(0xf0e442), navy = Rgba::hex(0x0b2a4a);
+    cairo_surface_t* s;
+    // The scan glow: a sky-blue halo, a white ring edged in navy and four yellow ticks pointing in.
+    cairo_t* cr = begin(s, 260, 260);
+    {
+        cairo_pattern_t* halo = cairo_pattern_create_radial(130, 130, 60, 130, 130, 130);
+        cairo_pattern_add_color_stop_rgba(halo, 0, sky.r, sky.g, sky.b, 0);
+        cairo_pattern_add_color_stop_rgba(halo, 0.55, sky.r, sky.g, sky.b, 0.85);
+        cairo_pattern_add_color_stop_rgba(halo, 1, sky.r, sky.g, sky.b, 0);
+        cairo_set_source(cr, halo);
+        cairo_paint(cr);
+        cairo_pattern_destroy(halo);
+    }
+    P::ellipse(cr, 130, 130, 100, 100);
+    P::set(cr, navy);
+    cairo_set_line_width(cr, 18);
+    cairo_stroke_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2, c = std::cos(a), sn = std::sin(a);
+        const double tipR = 74, baseR = 126, half = 18;
+        cairo_move_to(cr, 130 + c * tipR, 130 + sn * tipR);
+        cairo_line_to(cr, 130 + c * baseR - sn * half, 130 + sn * baseR + c * half);
+        cairo_line_to(cr, 130 + c * baseR + sn * half, 130 + sn * baseR - c * half);
+        cairo_close_path(cr);
+        edged(cr, yellow, navy, 6);
+    }
+    cairo_destroy(cr);
+    save("UI/scan_highlight_cvd", s);
+    // The find rings: a dashed white ring on a blue one.
+    cr = begin(s, 300, 300);
+    P::ellipse(cr, 150, 150, 128, 128);
+    P::set(cr, blue);
+    cairo_set_line_width(cr, 20);
+    cairo_stroke(cr);
+    P::ellipse(cr, 150, 150, 128, 128);
+    const double dash[] = {34, 20};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 10);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/tutor_highlight_cvd", s);
+    // The wrong tap: an orange cross on a dark disc, a "no" sign whatever its colours look like.
+    cr = begin(s, 120, 120);
+    P::ellipse(cr, 60, 60, 55, 55);
+    P::set(cr, Rgba{0.05, 0.05, 0.1, 0.75});
+    cairo_fill_preserve(cr);
+    P::set(cr, Rgba::hex(0xffffff));
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    for (const auto& [colour, width] : {std::pair{Rgba::hex(0xffffff), 26.0}, std::pair{orange, 15.0}}) {
+        P::set(cr, colour);
+        cairo_set_line_width(cr, width);
+        cairo_move_to(cr, 36, 36);
+        cairo_line_to(cr, 84, 84);
+        cairo_move_to(cr, 84, 36);
+        cairo_line_to(cr, 36, 84);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    save("UI/wrong_mark_cvd", s);
+    // The progress fill in blues, and the diamond that marks how far it has come.
+    cr = begin(s, 800, 30);
+    P::roundedRect(cr, 2, 2, 796, 26, 13);
+    P::gradientV(cr, 0, 30, sky, blue);
+    cairo_fill(cr);
+    P::roundedRect(cr, 9, 4, 782, 9, 4.5);
+    P::set(cr, Rgba{1, 1, 1, 0.45});
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    save("UI/progress_fill_cvd", s);
+    cr = begin(s, 64, 64);
+    cairo_move_to(cr, 32, 4);
+    cairo_line_to(cr, 60, 32);
+    cairo_line_to(cr, 32, 60);
+    cairo_line_to(cr, 4, 32);
+    cairo_close_path(cr);
+    edged(cr, yellow, navy, 7);
+    cairo_destroy(cr);
+    save("UI/progress_marker_cvd", s);
+    // The loupe's rim: a wooden ring with a light inner edge.
+    cr = begin(s, 400, 400);
+    P::ellipse(cr, 200, 200, 186, 186);
+    P::set(cr, ink);
+    cairo_set_line_width(cr, 24);
+    cairo_stroke(cr);
+    P::ellipse(cr, 200, 200, 186, 186);
+    P::set(cr, Rgba::hex(0xf4c27a));
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    P::ellipse(cr, 200, 200, 172, 172);
+    P::set(cr, Rgba{1, 1, 1, 0.5});
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    save("UI/loupe_frame", s);
+    // A switch: a pill with its knob right and a tick (on), or left and a ring (off).
+    for (const bool on : {true, false}) {
+        cr = begin(s, 200, 100);
+        P::roundedRect(cr, 4, 4, 192, 92, 46);
+        P::set(cr, on ? blue : Rgba::hex(0xb8aca0));
+        cairo_fill_preserve(cr);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, 6);
+        cairo_stroke(cr);
+        const double kx = on ? 150 : 50;
+        P::ellipse(cr, kx, 50, 36, 36);
+        P::set(cr, Rgba::hex(0xffffff));
+        cairo_fill(cr);
+        if (on) {
+            cairo_move_to(cr, 36, 50);
+            cairo_line_to(cr, 52, 66);
+            cairo_line_to(cr, 80, 34);
+            P::set(cr, Rgba::hex(0xffffff));
+            cairo_set_line_width(cr, 10);
+            cairo_stroke(cr);
+        } else {
+            P::ellipse(cr, 150, 50, 18, 18);
+            P::set(cr, Rgba::hex(0xffffff));
+            cairo_set_line_width(cr, 8);
+            cairo_stroke(cr);
+        }
+        cairo_destroy(cr);
+        save(on ? "UI/toggle_on" : "UI/toggle_off", s);
+    }
+}
+
 void UiBuilder::buildTitle() {
     const std::pair<const char*, const char*> titles[] = {{"Title/titleCN", "米拉的家"},
                                                           {"Title/titleEN", "Mira's Home"}};
@@ -1259,6 +1398,7 @@ void UiBuilder::build() {
     buildBars();
     buildTutorial();
     buildLevelMarks();
+    buildComfortMarks();
     buildTitle();
     buildStory();
     writeSheet();

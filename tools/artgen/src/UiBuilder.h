@@ -21,6 +21,7 @@ private:
     void buildBars();
     void buildTutorial();
     void buildLevelMarks();
+    void buildComfortMarks();
     void buildTitle();
     void buildStory();
     void buildAnimations();
