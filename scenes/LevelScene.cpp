@@ -23,7 +23,10 @@
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"
 #include "level/LevelLoadFailWindow.h"
+#include "level/Magnifier.h"
 #include "level/SearchLight.h"
+#include "core/ColourSafeImage.h"
+#include "core/LeftHandedMirror.h"
 #include "core/PrefebSpawner.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -42,6 +45,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Loupe.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/SpriteCache.h"
@@ -58,6 +62,18 @@ namespace {
 constexpr double kGroupWaitSeconds = 5.0;
 // Above the home canvas.
 constexpr int kLevelSortingOrder = 10;
+
+// The second look of a highlight for colour-blind-safe highlights (the node's picture shows plain first).
+void colourSafe(Node* n, const char* plain, const char* safe, Color plainColor = Color::white(),
+                Color safeColor = Color::white(), Node* safeOnly = nullptr) {
+    auto* look = n->addComponent<ColourSafeImage>();
+    look->plainSprite = plain;
+    look->safeSprite = safe;
+    look->plainColor = plainColor;
+    look->safeColor = safeColor;
+    if (safeOnly) look->safeOnly.emplace_back(safeOnly);
+    look->refresh();
+}
 
 Node* chip(Node* parent) {
     Node* n = Node::createUi("Chip", parent, {100, 100});
@@ -87,6 +103,7 @@ Node* errorMark(Node* parent) {
     // Map units: at the smallest zoom it shows about 80 canvas units across, 120 at its pop.
     Node* n = Node::createUi("ErrorMark", parent, {220, 220});
     SceneParts::picture(n, "UI/wrong_mark");
+    colourSafe(n, "UI/wrong_mark", "UI/wrong_mark_cvd");
     n->addComponent<ErrorMark>();
     return n;
 }
@@ -264,8 +281,11 @@ Node* loadFailWindow(Node* parent) {
 Node* scanHighlight(Node* parent) {
     Node* n = Node::createUi("ScanHighlight", parent, {0, 0});
     SceneParts::picture(n, "UI/scan_highlight");
+    colourSafe(n, "UI/scan_highlight", "UI/scan_highlight_cvd");
     Node* inner = Node::createUi("Inner", n, {0, 0});
-    SceneParts::picture(inner, "UI/tutor_spot")->setColor(Color::rgba8(255, 244, 170, 150));
+    const Color warm = Color::rgba8(255, 244, 170, 150);
+    SceneParts::picture(inner, "UI/tutor_spot")->setColor(warm);
+    colourSafe(inner, "UI/tutor_spot", "UI/tutor_spot", warm, Color::rgba8(86, 180, 233, 150));
     return n;
 }
 
@@ -292,6 +312,8 @@ T* chargeButton(const char* name, Node* ui, const char* sprite, float y, GameCon
     n.setActive(false);
     n.setAnchors({1, 0}, {1, 0});
     n.setAnchoredPosition({-150, y});
+    // On the left with the left-handed layout.
+    n.addComponent<LeftHandedMirror>();
     Node* badge = Node::createUi("Count", &n, {90, 90});
     badge->setAnchoredPosition({70, 70});
     SceneParts::picture(badge, "UI/badge_count");
@@ -440,6 +462,12 @@ void LevelScene::build(Scene& scene) {
     fillNode->setPivot({0, 0.5f});
     fillNode->setAnchoredPosition({20, 0});
     auto* fill = SceneParts::picture(fillNode, "UI/progress_fill");
+    // The safe look marks the fill's end with a diamond, so how far it reached is a shape too.
+    Node* marker = Node::createUi("Marker", fillNode, {54, 54});
+    marker->setAnchors({1, 0.5f}, {1, 0.5f});
+    SceneParts::picture(marker, "UI/progress_marker_cvd");
+    marker->setActive(false);
+    colourSafe(fillNode, "UI/progress_fill", "UI/progress_fill_cvd", Color::white(), Color::white(), marker);
     // The count found so far over the bar ("3 / 12").
     Text* found = label(progressBg, nullptr, 46, Color::white(), {400, 60});
     found->setBold(true);
@@ -519,6 +547,17 @@ void LevelScene::build(Scene& scene) {
     auto* dynamicBtn = dynamic->node().addComponent<DynamicBtn>();
     dynamic->onClick.add(dynamicBtn, &DynamicBtn::Click);
     dynamic->node().setActive(true);
+
+    // The loupe of a long press: the map again, magnified, in a rim; over the buttons.
+    Node* glass = Node::createUi("Loupe", ui, {Magnifier::diameter, Magnifier::diameter});
+    glass->addComponent<Loupe>()->source = mapView;
+    SceneParts::picture(Node::createUi("Frame", glass, {Magnifier::diameter, Magnifier::diameter}),
+                        "UI/loupe_frame");
+    glass->setActive(false);
+    auto* magnifier = sessionNode->addComponent<Magnifier>();
+    magnifier->loupe = glass;
+    magnifier->mapView = mapView;
+    magnifier->controller = session;
     sessionNode->setActive(true);
 }
 
@@ -537,6 +576,7 @@ Node* LevelScene::buildSpotlight(Node* parent) {
     for (int k = 0; k < 2; ++k) {
         Node* ring = Node::createUi("Circle", n, {200, 200});
         SceneParts::picture(ring, "UI/tutor_highlight");
+        colourSafe(ring, "UI/tutor_highlight", "UI/tutor_highlight_cvd");
         ring->setActive(false);
         focus->circles.emplace_back(ring);
     }

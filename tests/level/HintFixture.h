@@ -45,9 +45,7 @@ protected:
 
     // A playable level of count items with the guides already done.
     GameController* playHints(int count = 8) {
-        engine::Settings::current().set(SettingKeys::HuntPlayTutor1, 1);
-        engine::Settings::current().set(SettingKeys::HuntPlayTutor2, 1);
-        engine::Settings::current().set(SettingKeys::FindBtnTutor, 1);
+        skipLevelGuides();
         serveLevels({{"g1-h", levelFile(spreadItems(count))}});
         return play();
     }

@@ -5,12 +5,14 @@
 #include "support/RecordingNative.h"
 
 #include "core/GameDataMgr.h"
+#include "core/SettingKeys.h"
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Camera.h"
 #include "scenes/LevelScene.h"
 
@@ -94,6 +96,12 @@ protected:
         return png_;
     }
 
+    // Stores the level guides as seen, so that a level starts without them.
+    static void skipLevelGuides() {
+        engine::Settings::current().set(SettingKeys::HuntPlayTutor1, 1);
+        engine::Settings::current().set(SettingKeys::HuntPlayTutor2, 1);
+        engine::Settings::current().set(SettingKeys::FindBtnTutor, 1);
+    }
     // Loads the level scene and steps until the session is playable (or failed).
     GameController* play() {
         engine().loadAdditive(LevelScene::name);
