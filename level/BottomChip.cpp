@@ -24,6 +24,7 @@ void BottomChip::collected() {
     auto bounce = Tweens::sequence();
     bounce->append(Tweens::scale(node(), {landScale, landScale, 1}, landSeconds / 2));
     bounce->append(Tweens::scale(node(), {1, 1, 1}, landSeconds / 2));
+    bounce->setMotion(Motion::Flourish);
     Image* done = completeImg.get();
     if (!done) {
         node().setActive(false);

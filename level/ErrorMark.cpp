@@ -20,6 +20,7 @@ void ErrorMark::show() {
                               ->setEase(EaseType::InOutSine));
         }
         shake->append(Tweens::rotateLocal(self->node(), {0, 0, 0}, shakeSwingSeconds / 2));
+        shake->setMotion(Motion::Flourish);
         self->invoke(holdSeconds, [self] {
             if (!self) return;
             SAUtil::DoScale(&self->node(), {0, 0, 0}, shrinkSeconds, [self] {

@@ -108,9 +108,16 @@ void Focus::startRings(Vec2 anchored, Vec2 size) {
         ring->setLocalScale({ringStartScale, ringStartScale, 1});
         ring->setAnchoredPosition(anchored);
         const float delay = ringStaggerSeconds * float(k);
-        Tweens::scale(*ring, {ringEndScale, ringEndScale, 1}, ringSeconds)->setDelay(delay)->setLoops(-1);
+        // With reduced motion the rings stay still around the hole.
+        Tweens::scale(*ring, {ringEndScale, ringEndScale, 1}, ringSeconds)
+            ->setDelay(delay)
+            ->setLoops(-1)
+            ->setMotion(Motion::Flourish);
         if (picture)
-            GraphicTweens::color(*picture, Color(1, 1, 1, 0.1f), ringSeconds)->setDelay(delay)->setLoops(-1);
+            GraphicTweens::color(*picture, Color(1, 1, 1, 0.1f), ringSeconds)
+                ->setDelay(delay)
+                ->setLoops(-1)
+                ->setMotion(Motion::Flourish);
     }
 }
 

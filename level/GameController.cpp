@@ -274,21 +274,23 @@ bool GameController::BuildLevel() {
     root->setAnchoredPosition(fingers ? fingers->RestPosition() : Vec2{0, 0});
     root->setLocalScale({maxScale, maxScale, maxScale});
     Handle<GameController> self(this);
-    Tweens::scale(*root, {minScale, minScale, minScale}, introSeconds)->onComplete([self, minScale, maxScale,
-                                                                                    scaleFactor] {
-        if (!self) return;
-        if (Game1FingerController* fingers = self->fingerController.get()) {
-            fingers->setEnabled(true);
-            fingers->minScale = minScale;
-            fingers->maxScale = maxScale;
-            fingers->curZoomFactor = minScale;
-            fingers->targetZoomScale = minScale;
-            fingers->canvasScaler = scaleFactor;
-        }
-        self->playable_ = true;
-        // With fewer than three items the hooks that address the third one are skipped.
-        if (Node* third = self->thirdItem()) self->ShowTutor(third);
-    });
+    // A camera glide: with reduced motion the map is at once where it lands (the wait stays the same).
+    Tweens::scale(*root, {minScale, minScale, minScale}, introSeconds)
+        ->setMotion(Motion::Glide)
+        ->onComplete([self, minScale, maxScale, scaleFactor] {
+            if (!self) return;
+            if (Game1FingerController* fingers = self->fingerController.get()) {
+                fingers->setEnabled(true);
+                fingers->minScale = minScale;
+                fingers->maxScale = maxScale;
+                fingers->curZoomFactor = minScale;
+                fingers->targetZoomScale = minScale;
+                fingers->canvasScaler = scaleFactor;
+            }
+            self->playable_ = true;
+            // With fewer than three items the hooks that address the third one are skipped.
+            if (Node* third = self->thirdItem()) self->ShowTutor(third);
+        });
     return true;
 }
 
@@ -400,7 +402,8 @@ bool GameController::MoveChipToViewport(Node* rt, float duration) {
     // so the map root moves by what brings the item to the rest point.
     const Vec2 shown = rt->anchoredPosition() * root->localScale().x;
     Tweens::kill(*root);
-    Tweens::anchorPos(*root, fingers->ClampPosition(fingers->RestPosition() - shown), duration);
+    Tweens::anchorPos(*root, fingers->ClampPosition(fingers->RestPosition() - shown), duration)
+        ->setMotion(Motion::Glide);
     return true;
 }
 

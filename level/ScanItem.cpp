@@ -160,11 +160,14 @@ void ScanItem::startGlow() {
         auto* picture = glow ? glow->getComponentInChildren<Image>(true) : nullptr;
         if (!picture) continue;
         Tweens::kill(*picture);
+        // The breathing is decoration: with reduced motion the glow stays as it is.
         GraphicTweens::color(*picture, picture->color().withAlpha(glowAlpha), glowSeconds)
-            ->setLoops(-1, LoopType::Yoyo);
+            ->setLoops(-1, LoopType::Yoyo)
+            ->setMotion(Motion::Flourish);
         Tweens::scale(*glow, glow->localScale() * glowPulse, glowSeconds)
             ->setEase(EaseType::InOutSine)
-            ->setLoops(-1, LoopType::Yoyo);
+            ->setLoops(-1, LoopType::Yoyo)
+            ->setMotion(Motion::Flourish);
     }
 }
 

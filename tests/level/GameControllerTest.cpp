@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "content/AudioMgr.h"
+#include "core/ComfortSettings.h"
 #include "core/EventMgr.h"
 #include "core/SettingKeys.h"
 #include "level/BottomChip.h"
@@ -205,6 +206,39 @@ TEST_F(GameControllerTest, AFindPopsFliesLargeAndLandsWithASoundAndAMissShakesWi
     }
     EXPECT_GT(swing, ErrorMark::shakeDegrees * 0.5f);
     AudioMgr::resetForTests();
+}
+
+// With reduced motion the intro's zoom-out is a cut: the map shows at its resting zoom from the first
+// frame. The level still becomes playable when it did, 0.5 s after the map was built.
+TEST_F(GameControllerTest, ReducedMotionCutsTheIntroGlideButKeepsItsTiming) {
+    const struct {
+        bool reduced;
+        bool restingAtOnce;
+    } cases[] = {{false, false}, {true, true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reduced);
+        ComfortSettings::set(ComfortSettings::Option::ReducedMotion, c.reduced);
+        const std::string level = "g1-r" + std::to_string(n++);
+        serveLevels({{level, leveltest::levelFile(leveltest::spreadItems(4))}});
+        engine().loadAdditive(LevelScene::name);
+        ASSERT_TRUE(framesUntil([] {
+            GameController* s = GameController::Instance();
+            return s && !s->allFIndItems.empty();
+        }, 900));
+        GameController* s = GameController::Instance();
+        const double built = engine().time();
+        frames();
+        const float rest = s->fingerController->RestZoom();
+        EXPECT_EQ(std::fabs(s->pivot->localScale().x - rest) < 1e-3f, c.restingAtOnce);
+        EXPECT_FALSE(s->isPlayable());
+        ASSERT_TRUE(framesUntil([s] { return s->isPlayable(); }, 120));
+        EXPECT_NEAR(engine().time() - built, GameController::introSeconds, 2.5 / 60) << "playable on time";
+        EXPECT_NEAR(s->pivot->localScale().x, rest, 1e-3f);
+        engine().unloadScene(LevelScene::name);
+        frames(2);
+    }
+    ComfortSettings::set(ComfortSettings::Option::ReducedMotion, false);
 }
 
 TEST_F(GameControllerTest, TheItemBarDragsToShowEveryRemainingItem) {
