@@ -17,6 +17,7 @@ void BaseStaticAnim::FurnitureJelly(Node* target, float _initPos, Callback Compl
     sequence->append(Tweens::moveLocalY(*target, _initPos, 0.2f));
     sequence->join(Tweens::scaleY(*target, 1.0f, 0.2f));
     sequence->join(Tweens::scaleX(*target, 1.0f, 0.2f));
+    sequence->setMotion(Motion::Flourish);
     sequence->onComplete([Complete = std::move(Complete)] {
         if (Complete) Complete();
     });
