@@ -61,4 +61,6 @@ void TutorArrow::Show(Vec2 targetPos, Vec2 offset, int arrowDirection) {
     out->from(TweenValue{{endMovePos.x, endMovePos.y}});
     loop->append(out);
     loop->setLoops(-1)->setTarget(self);
+    // With reduced motion the arrow points from where it starts, still.
+    loop->setMotion(Motion::Flourish);
 }
