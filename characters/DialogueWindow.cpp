@@ -112,7 +112,7 @@ void DialogueWindow::bobMarker() {
     Tweens::kill(*marker);
     marker->setAnchoredPosition(kMarkerAt);
     marker->setActive(true);
-    Tweens::anchorPosY(*marker, kMarkerLow, 0.3f)->setLoops(-1, LoopType::Yoyo);
+    Tweens::anchorPosY(*marker, kMarkerLow, 0.3f)->setLoops(-1, LoopType::Yoyo)->setMotion(Motion::Flourish);
 }
 
 void DialogueWindow::DialogueFinish() {
