@@ -7,6 +7,7 @@
 #include "core/AnimMgr.h"
 #include "core/BaseStaticAnim.h"
 #include "core/GameDataMgr.h"
+#include "core/LeftHandedMirror.h"
 #include "core/SAUtil.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
@@ -82,6 +83,14 @@ void MainMenuPanel::awake() {
     ContactUsButton = root.find("IconPanel/SettingPanel2/settingParent/ContactUs");
     HideSettingButton = root.find("IconPanel/SettingPanel2/settingParent/HideSettingBtn");
     TermOfUseButton = root.find("IconPanel/SettingPanel2/settingParent/termofUse");
+    ComfortButton = root.find("IconPanel/SettingPanel2/settingParent/Comfort");
+    ComfortPage = root.find("IconPanel/SettingPanel2/settingParent/ComfortPage");
+    ComfortBackButton = root.find("IconPanel/SettingPanel2/settingParent/ComfortPage/BackButton");
+    const char* comfortRows[] = {"LargeText", "ColourSafe", "ReducedMotion", "LeftHanded", "Magnifier"};
+    static_assert(std::size(comfortRows) == ComfortSettings::options.size());
+    if (Node* page = ComfortPage.get())
+        for (size_t i = 0; i < ComfortSwitches.size(); ++i)
+            ComfortSwitches[i] = page->find(comfortRows[i]);
     StarObject = root.find("IconPanel/StarImage");
     StarImage = StarObject;
 
@@ -94,10 +103,23 @@ void MainMenuPanel::awake() {
         {VoiceButton, &MainMenuPanel::OnVoiceButton},       {PravicyButton, &MainMenuPanel::OnPravicyButton},
         {ContactUsButton, &MainMenuPanel::OnContactUsButton}, {VibrateButton, &MainMenuPanel::OnVibrateButton},
         {HideSettingButton, &MainMenuPanel::OnHideSettingButton}, {TermOfUseButton, &MainMenuPanel::OnTermOfUseButton},
+        {ComfortButton, &MainMenuPanel::OnComfortButton},   {ComfortBackButton, &MainMenuPanel::OnComfortBackButton},
     };
     for (const auto& w : wiring) {
         if (Button* b = buttonOf(w.button)) b->onClick.add(this, w.handler);
         else Log::warning(kTag, "a menu button is missing from the template; its press does nothing");
+    }
+    Handle<MainMenuPanel> self(this);
+    for (size_t i = 0; i < ComfortSwitches.size(); ++i) {
+        Button* b = buttonOf(ComfortSwitches[i]);
+        if (!b) {
+            Log::warning(kTag, "a comfort switch is missing from the template; its press does nothing");
+            continue;
+        }
+        const ComfortSettings::Option option = ComfortSettings::options[i];
+        b->onClick.add([self, option] {
+            if (self) self->OnComfortSwitch(option);
+        });
     }
     // The task panel's stars fly from the counter's icon.
     if (BaseTools* tools = BaseTools::Instance())
@@ -127,8 +149,9 @@ void MainMenuPanel::OnEnter() {
 void MainMenuPanel::slideIn() {
     Handle<MainMenuPanel> self(this);
     if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.out, kStar.in, slideSeconds, nullptr);
-    SAUtil::MoveX(TaskButton.get(), kTask.out, kTask.in, slideSeconds, nullptr);
-    SAUtil::MoveX(PlayButton.get(), kPlay.out, kPlay.in, slideSeconds, [self] {
+    const float task = sideOf(TaskButton), play = sideOf(PlayButton);
+    SAUtil::MoveX(TaskButton.get(), task * kTask.out, task * kTask.in, slideSeconds, nullptr);
+    SAUtil::MoveX(PlayButton.get(), play * kPlay.out, play * kPlay.in, slideSeconds, [self] {
         if (self) self->checkTutorials();
     });
     SAUtil::MoveX(SettingButton.get(), kSetting.out, kSetting.in, slideSeconds, nullptr);
@@ -143,9 +166,15 @@ void MainMenuPanel::OnExit() {
 void MainMenuPanel::slideOut() {
     // The task panel's stars fly from the counter: it stays while that panel is open.
     if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.in, kStar.out, slideSeconds, nullptr);
-    SAUtil::MoveX(TaskButton.get(), kTask.in, kTask.out, slideSeconds, nullptr);
-    SAUtil::MoveX(PlayButton.get(), kPlay.in, kPlay.out, slideSeconds, nullptr);
+    const float task = sideOf(TaskButton), play = sideOf(PlayButton);
+    SAUtil::MoveX(TaskButton.get(), task * kTask.in, task * kTask.out, slideSeconds, nullptr);
+    SAUtil::MoveX(PlayButton.get(), play * kPlay.in, play * kPlay.out, slideSeconds, nullptr);
     SAUtil::MoveX(SettingButton.get(), kSetting.in, kSetting.out, slideSeconds, nullptr);
+}
+
+float MainMenuPanel::sideOf(const Handle<Node>& n) {
+    const auto* mirror = n ? n->getComponent<LeftHandedMirror>() : nullptr;
+    return mirror ? mirror->side() : 1.0f;
 }
 
 void MainMenuPanel::OnPause() { setInput(false); }
@@ -279,13 +308,15 @@ void MainMenuPanel::OnHideSettingButton() {
 
 void MainMenuPanel::openSettings() {
     show = true;
+    showComfortPage(false);
     if (Node* popup = settingObj.get()) popup->setActive(true);
     if (Node* content = parent.get()) {
         Tweens::kill(*content);
         content->setLocalScale({0, 0, 0});
-        Tweens::scale(*content, {1, 1, 1}, popupOpenSeconds);
+        Tweens::scale(*content, {1, 1, 1}, popupOpenSeconds)->setMotion(Motion::Glide);
     }
     refreshMarkers();
+    refreshComfort();
 }
 
 void MainMenuPanel::closeSettings() {
@@ -297,7 +328,7 @@ void MainMenuPanel::closeSettings() {
     }
     Tweens::kill(*content);
     Handle<Node> popup = settingObj;
-    Tweens::scale(*content, {0, 0, 0}, popupCloseSeconds)->onComplete([popup] {
+    Tweens::scale(*content, {0, 0, 0}, popupCloseSeconds)->setMotion(Motion::Glide)->onComplete([popup] {
         if (popup) popup->setActive(false);
     });
 }
@@ -306,6 +337,44 @@ void MainMenuPanel::refreshMarkers() {
     showOffMarker(MusicButton, musicBtnToggle);
     showOffMarker(VoiceButton, soundBtnToggle);
     showOffMarker(VibrateButton, vibrateBtnToggle);
+}
+
+void MainMenuPanel::refreshComfort() {
+    for (size_t i = 0; i < ComfortSwitches.size(); ++i) {
+        Node* row = ComfortSwitches[i].get();
+        if (!row) continue;
+        const bool on = ComfortSettings::isOn(ComfortSettings::options[i]);
+        if (Node* mark = row->find("On")) mark->setActive(on);
+        if (Node* mark = row->find("Off")) mark->setActive(!on);
+    }
+}
+
+void MainMenuPanel::showComfortPage(bool on) {
+    if (Node* page = ComfortPage.get()) page->setActive(on);
+    if (on) refreshComfort();
+}
+
+void MainMenuPanel::OnComfortButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ComfortButton.get(), [self] {
+        if (self) self->showComfortPage(true);
+    });
+}
+
+void MainMenuPanel::OnComfortBackButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ComfortBackButton.get(), [self] {
+        if (self) self->showComfortPage(false);
+    });
+}
+
+void MainMenuPanel::OnComfortSwitch(ComfortSettings::Option option) {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ComfortSwitches[size_t(option)].get(), [self, option] {
+        if (!self) return;
+        ComfortSettings::set(option, !ComfortSettings::isOn(option));
+        self->refreshComfort();
+    });
 }
 
 void MainMenuPanel::OnMusicButton() {

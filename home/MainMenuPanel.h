@@ -1,5 +1,6 @@
 #pragma once
 #include "core/BasePanel.h"
+#include "core/ComfortSettings.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -13,8 +14,8 @@ class Text;
 } // namespace engine
 
 // The home screen's menu: the star counter, the level number, the task button with its red dot, the
-// play button into the next level, and the settings popup with the sound switches and the legal links.
-// It also starts the home's first guides.
+// play button into the next level, and the settings popup with the sound switches and the legal links on
+// its first page and the comfort switches on a second. It also starts the home's first guides.
 class MainMenuPanel : public BasePanel {
 public:
     static constexpr float moveDelta = 170, InitialYPos = 35;
@@ -28,6 +29,9 @@ public:
     engine::Handle<engine::Node> TaskButton, SettingButton, PlayButton;
     engine::Handle<engine::Node> MusicButton, VoiceButton, VibrateButton;
     engine::Handle<engine::Node> PravicyButton, ContactUsButton, HideSettingButton, TermOfUseButton;
+    engine::Handle<engine::Node> ComfortButton, ComfortPage, ComfortBackButton;
+    // One row per comfort option, in ComfortSettings::options order; its "On" child shows when it is on.
+    std::array<engine::Handle<engine::Node>, ComfortSettings::options.size()> ComfortSwitches;
     engine::Handle<engine::Node> StarObject, StarImage;
     // Set by the template.
     engine::Handle<engine::Text> starText, levelText;
@@ -55,6 +59,11 @@ public:
     void OnPravicyButton();
     void OnTermOfUseButton();
     void OnContactUsButton();
+    // The comfort page opens over the first page, and back.
+    void OnComfortButton();
+    void OnComfortBackButton();
+    // Turns the option over, stores it and applies it at once.
+    void OnComfortSwitch(ComfortSettings::Option option);
 
 protected:
     void awake() override;
@@ -66,6 +75,10 @@ private:
     void openSettings();
     void closeSettings();
     void refreshMarkers();
+    void refreshComfort();
+    void showComfortPage(bool on);
+    // +1, or -1 where the left-handed layout has mirrored the node: its slides mirror too.
+    static float sideOf(const engine::Handle<engine::Node>& n);
     void checkTutorials();
     engine::Routine longPressTutorial();
     static engine::Routine enterLevel();

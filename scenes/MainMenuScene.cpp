@@ -1,5 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
+#include "core/LeftHandedMirror.h"
 #include "home/GetMoreStarsPanel.h"
 #include "home/MainMenuPanel.h"
 #include "platform/core/Engine.h"
@@ -29,8 +30,8 @@ Text* plainText(Node* parent, const char* name, Vec2 size, int fontSize, Color c
 }
 
 // A switch of the settings popup: its "on" icon, and the child "close" showing the "off" one.
-Node* soundSwitch(Node* parent, const char* name, const char* on, const char* off, const char* key, float x) {
-    Node* button = SceneParts::button(parent, name, "UI/btn_round_blue", {190, 190}, {x, 180});
+Node* soundSwitch(Node* parent, const char* name, const char* on, const char* off, const char* key, Vec2 at) {
+    Node* button = SceneParts::button(parent, name, "UI/btn_round_blue", {190, 190}, at);
     Node* icon = Node::createUi("Icon", button, {130, 130});
     SceneParts::picture(icon, on);
     Node* closed = Node::createUi("close", button, {190, 190});
@@ -48,6 +49,43 @@ Node* linkRow(Node* parent, const char* name, const char* icon, const char* key,
     SceneParts::picture(picture, icon);
     SceneParts::holderOf(SceneParts::label(row, "Text", key, {560, 110}, 46, kInk))->setAnchoredPosition({40, 0});
     return row;
+}
+
+// A switch row of the comfort page: the whole row toggles; its "On" and "Off" children show the state.
+Node* comfortRow(Node* parent, const char* name, const char* key, float y) {
+    Node* row = SceneParts::button(parent, name, "UI/panel_row", {860, 160}, {0, y});
+    Text* text = SceneParts::label(row, "Text", key, {580, 140}, 46, kInk);
+    text->setAlignment(Text::Align::MiddleLeft);
+    SceneParts::holderOf(text)->setAnchoredPosition({-120, 0});
+    for (const bool on : {true, false}) {
+        Node* state = Node::createUi(on ? "On" : "Off", row, {200, 100});
+        state->setAnchoredPosition({300, 0});
+        SceneParts::picture(state, on ? "UI/toggle_on" : "UI/toggle_off");
+        state->setActive(!on);
+    }
+    return row;
+}
+
+// The comfort page: it covers the popup's first page while open, with a way back to it.
+Node* comfortPage(Node* content) {
+    Node* page = Node::createUi("ComfortPage", content, content->size());
+    SceneParts::picture(page, "UI/panel_window", true);
+    SceneParts::holderOf(SceneParts::label(page, "Title", "UI_comfort", {700, 130}, 66, kInk))
+        ->setAnchoredPosition({0, 545});
+    Node* back = SceneParts::button(page, "BackButton", "UI/btn_round_blue", {140, 140}, {-400, 545});
+    SceneParts::picture(Node::createUi("Icon", back, {90, 90}), "UI/icon_back");
+    const char* rows[][2] = {{"LargeText", "UI_comfort_large_text"},
+                             {"ColourSafe", "UI_comfort_colour_safe"},
+                             {"ReducedMotion", "UI_comfort_reduced_motion"},
+                             {"LeftHanded", "UI_comfort_left_handed"},
+                             {"Magnifier", "UI_comfort_magnifier"}};
+    float y = 360;
+    for (const auto& row : rows) {
+        comfortRow(page, row[0], row[1], y);
+        y -= 195;
+    }
+    page->setActive(false);
+    return page;
 }
 
 } // namespace
@@ -87,10 +125,14 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     SceneParts::holderOf(SceneParts::label(task, "Text", "UI_task_title", {300, 70}, 44, kInk))
         ->setAnchoredPosition({0, -150});
 
+    task->addComponent<LeftHandedMirror>();
+
     // The play button, bottom right, with the level number.
     Node* play =
         SceneParts::anchored(SceneParts::button(icons, "PlayButton", "UI/btn_play", {380, 380}, {0, 0}),
                              {1, 0}, {1, 0}, {-73, 280});
+    // Under the left thumb with the left-handed layout; the task button takes its side.
+    play->addComponent<LeftHandedMirror>();
     Node::createUi("pos", play, {380, 380});
     Node* level = Node::createUi("Level", play, {300, 90});
     level->setAnchoredPosition({0, -230});
@@ -105,17 +147,22 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     Node* popup = Node::createUi("SettingPanel2", icons);
     popup->stretchToParent();
     SceneParts::picture(popup, nullptr, true)->setColor(Color::rgba8(0, 0, 0, 130));
-    Node* content = Node::createUi("settingParent", popup, {1000, 1150});
+    // Two pages: the sound switches and the links, and behind the last link the comfort switches (a
+    // page of their own, so both fit the shortest screen with room for larger text).
+    Node* content = Node::createUi("settingParent", popup, {1000, 1300});
     SceneParts::picture(content, "UI/panel_window", true);
-    SceneParts::holderOf(SceneParts::label(content, "Title", "UI_settings_title", {800, 130}, 66, kInk))
-        ->setAnchoredPosition({0, 470});
-    soundSwitch(content, "music", "UI/icon_music_on", "UI/icon_music_off", "UI_music", -280);
-    soundSwitch(content, "voice", "UI/icon_sound_on", "UI/icon_sound_off", "UI_sound", 0);
-    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate", 280);
-    linkRow(content, "Pravicy", "UI/icon_policy", "UI_privacy", -110);
-    linkRow(content, "termofUse", "UI/icon_terms", "UI_terms", -260);
-    linkRow(content, "ContactUs", "UI/icon_contact", "UI_contact_us", -410);
-    SceneParts::button(content, "HideSettingBtn", "UI/btn_close", {150, 150}, {450, 520});
+    SceneParts::holderOf(SceneParts::label(content, "Title", "UI_settings_title", {700, 130}, 66, kInk))
+        ->setAnchoredPosition({0, 545});
+    soundSwitch(content, "music", "UI/icon_music_on", "UI/icon_music_off", "UI_music", {-280, 255});
+    soundSwitch(content, "voice", "UI/icon_sound_on", "UI/icon_sound_off", "UI_sound", {0, 255});
+    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate", {280, 255});
+    linkRow(content, "Pravicy", "UI/icon_policy", "UI_privacy", -35);
+    linkRow(content, "termofUse", "UI/icon_terms", "UI_terms", -185);
+    linkRow(content, "ContactUs", "UI/icon_contact", "UI_contact_us", -335);
+    linkRow(content, "Comfort", "UI/icon_settings", "UI_comfort", -485);
+    comfortPage(content);
+    // Last: it closes the popup from either page.
+    SceneParts::button(content, "HideSettingBtn", "UI/btn_close", {150, 150}, {450, 595});
     popup->setActive(false);
 
     Node* legal = ComplianceScene::buildCompliancePanel(root);

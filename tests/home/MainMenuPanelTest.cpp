@@ -1,4 +1,5 @@
 // The home's menu over a bare home: the panel stack, the guide overlay, a home camera.
+#include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
@@ -132,6 +133,49 @@ TEST_F(MainMenuPanelTest, MusicOffStoresZeroAndOnStoresHalfWhateverItWas) {
     press(menu->HideSettingButton);
     runFor(MainMenuPanel::popupCloseSeconds + 0.05);
     EXPECT_FALSE(menu->settingObj->activeSelf());
+}
+
+// The comfort page behind the popup's last link: each row turns its switch over and stores it, the
+// left-handed layout moves the play and task buttons at once, and the popup opens on its first page again.
+TEST_F(MainMenuPanelTest, TheComfortPageStoresEachSwitchAndTheLayoutFollowsAtOnce) {
+    MainMenuPanel* menu = enter();
+    press(menu->SettingButton);
+    runFor(MainMenuPanel::popupOpenSeconds);
+    press(menu->ComfortButton);
+    ASSERT_TRUE(menu->ComfortPage->activeInHierarchy());
+    for (size_t i = 0; i < menu->ComfortSwitches.size(); ++i) {
+        const auto option = ComfortSettings::options[i];
+        Node* row = menu->ComfortSwitches[i].get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->find("Off")->activeSelf());
+        press(row);
+        EXPECT_EQ(Settings::current().get(ComfortSettings::keyOf(option)), 1) << i;
+        EXPECT_TRUE(row->find("On")->activeSelf() && !row->find("Off")->activeSelf()) << i;
+        if (option != ComfortSettings::Option::LeftHanded) press(row);
+    }
+    EXPECT_EQ(Settings::current().get(SettingKeys::LeftHanded_on), 1);
+    EXPECT_EQ(menu->PlayButton->anchorMin().x, 0) << "the play button is on the left at once";
+    EXPECT_FLOAT_EQ(menu->PlayButton->anchoredPosition().x, 73);
+    EXPECT_EQ(menu->TaskButton->anchorMin().x, 1) << "and the task button takes the right";
+    EXPECT_FLOAT_EQ(menu->TaskButton->anchoredPosition().x, -98);
+
+    press(menu->ComfortBackButton);
+    EXPECT_FALSE(menu->ComfortPage->activeSelf());
+    press(menu->ComfortButton);
+    press(menu->HideSettingButton);
+    runFor(MainMenuPanel::popupCloseSeconds + 0.05);
+    press(menu->SettingButton);
+    EXPECT_FALSE(menu->ComfortPage->activeSelf()) << "the popup opens on its first page";
+
+    // Leaving and coming back slides the buttons out and in on their mirrored side.
+    UIManager::Instance().PopPanel();
+    runFor(MainMenuPanel::slideSeconds + 0.05);
+    EXPECT_FLOAT_EQ(menu->PlayButton->anchoredPosition().x, -390.5f) << "out past the left edge";
+    enter();
+    EXPECT_FLOAT_EQ(menu->PlayButton->anchoredPosition().x, 73);
+    ComfortSettings::set(ComfortSettings::Option::LeftHanded, false);
+    EXPECT_EQ(menu->PlayButton->anchorMin().x, 1);
+    EXPECT_FLOAT_EQ(menu->PlayButton->anchoredPosition().x, -73);
 }
 
 TEST_F(MainMenuPanelTest, TheLongPressGuideIsForLevelThreeOnlyAndOnce) {
