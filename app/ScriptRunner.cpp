@@ -60,6 +60,7 @@ struct Arity {
 };
 constexpr Arity kArity[] = {{"wait", 1, 1},           {"wait-until", 1, 2},   {"tap", 1, 1},
                             {"tap-at", 2, 2},         {"long-press", 2, 2},   {"drag", 5, 5},
+                            {"press-at", 2, 2},       {"release-at", 2, 2},
                             {"pinch", 2, 2},          {"key", 1, 1},          {"screenshot", 1, 1},
                             {"expect-active", 1, 1},  {"expect-setting", 2, 2}, {"set-setting", 3, 3},
                             {"expect-text", 2, 64},   {"type", 1, 64},
@@ -258,6 +259,15 @@ bool ScriptRunner::runStep(Step& step, double now) {
             return false;
         }
         if (driver_.pointerUp) driver_.pointerUp(0, p);
+        return true;
+    }
+    // A finger that stays down across the next steps (a screenshot of what a hold shows), until released.
+    if (verb == "press-at" || verb == "release-at") {
+        auto x = num(1), y = num(2);
+        if (!x || !y) return true;
+        const Vec2 p{float(*x), float(*y)};
+        if (verb == "press-at" && driver_.pointerDown) driver_.pointerDown(0, p);
+        if (verb == "release-at" && driver_.pointerUp) driver_.pointerUp(0, p);
         return true;
     }
     if (verb == "drag") {
