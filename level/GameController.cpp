@@ -4,6 +4,7 @@
 #include "content/DownloadProgress.h"
 #include "content/LanaguageManager.h"
 #include "core/AnimMgr.h"
+#include "core/ComfortSettings.h"
 #include "core/EventMgr.h"
 #include "core/GameDataMgr.h"
 #include "core/SAUtil.h"
@@ -412,7 +413,9 @@ void GameController::MaskHilightItem(Node* rt) {
     auto* spotlight = focus ? focus->getComponent<Focus>() : nullptr;
     if (!rt || !spotlight) return;
     const float side = rt->size().y;
-    spotlight->Show(rt->position(), {side, side}, nullptr, nullptr, false);
+    // The safe highlights add the rings around the hole: a shape that marks the item whatever its colours.
+    const bool rings = ComfortSettings::isOn(ComfortSettings::Option::ColourSafe);
+    spotlight->Show(rt->position(), {side, side}, nullptr, nullptr, rings);
 }
 
 void GameController::HideFocus() {
