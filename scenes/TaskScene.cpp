@@ -111,11 +111,15 @@ Node* TaskScene::buildCell(Node* parent) {
     Node* icon = Node::createUi("TaskIcon", iconBg, {200, 200});
     auto* iconImage = SceneParts::picture(icon, nullptr);
 
+    // The texts end short of the cost (name) and of the start button (description), so that a text
+    // grown to fill its rect never runs under them.
     const float textX = -kListWidth / 2 + 300;
-    Text* name = plainText(row, "TaskName", {560, 90}, 56, kInk, {textX + 280, 80}, Text::Align::MiddleLeft);
+    constexpr float nameWidth = 540, describeWidth = 510;
+    Text* name = plainText(row, "TaskName", {nameWidth, 90}, 56, kInk, {textX + nameWidth / 2, 80},
+                           Text::Align::MiddleLeft);
     name->setBold(true);
-    Text* describe =
-        plainText(row, "TaskDescribe", {560, 150}, 42, kInk, {textX + 280, -55}, Text::Align::UpperLeft);
+    Text* describe = plainText(row, "TaskDescribe", {describeWidth, 150}, 42, kInk, {textX + describeWidth / 2, -55},
+                               Text::Align::UpperLeft);
 
     Node* start =
         SceneParts::button(row, "TaskStartButton", "UI/btn_green", {300, 140}, {kListWidth / 2 - 190, -50});
