@@ -1,13 +1,16 @@
 // Building a level from its downloaded package (unzip, picture decode, node creation) against the bare
 // decode of the same pictures, and frames as the game draws them: the busiest level while its items fly
-// over the home scene, and the home with every floor built and one locked. Each frame is reported beside
+// over the home scene, and the home with every floor built and one locked. The frames run as shipped (/0),
+// with every comfort option on (/1) and, for the level, with the loupe held over the map as well (/2). Each frame is reported beside
 // a fill-rate baseline measured in the same run: SDL's fastest blit (an opaque copy in the target's own
 // format) of as many pixels as the frame drew.
+#include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"
 #include "level/Chip.h"
 #include "level/GameController.h"
+#include "level/Magnifier.h"
 #include "level/LevelDataMgr.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,6 +22,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Texture.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Loupe.h"
 #include "platform/ui/SceneRenderer.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LevelScene.h"
@@ -115,6 +119,16 @@ public:
 private:
     SDL_Surface* target_;
     SDL_Surface* picture_;
+};
+
+// Every comfort option on or off, as the settings popup stores them; for as long as it lives.
+struct ComfortOptions {
+    explicit ComfortOptions(bool on) {
+        for (auto option : ComfortSettings::options) ComfortSettings::set(option, on);
+    }
+    ~ComfortOptions() {
+        for (auto option : ComfortSettings::options) ComfortSettings::set(option, false);
+    }
 };
 
 // The thread's own CPU time: other work on the machine does not count.
@@ -252,7 +266,17 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
         state.SkipWithError("the home was not built: build the content first");
         return;
     }
+    ComfortOptions comfort(state.range(0) > 0);
     world.controller->GameInit(std::shared_ptr<AssetPackage>(AssetPackage::open(bytes, level)));
+    if (state.range(0) == 2)
+        if (auto* magnifier = world.controller->node().getComponent<Magnifier>())
+            if (Node* glass = magnifier->loupe.get()) {
+                // As a finger held at the screen's centre shows it.
+                glass->setActive(true);
+                glass->setAnchoredPosition(Magnifier::placeFor({0, 0}, glass->parent()->size() / 2));
+                if (auto* lens = glass->getComponent<Loupe>())
+                    lens->focusScreen = {kScreenWidth / 2.0f, kScreenHeight / 2.0f};
+            }
     int items = 0;
     for (auto& item : world.controller->allFIndItems)
         if (Node* n = item.get())
@@ -263,7 +287,7 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
     state.counters["items"] = items;
     measureFrames(state, *world.engine);
 }
-BENCHMARK(BM_BusiestLevelFrameWhileItemsFly)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_BusiestLevelFrameWhileItemsFly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // The home with every floor built, floor 3 locked.
 void BM_HomeFrame(benchmark::State& state) {
@@ -272,10 +296,11 @@ void BM_HomeFrame(benchmark::State& state) {
         state.SkipWithError("the home was not built: build the content first");
         return;
     }
+    ComfortOptions comfort(state.range(0) > 0);
     state.counters["furniture"] = double(world.furniture());
     measureFrames(state, *world.engine);
 }
-BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_HomeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 } // namespace
 
