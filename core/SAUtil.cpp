@@ -89,13 +89,20 @@ void SAUtil::WindowScaleShow(Node* n, float scaleTimer, Callback complete) {
     if (!n) return;
     Tweens::kill(*n);
     n->setLocalScale({0, 0, 0});
-    Tweens::scale(*n, {1, 1, 1}, scaleTimer)->setEase(EaseType::OutQuart)->onComplete(once(std::move(complete)));
+    // A window zooming out of nothing is a large move: with reduced motion it is there at once.
+    Tweens::scale(*n, {1, 1, 1}, scaleTimer)
+        ->setEase(EaseType::OutQuart)
+        ->setMotion(Motion::Glide)
+        ->onComplete(once(std::move(complete)));
 }
 
 void SAUtil::HideWindowScale(Node* n, float scaleTimer, Callback scaleComplete) {
     if (!n) return;
     Tweens::kill(*n);
-    Tweens::scale(*n, {0, 0, 0}, scaleTimer)->setEase(EaseType::InBack)->onComplete(once(std::move(scaleComplete)));
+    Tweens::scale(*n, {0, 0, 0}, scaleTimer)
+        ->setEase(EaseType::InBack)
+        ->setMotion(Motion::Glide)
+        ->onComplete(once(std::move(scaleComplete)));
 }
 
 void SAUtil::DoScale(Node* trans, Vec3 target, float duration, Callback complete, EaseType ease) {

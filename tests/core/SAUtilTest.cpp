@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/tween/MotionPolicy.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -62,6 +63,27 @@ TEST_F(SAUtilTest, WindowScaleShowAlwaysStartsFromZero) {
     SAUtil::HideWindowMoveY(window(), -900, 0.3f, nullptr);
     runFor(0.35);
     EXPECT_EQ(window()->anchoredPosition().y, -900);
+}
+
+// With reduced motion a window's zoom is a cut, both ways; what waits on it still waits as long.
+TEST_F(SAUtilTest, WindowZoomsAreCutsWithReducedMotion) {
+    MotionPolicy::setReduced(true);
+    bool shown = false, hidden = false;
+    SAUtil::WindowScaleShow(window(), 0.4f, [&] { shown = true; });
+    frames();
+    EXPECT_EQ(window()->localScale(), Vec3(1, 1, 1)) << "whole at once";
+    runFor(0.3);
+    EXPECT_FALSE(shown);
+    runFor(0.15);
+    EXPECT_TRUE(shown);
+    SAUtil::HideWindowScale(window(), 0.4f, [&] { hidden = true; });
+    frames();
+    EXPECT_EQ(window()->localScale(), Vec3(0, 0, 0)) << "gone at once";
+    runFor(0.3);
+    EXPECT_FALSE(hidden);
+    runFor(0.15);
+    EXPECT_TRUE(hidden);
+    MotionPolicy::setReduced(false);
 }
 
 TEST_F(SAUtilTest, MotionsCallTheirCallbackOnceAtTheEnd) {
