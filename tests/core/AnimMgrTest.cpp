@@ -6,6 +6,8 @@
 #include "platform/core/Screen.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
+#include "platform/tween/MotionPolicy.h"
+#include "platform/ui/Image.h"
 
 #include <string>
 
@@ -62,6 +64,32 @@ TEST_F(AnimMgrTest, ClosedTheCurtainCoversEveryScreenAndOpenNothingOfItIsLeft) {
         EXPECT_TRUE(curtain.node().activeInHierarchy()) << "closing shows it again";
         mgr->node().destroyImmediate();
     }
+}
+
+// With reduced motion the halves never slide: a cover fades in over the whole screen, quickly, and out
+// again, and is hidden once open.
+TEST_F(AnimMgrTest, WithReducedMotionACoverFadesInsteadOfTheSlidingHalves) {
+    MotionPolicy::setReduced(true);
+    AnimMgr* mgr = AnimMgr::create(nullptr);
+    Image& cover = *mgr->cover;
+    mgr->PlaySwitchSceneAnimClose();
+    runFor(AnimMgr::fadeSeconds + 0.05);
+    EXPECT_TRUE(cover.node().activeInHierarchy());
+    EXPECT_FLOAT_EQ(cover.color().a, 1) << "covering";
+    EXPECT_EQ(cover.node().size(), mgr->node().size()) << "the whole screen";
+    EXPECT_FALSE(mgr->switchSceneAnim->node().activeInHierarchy()) << "no halves";
+    mgr->PlaySwitchSceneAnimOpen();
+    runFor(AnimMgr::fadeSeconds / 2);
+    EXPECT_GT(cover.color().a, 0.1f);
+    EXPECT_LT(cover.color().a, 0.9f) << "a fade, not a cut";
+    runFor(AnimMgr::fadeSeconds);
+    EXPECT_FALSE(cover.node().activeInHierarchy()) << "open, it is hidden";
+    MotionPolicy::setReduced(false);
+    mgr->PlaySwitchSceneAnimClose();
+    frames(1);
+    EXPECT_FALSE(cover.node().activeInHierarchy());
+    EXPECT_TRUE(mgr->switchSceneAnim->node().activeInHierarchy()) << "the halves again without it";
+    mgr->node().destroyImmediate();
 }
 
 } // namespace
