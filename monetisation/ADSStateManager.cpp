@@ -7,6 +7,7 @@
 #include "monetisation/KeyEventReport.h"
 #include "monetisation/ReYunAttributionData.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -17,8 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <ctime>
-#include <iomanip>
 #include <optional>
 #include <sstream>
 
@@ -27,22 +26,8 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "ADS";
-constexpr double kFirstDaySeconds = 86400;
+constexpr std::chrono::hours kFirstDay{24};
 Handle<ADSStateManager> shared;
-
-// A stored date-time ("2026-12-23 03:10:00", a "T" accepted between date and time) as local time.
-std::optional<std::time_t> parseDateTime(const std::string& text) {
-    std::string s = text;
-    if (auto t = s.find('T'); t != std::string::npos) s[t] = ' ';
-    std::tm tm{};
-    std::istringstream in(s);
-    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) return std::nullopt;
-    tm.tm_isdst = -1;
-    std::time_t when = std::mktime(&tm);
-    if (when == std::time_t(-1)) return std::nullopt;
-    return when;
-}
 
 // "ecpm" as a number or a text holding one.
 std::optional<double> readEcpm(const nlohmann::json& value) {
@@ -170,9 +155,8 @@ void ADSStateManager::impressionCallBack(const std::string& data) {
     auto& settings = Settings::current();
 
     if (settings.hasKey(SettingKeys::LTV0_Time)) {
-        auto since = parseDateTime(settings.get(SettingKeys::LTV0_Time));
-        std::time_t now = std::time(nullptr);
-        if (since && std::difftime(now, *since) <= kFirstDaySeconds) {
+        auto since = Clock::parse(settings.get(SettingKeys::LTV0_Time));
+        if (since && Clock::now() - *since <= kFirstDay) {
             float ltv0 = settings.get(SettingKeys::ltv0) + float(*ecpm / 1000 * 6.5 * 100);
             settings.set(SettingKeys::ltv0, ltv0);
             settings.flush();
