@@ -397,6 +397,7 @@ void Engine::resumeEntry(RoutineEntry& e) {
     leaf.resume();
     e.running = false;
     currentRoutine_ = previous;
+    e.root.logFailure();
     if (e.cancelled || e.root.done() || !e.waiting) destroyEntry(e);
 }
 
