@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/StateHash.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace engine;
@@ -451,6 +454,16 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
              if (r.driver().textInput) r.driver().textInput(r.joined(1));
              r.phase() = 2;
              return false;
+         }},
+        {{"expect-state", "HASH", 1, 1,
+          "fails unless the hash of the node trees and settings is HASH (the state is then written to state.txt)"},
+         [](Run& r) {
+             const std::string state = StateHash::describe();
+             const std::string hash = StateHash::of(state);
+             if (hash == r.w()[1]) return true;
+             std::ofstream("state.txt", std::ios::binary) << state;
+             r.fail("the state hash is " + hash + ", expected " + r.w()[1] + "; the state is in state.txt");
+             return true;
          }},
         {{"quit", "", 0, 0, "ends the script here, successfully"},
          [](Run& r) {
