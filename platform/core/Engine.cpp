@@ -336,6 +336,7 @@ void Engine::teardownComponent(Component& c) {
         c.awoken_ = false;
         c.onDestroy();
     }
+    c.connections_.clear();
 }
 
 void Engine::teardownNode(Node& node) {
