@@ -98,6 +98,7 @@ engine::CommandLineResult AppOptions::parse(const std::vector<std::string>& argu
     app.add_option("--script", o.script, "Run an automation script (one step a line); the run fails with it")
         ->type_name("FILE")
         ->check(path);
+    app.add_flag("--script-help", o.scriptHelp, "Print the steps a --script may use and exit");
     const std::vector<std::string> starts = {"level"}, autoplays = {"level", "day"}, ads = {"ready", "none", "fail"},
                                    levels = {"debug", "info", "warning", "error"};
     app.add_option("--start", o.start, "Start in a level over the home")->type_name(braced(starts))->check(oneOf(starts));

@@ -25,6 +25,7 @@ struct AppOptions {
     std::string ads = "ready"; // desktop ads: "ready", "none" (none available) or "fail" (videos error)
     engine::LogLevel logLevel = engine::LogLevel::Info; // lowest level written to standard error and the file
     bool demo = false;    // open the engine demo scene
+    bool scriptHelp = false; // print the verbs of --script and exit
 
     // Reads the arguments (without the program name); says whether to run, or what to print and exit with
     // (help and --version: 0; bad usage: 2).

@@ -174,7 +174,17 @@ bool GameApp::pumpWindowEvents() {
     return true;
 }
 
+std::string GameApp::scriptHelp() {
+    createScript();
+    return script_->verbHelp();
+}
+
 bool GameApp::setUpScript() {
+    createScript();
+    return script_->load(options_.script);
+}
+
+void GameApp::createScript() {
     ScriptRunner::Driver driver;
     driver.pointerDown = [](int id, Vec2 p) { Input::pointerDown(id, p); };
     driver.pointerMove = [](int id, Vec2 p) { Input::pointerMove(id, p); };
@@ -186,12 +196,18 @@ bool GameApp::setUpScript() {
     driver.textInput = [](const std::string& text) { Input::textInput(text); };
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
-    script_->addVerb("tap-item", LevelAutoplay::tapItemVerb());
-    script_->addVerb("expect-scan", LevelAutoplay::expectScanVerb());
-    script_->addVerb("expect-spotlight", LevelAutoplay::expectSpotlightVerb());
-    script_->addVerb("tap-role", RoleVerbs::tapRole());
-    script_->addVerb("expect-role-state", RoleVerbs::expectRoleState());
-    script_->addVerb("wait-role-state", RoleVerbs::waitRoleState());
+    script_->addVerb({"tap-item", "", 0, 0, "taps the earliest remaining hidden item of the level"},
+                     LevelAutoplay::tapItemVerb());
+    script_->addVerb({"expect-scan", "N", 1, 1, "after the scan sweep of the level, fails unless N items glow"},
+                     LevelAutoplay::expectScanVerb());
+    script_->addVerb({"expect-spotlight", "", 0, 0,
+                      "fails unless the find spotlight has closed on the earliest remaining item"},
+                     LevelAutoplay::expectSpotlightVerb());
+    script_->addVerb({"tap-role", "ID", 1, 1, "taps the body of character ID in the home"}, RoleVerbs::tapRole());
+    script_->addVerb({"expect-role-state", "ID STATE", 2, 2, "fails unless character ID is in STATE (Idle, Moving, Play, ...)"},
+                     RoleVerbs::expectRoleState());
+    script_->addVerb({"wait-role-state", "ID STATE S", 3, 3, "waits at most S seconds for character ID to be in STATE"},
+                     RoleVerbs::waitRoleState());
     // The simulated ad on screen: watched to the end, or closed now.
     auto adVerb = [this](bool watch) {
         return [this, watch](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
@@ -200,10 +216,10 @@ bool GameApp::setUpScript() {
             return std::nullopt;
         };
     };
-    script_->addVerb("ad-finish", adVerb(true));
-    script_->addVerb("ad-close", adVerb(false));
+    script_->addVerb({"ad-finish", "", 0, 0, "watches the simulated ad on screen to its end"}, adVerb(true));
+    script_->addVerb({"ad-close", "", 0, 0, "closes the simulated ad on screen now"}, adVerb(false));
     // "set-level N": the next level played is number N of the catalogue.
-    script_->addVerb("set-level", [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+    script_->addVerb({"set-level", "N", 1, 1, "makes number N of the level catalogue the next level played"}, [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
         done = true;
         int level = args.empty() ? 0 : std::atoi(args[0].c_str());
         if (level <= 0) return std::string("set-level: give a level number from 1");
@@ -212,7 +228,7 @@ bool GameApp::setUpScript() {
         return std::nullopt;
     });
     // The level on screen played to the win by the autoplayer, then back home.
-    script_->addVerb("play-level", [this](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+    script_->addVerb({"play-level", "", 0, 0, "plays the level on screen to the win and waits until the game is home again"}, [this](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
         if (!scriptPlayer_) {
             Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
             scriptPlayer_ = driver->addComponent<LevelAutoplay>();
@@ -228,7 +244,7 @@ bool GameApp::setUpScript() {
         return std::nullopt;
     });
     // Measurements for the maintainers: the wall time of frames and the process's memory, as log lines.
-    script_->addVerb("report-frames", [this](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+    script_->addVerb({"report-frames", "[LABEL]", 0, 1, "logs the longest frame since the last report and the time since start"}, [this](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
         done = true;
         double sinceStart = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
         Log::info("MIRA", "frames " + (args.empty() ? std::string() : args[0]) + ": " +
@@ -241,7 +257,7 @@ bool GameApp::setUpScript() {
         longestFrameMs_ = 0;
         return std::nullopt;
     });
-    script_->addVerb("report-memory", [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+    script_->addVerb({"report-memory", "[LABEL]", 0, 1, "logs the resident and peak memory of the process"}, [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
         done = true;
         std::ifstream status("/proc/self/status");
         std::string line, resident = "?", peak = "?";
@@ -257,7 +273,6 @@ bool GameApp::setUpScript() {
                               " MB, peak " + peak + " MB");
         return std::nullopt;
     });
-    return script_->load(options_.script);
 }
 
 void GameApp::frame(double deltaSeconds) {

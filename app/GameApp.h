@@ -25,6 +25,8 @@ public:
     ~GameApp();
     // Runs until quit (or --seconds of game time); the process exit code.
     int run();
+    // The verbs a --script may use, one line each (what --script-help prints); starts nothing.
+    std::string scriptHelp();
 
 private:
     // False (logged) when the game cannot start: its content is missing.
@@ -34,6 +36,8 @@ private:
     bool screenshot(const std::string& path);
     bool pumpWindowEvents();
     bool setUpScript();
+    // The script runner with the game's verbs, no script loaded.
+    void createScript();
     void shutDown();
     // Runs one frame and keeps the longest wall time a frame took since the last report.
     void timedFrame(double deltaSeconds);

@@ -27,16 +27,12 @@ std::optional<int> roleId(const std::string& text) {
     return id;
 }
 
-// The character named by args[0], or an error text.
-RoleAction* findRole(const std::vector<std::string>& args, size_t arity, const char* verb, std::string& error) {
-    if (args.size() != arity) {
-        error = std::string(verb) + " takes " + std::to_string(arity) + " arguments";
-        return nullptr;
-    }
-    const auto id = roleId(args[0]);
+// The character of that id, or an error text (the runner has checked the number of arguments).
+RoleAction* findRole(const std::string& idText, const char* verb, std::string& error) {
+    const auto id = roleId(idText);
     RoleMgr* roles = RoleMgr::Instance();
     RoleAction* role = id && roles ? roles->role(*id) : nullptr;
-    if (!role) error = std::string(verb) + ": no character " + args[0];
+    if (!role) error = std::string(verb) + ": no character " + idText;
     return role;
 }
 
@@ -70,7 +66,7 @@ ScriptRunner::Verb RoleVerbs::tapRole() {
         }
         done = true;
         std::string error;
-        RoleAction* role = findRole(args, 1, "tap-role", error);
+        RoleAction* role = findRole(args[0], "tap-role", error);
         if (!role) return error;
         Camera* cam = BaseTools::HomeCamera();
         if (!cam || !cam->node().activeInHierarchy()) return std::string("tap-role: the home camera is off");
@@ -87,7 +83,7 @@ ScriptRunner::Verb RoleVerbs::expectRoleState() {
     return [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
         done = true;
         std::string error;
-        RoleAction* role = findRole(args, 2, "expect-role-state", error);
+        RoleAction* role = findRole(args[0], "expect-role-state", error);
         if (!role) return error;
         const auto expected = stateNamed(args[1], "expect-role-state", error);
         if (!expected) return error;
@@ -102,7 +98,6 @@ ScriptRunner::Verb RoleVerbs::waitRoleState() {
     auto started = std::make_shared<double>(-1);
     return [started](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
         done = true;
-        if (args.size() != 3) return std::string("wait-role-state takes 3 arguments");
         double limit = 0;
         auto [end, ec] = std::from_chars(args[2].data(), args[2].data() + args[2].size(), limit);
         if (ec != std::errc() || end != args[2].data() + args[2].size() || limit < 0)
@@ -111,7 +106,7 @@ ScriptRunner::Verb RoleVerbs::waitRoleState() {
         const auto expected = stateNamed(args[1], "wait-role-state", error);
         if (!expected) return error;
         // The character may not be made yet: that is waited for too.
-        RoleAction* role = findRole({args[0], args[1]}, 2, "wait-role-state", error);
+        RoleAction* role = findRole(args[0], "wait-role-state", error);
         const double now = Time::time();
         if (*started < 0) *started = now;
         if (role && role->actionState == *expected) {

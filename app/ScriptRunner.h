@@ -2,7 +2,6 @@
 #include "platform/core/Math.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,14 +10,12 @@ namespace engine {
 class Node;
 }
 
-// Runs an automation script, one step a line ("#" starts a comment), a little every frame:
-//   wait S | wait-until PATH [S] | tap PATH | tap-at X Y | long-press PATH S | drag X1 Y1 X2 Y2 S
-//   pinch FACTOR S | key NAME | screenshot FILE | expect-active PATH | expect-setting KEY VALUE
-//   set-setting KEY TYPE VALUE | expect-text PATH TEXT... | type TEXT... | quit
-// type sends its words, joined by single spaces, as typed text to the focused text field.
-// A PATH is node names joined by "/" from a scene root or from "Canvas"; "Name[k]" picks the k-th
-// (from 0) active node of that name among its siblings. Screen points are pixels,
-// origin bottom left. A failed step ends the run with "script: line N: ..." and exit code 1.
+// Runs an automation script, one step a line ("#" starts a comment), a little every frame. The
+// verbs, built-in and added by the game, each say their arguments and what they do (verbHelp(),
+// `mira --script-help`); a line with an unknown verb or the wrong number of arguments is refused
+// when the script loads. A PATH is node names joined by "/" from a scene root or from "Canvas";
+// "Name[k]" picks the k-th (from 0) active node of that name among its siblings. Screen points are
+// pixels, origin bottom left. A failed step ends the run with "script: line N: ..." and exit code 1.
 class ScriptRunner {
 public:
     // What the runner needs from the game: pointer, key and text injection and screenshots.
@@ -31,12 +28,24 @@ public:
     // A verb added by a game part: returns an error text, or nothing when the step is done. Called
     // every frame until it reports done (set *done), so a verb may take time.
     using Verb = std::function<std::optional<std::string>(const std::vector<std::string>& args, bool& done)>;
+    // What the help shows of a verb and how many arguments a line of it must have.
+    struct VerbSpec {
+        std::string name;
+        std::string args; // as the help writes them: "PATH [S]"
+        size_t minArgs = 0, maxArgs = 0;
+        std::string help; // what the step does, one line
+    };
 
     explicit ScriptRunner(Driver driver);
     // Reads the script; false with error() set when the file cannot be read or a line does not parse.
     bool load(const std::string& path);
     bool loadText(const std::string& text);
-    void addVerb(const std::string& name, Verb verb);
+    // Adds a verb (before load); a built-in verb of the same name stays the built-in one.
+    void addVerb(VerbSpec spec, Verb verb);
+    // Every verb, the built-in ones first, in the order of the help.
+    std::vector<VerbSpec> verbs() const;
+    // The help text: one line a verb, its arguments and what it does.
+    std::string verbHelp() const;
 
     // Advances the script by one frame of game time.
     void update(double now);
@@ -57,12 +66,24 @@ private:
         int line = 0;
         std::vector<std::string> words;
     };
+    // One frame of one step, as a verb's handler sees it.
+    struct Run;
+    struct BuiltIn {
+        VerbSpec spec;
+        bool (*run)(Run&); // true when the step is done
+    };
+    struct Added {
+        VerbSpec spec;
+        Verb run;
+    };
+    static const std::vector<BuiltIn>& builtIns();
+    const VerbSpec* findVerb(const std::string& name) const;
     void fail(const std::string& message);
     // Runs the current step for this frame; true when it is done.
     bool runStep(Step& step, double now);
 
     Driver driver_;
-    std::map<std::string, Verb> verbs_;
+    std::vector<Added> added_;
     std::vector<Step> steps_;
     size_t current_ = 0;
     double stepStart_ = -1;

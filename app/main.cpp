@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 
+#include <cstdio>
 #include <malloc.h>
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     AppOptions options;
     auto parsed = AppOptions::parse(engine::CommandLine::arguments(argc, argv), options);
     if (!parsed.proceed) return engine::CommandLine::finish(parsed);
+    if (options.scriptHelp) return std::fputs(GameApp(options).scriptHelp().c_str(), stdout) < 0 ? 1 : 0;
     GameApp app(options);
     return app.run();
 }

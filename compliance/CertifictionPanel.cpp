@@ -11,6 +11,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Utf8.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Md5.h"
@@ -26,14 +27,6 @@ constexpr const char* kTag = "CertifictionPanel";
 
 void show(const Handle<Node>& n, bool on) {
     if (Node* node = n.get()) node->setActive(on);
-}
-
-// Code points of a UTF-8 text.
-size_t lengthOf(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 std::string dayOf(const std::string& dateTime) {
@@ -64,7 +57,7 @@ void CertifictionPanel::ShowPanel() {
 void CertifictionPanel::submit() {
     const std::string name = nameInput ? nameInput->text() : std::string();
     const std::string id = idInput ? idInput->text() : std::string();
-    if (lengthOf(id) != size_t(idLength)) {
+    if (Utf8::codePointCount(id) != size_t(idLength)) {
         const std::string tip = LanaguageManager::Localize(wrongIdTip);
         if (TipTool* tips = TipTool::Instance()) tips->ShowTips(tip, Color::rgba8(0, 0, 0), 2.0f, &node());
         Log::line(tip);

@@ -32,7 +32,7 @@ DownloadProgress::StartAsyncResources(const std::string& _targetUrl) {
     Log::info(kTag, "download   --------- ");
     if (!loader) {
         loader = AsyncResourceLoader::create();
-        loader->ResourceLoadingCompleted.add(this, &DownloadProgress::OnDownloadCompleted);
+        completed_ = loader->ResourceLoadingCompleted.connect(this, &DownloadProgress::OnDownloadCompleted);
     }
     return loader->LoadAssetBundle(_targetUrl);
 }
@@ -46,7 +46,7 @@ void DownloadProgress::update() {
 }
 
 void DownloadProgress::onDisable() {
-    if (loader) loader->ResourceLoadingCompleted.remove(this, &DownloadProgress::OnDownloadCompleted);
+    completed_.disconnect();
 }
 
 void DownloadProgress::OnDownloadCompleted(const LoadedResource&,

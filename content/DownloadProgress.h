@@ -1,6 +1,7 @@
 #pragma once
 #include "content/AsyncResourceLoader.h"
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Object.h"
 #include "platform/net/Awaitable.h"
 
@@ -30,4 +31,6 @@ protected:
 
 private:
     void OnDownloadCompleted(const LoadedResource& sender, const ResourceLoadCompletedEventArgs& args);
+
+    engine::Connection completed_; // to the loader's completion, until disabled
 };

@@ -45,9 +45,9 @@ AnimMgr* AnimMgr::create(Node* parent) {
     mgr->cover = coverImage;
     // Open, the curtain is hidden: nothing of it is left over the screen.
     Handle<Node> shown(curtain);
-    skeleton->state().onComplete.add([shown](const TrackEntry& entry) {
+    mgr->keepConnection(skeleton->state().onComplete.connect([shown](const TrackEntry& entry) {
         if (shown && entry.animationName == "dakai") shown->setActive(false);
-    });
+    }));
     return mgr;
 }
 

@@ -50,11 +50,7 @@ void SplashPanel::awake() {
     if (Image* picture = title.get()) picture->setSprite(SpriteCache::load(chinese ? "Title/titleCN" : "Title/titleEN"));
     if (testUrl.empty()) testUrl = BuildSettings::instance().string("packageBaseUrl") + packagePath;
     showCompliance();
-    EventMgr::GetAntiAddictionSwitchAction.add(this, &SplashPanel::getAntiAddictionSwitch);
-}
-
-void SplashPanel::onDestroy() {
-    EventMgr::GetAntiAddictionSwitchAction.remove(this, &SplashPanel::getAntiAddictionSwitch);
+    keepConnection(EventMgr::GetAntiAddictionSwitchAction.connect(this, &SplashPanel::getAntiAddictionSwitch));
 }
 
 void SplashPanel::showCompliance() {

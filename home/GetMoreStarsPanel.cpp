@@ -17,9 +17,9 @@ void GetMoreStarsPanel::awake() {
     if (!closeButton) closeButton = node().find("IconPanel/CloseButton");
     if (!getMoreButton) getMoreButton = node().find("IconPanel/GetMoreButton");
     if (Button* b = closeButton ? closeButton->getComponent<Button>() : nullptr)
-        b->onClick.add(this, &GetMoreStarsPanel::OnClose);
+        keepConnection(b->onClick.connect(this, &GetMoreStarsPanel::OnClose));
     if (Button* b = getMoreButton ? getMoreButton->getComponent<Button>() : nullptr)
-        b->onClick.add(this, &GetMoreStarsPanel::OnGetMore);
+        keepConnection(b->onClick.connect(this, &GetMoreStarsPanel::OnGetMore));
     if (Node* cn = Level_Img_cn.get()) cn->setActive(true);
     if (Node* en = Level_Img_en.get()) en->setActive(false);
 }

@@ -31,8 +31,7 @@ void showSprite(Node* furniture, const std::string& look) {
 void ReplaceCell::Init(const ItemData& data, MyScrollView*) {
     itemData = data;
     if (Button* button = selectButton.get()) {
-        button->onClick.removeAll(this);
-        button->onClick.add(this, &ReplaceCell::OnSelectEvent);
+        selectClick_ = button->onClick.connect(this, &ReplaceCell::OnSelectEvent);
     }
     CreateHomeScene* house = CreateHomeScene::Instance();
     targetObj = house ? house->GetTargetObject() : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include "home/ListCell.h"
 
+#include "platform/core/Connection.h"
 #include "platform/core/Object.h"
 
 #include <string>
@@ -36,4 +37,6 @@ protected:
 private:
     void drawCell();
     void showSelected(bool on);
+
+    engine::Connection selectClick_; // a cell filled again connects once
 };

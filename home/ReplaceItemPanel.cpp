@@ -62,9 +62,9 @@ void ReplaceItemPanel::awake() {
     CloseButton = node().find("IconPanel/CloseButton");
     ConfirmButton = node().find("IconPanel/ConfirmButton");
     CloseOtherButton = node().find("IconPanel/CloseOtherButton");
-    if (Button* b = buttonOf(CloseButton)) b->onClick.add(this, &ReplaceItemPanel::OnCloseButtonClickEvent);
+    if (Button* b = buttonOf(CloseButton)) keepConnection(b->onClick.connect(this, &ReplaceItemPanel::OnCloseButtonClickEvent));
     else Log::warning(kTag, "the panel template has no IconPanel/CloseButton; the panel cannot be closed");
-    if (Button* b = buttonOf(ConfirmButton)) b->onClick.add(this, &ReplaceItemPanel::ConfirmButtonClick);
+    if (Button* b = buttonOf(ConfirmButton)) keepConnection(b->onClick.connect(this, &ReplaceItemPanel::ConfirmButtonClick));
     else Log::warning(kTag, "the panel template has no IconPanel/ConfirmButton; no look can be confirmed");
 }
 

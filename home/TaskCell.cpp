@@ -67,8 +67,7 @@ void TaskCell::Init(const TaskData& given, int state) {
     if (Text* describe = taskDescribe.get()) describe->setText(LanaguageManager::Localize(task.taskDescribe));
     if (Text* stars = StarsText.get()) stars->setText(std::to_string(task.taskSpendStar));
     if (Button* start = buttonOf(taskStartButton)) {
-        start->onClick.removeAll(this);
-        start->onClick.add(this, &TaskCell::ClickTaskStartButton);
+        startClick_ = start->onClick.connect(this, &TaskCell::ClickTaskStartButton);
     }
 
     Node* stamp = completeGO ? &completeGO->node() : nullptr;

@@ -2,6 +2,7 @@
 #include "home/TaskData.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -47,4 +48,6 @@ protected:
 private:
     void setButtonTouchable(bool on);
     void handOver();
+
+    engine::Connection startClick_; // a row shown again connects once
 };

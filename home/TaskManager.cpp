@@ -22,14 +22,9 @@ constexpr const char* kTag = "TaskManager";
 } // namespace
 
 void TaskManager::start() {
-    MesCallBack::checkEvent.add(this, &TaskManager::CheckTask);
-    MesCallBack::ShowDialogueUIEvent.add(this, &TaskManager::ShowDialogUI);
+    keepConnection(MesCallBack::checkEvent.connect(this, &TaskManager::CheckTask));
+    keepConnection(MesCallBack::ShowDialogueUIEvent.connect(this, &TaskManager::ShowDialogUI));
     StartLoadConfigAsset();
-}
-
-void TaskManager::onDestroy() {
-    MesCallBack::checkEvent.remove(this, &TaskManager::CheckTask);
-    MesCallBack::ShowDialogueUIEvent.remove(this, &TaskManager::ShowDialogUI);
 }
 
 void TaskManager::StartLoadConfigAsset() {

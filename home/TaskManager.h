@@ -60,7 +60,6 @@ public:
 
 protected:
     void start() override;
-    void onDestroy() override;
 
 private:
     static bool isCompleted(const std::string& taskID);

@@ -19,7 +19,7 @@ using namespace engine;
 
 void TaskPanel::awake() {
     if (Button* close = closeTaskView ? closeTaskView->getComponent<Button>() : nullptr)
-        close->onClick.add(this, &TaskPanel::ClickCloseTaskView);
+        keepConnection(close->onClick.connect(this, &TaskPanel::ClickCloseTaskView));
 }
 
 void TaskPanel::OnEnter() {

@@ -13,12 +13,7 @@ void DynamicBtn::start() {
     node().setActive(adsSwitchedOn());
     num = GameDataMgr::instance().getFindNum();
     showed = false;
-    EventMgr::ShowDynamicAd.add(this, &DynamicBtn::ShowDynamic);
-}
-
-void DynamicBtn::onDestroy() {
-    EventMgr::ShowDynamicAd.remove(this, &DynamicBtn::ShowDynamic);
-    VideoBtn::onDestroy();
+    keepConnection(EventMgr::ShowDynamicAd.connect(this, &DynamicBtn::ShowDynamic));
 }
 
 void DynamicBtn::ShowDynamic() {

@@ -24,5 +24,4 @@ public:
 protected:
     void start() override;
     void update() override;
-    void onDestroy() override;
 };

@@ -11,12 +11,7 @@ using namespace engine;
 
 void FindBtn::start() {
     ChargeBtn::start();
-    EventMgr::receivedFindBtn.add(this, &FindBtn::receivedFindBtn);
-}
-
-void FindBtn::onDestroy() {
-    EventMgr::receivedFindBtn.remove(this, &FindBtn::receivedFindBtn);
-    ChargeBtn::onDestroy();
+    keepConnection(EventMgr::receivedFindBtn.connect(this, &FindBtn::receivedFindBtn));
 }
 
 void FindBtn::receivedFindBtn(int added) {

@@ -9,7 +9,6 @@ public:
 
 protected:
     void start() override;
-    void onDestroy() override;
     RewardType ownType() const override { return RewardType::Seek; }
     // Also ends the find button's guide the first time.
     bool useHint() override;

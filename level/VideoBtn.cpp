@@ -89,13 +89,13 @@ void VideoBtn::onDestroy() {
 void VideoBtn::subscribe() {
     // Once per button: a second press while a video runs must not grant its reward twice.
     unsubscribe();
-    ADSStateManager::RewardedCompletedCallBack.add(this, &VideoBtn::RewardVideoCompleted);
-    ADSStateManager::RewardedClosedCallBack.add(this, &VideoBtn::RewardVideoClosed);
+    completed_ = ADSStateManager::RewardedCompletedCallBack.connect(this, &VideoBtn::RewardVideoCompleted);
+    closed_ = ADSStateManager::RewardedClosedCallBack.connect(this, &VideoBtn::RewardVideoClosed);
     subscribed_ = true;
 }
 
 void VideoBtn::unsubscribe() {
-    ADSStateManager::RewardedCompletedCallBack.remove(this, &VideoBtn::RewardVideoCompleted);
-    ADSStateManager::RewardedClosedCallBack.remove(this, &VideoBtn::RewardVideoClosed);
+    completed_.disconnect();
+    closed_.disconnect();
     subscribed_ = false;
 }

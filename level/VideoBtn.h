@@ -2,6 +2,7 @@
 #include "monetisation/IRewardVideoButtonHandler.h"
 #include "monetisation/RewardType.h"
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -44,5 +45,6 @@ private:
     void subscribe();
     void unsubscribe();
 
+    engine::Connection completed_, closed_; // the ad monitor's notifications, while a video runs
     bool subscribed_ = false;
 };

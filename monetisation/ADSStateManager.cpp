@@ -7,6 +7,7 @@
 #include "monetisation/KeyEventReport.h"
 #include "monetisation/ReYunAttributionData.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -17,8 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <ctime>
-#include <iomanip>
 #include <optional>
 #include <sstream>
 
@@ -27,22 +26,8 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "ADS";
-constexpr double kFirstDaySeconds = 86400;
+constexpr std::chrono::hours kFirstDay{24};
 Handle<ADSStateManager> shared;
-
-// A stored date-time ("2026-12-23 03:10:00", a "T" accepted between date and time) as local time.
-std::optional<std::time_t> parseDateTime(const std::string& text) {
-    std::string s = text;
-    if (auto t = s.find('T'); t != std::string::npos) s[t] = ' ';
-    std::tm tm{};
-    std::istringstream in(s);
-    in >> std::get_time(&tm, "%Y-%m-%d %H:%M:%S");
-    if (in.fail()) return std::nullopt;
-    tm.tm_isdst = -1;
-    std::time_t when = std::mktime(&tm);
-    if (when == std::time_t(-1)) return std::nullopt;
-    return when;
-}
 
 // "ecpm" as a number or a text holding one.
 std::optional<double> readEcpm(const nlohmann::json& value) {
@@ -104,39 +89,36 @@ void ADSStateManager::attachToAdService() {
         Log::warning(kTag, "no AdsManager when the ad monitor started; create the ad bridge object first");
         return;
     }
-    // Bound through the handle: the monitor may be gone before the ad service.
-    Handle<ADSStateManager> self(this);
+    // The handlers leave the ad service with this monitor.
+    auto log = [](const char* text) { return [text] { Log::info(kTag, text); }; };
     ads->onImpressionDataCallback = [](const std::string&) {};
     ads->onGetAdvertismentID = [](const std::string& id) { Log::error(kTag, "获取到的广告id" + id); };
-    ads->onBannerLoadedFailed.add(std::function<void()>([] { Log::info(kTag, "Banner加载失败"); }));
-    ads->onBannerImpression.add(std::function<void()>([] { BannerShewCallBack.raise(); }));
-    ads->onInterstitialRequest.add(std::function<void()>([] { Log::info(kTag, "插屏广告正在加载中"); }));
-    ads->onInterstitialLoaded.add(std::function<void()>([] { Log::info(kTag, "插屏广告加载成功"); }));
-    ads->onInterstitialLoadedFailed.add(std::function<void()>([] { Log::info(kTag, "插屏广告加载失败"); }));
-    ads->onInterstitialOpen.add(std::function<void()>([] { Log::info(kTag, "插屏广告打开"); }));
-    ads->onInterstitialClose.add(std::function<void()>([self] {
+    keepConnection(ads->onBannerLoadedFailed.connect(log("Banner加载失败")));
+    keepConnection(ads->onBannerImpression.connect([] { BannerShewCallBack.raise(); }));
+    keepConnection(ads->onInterstitialRequest.connect(log("插屏广告正在加载中")));
+    keepConnection(ads->onInterstitialLoaded.connect(log("插屏广告加载成功")));
+    keepConnection(ads->onInterstitialLoadedFailed.connect(log("插屏广告加载失败")));
+    keepConnection(ads->onInterstitialOpen.connect(log("插屏广告打开")));
+    keepConnection(ads->onInterstitialClose.connect([this] {
         Log::info(kTag, "插屏广告关闭");
-        if (self) InterstitialClosedCallBack.raise(self->currentInterType);
+        InterstitialClosedCallBack.raise(currentInterType);
     }));
-    auto nothing = std::function<void()>([] {});
-    ads->onInterstitialClick.add(nothing);
-    ads->onRewardOpen.add(nothing);
-    ads->onRewardClick.add(nothing);
-    ads->onBannerClick.add(nothing);
-    ads->onRewardRequest.add(std::function<void()>([] { Log::info(kTag, "激励视频正在加载中"); }));
-    ads->onRewardLoadFialed.add(std::function<void()>([] { Log::info(kTag, "激励视频加载失败"); }));
-    ads->onRewardLoaded.add(std::function<void()>([self] {
+    for (auto* unheard : {&ads->onInterstitialClick, &ads->onRewardOpen, &ads->onRewardClick, &ads->onBannerClick})
+        keepConnection(unheard->connect([] {}));
+    keepConnection(ads->onRewardRequest.connect(log("激励视频正在加载中")));
+    keepConnection(ads->onRewardLoadFialed.connect(log("激励视频加载失败")));
+    keepConnection(ads->onRewardLoaded.connect([this] {
         Log::info(kTag, "激励加载成功");
-        if (self) RewardLoadedCallBack.raise(self->currentADSRewardType);
+        RewardLoadedCallBack.raise(currentADSRewardType);
     }));
-    ads->onRewardPlayError.add(std::function<void()>([] { Log::info(kTag, "激励视频播放失败"); }));
-    ads->onRewardComplete.add(std::function<void()>([self] {
-        if (self) RewardedCompletedCallBack.raise(self->currentADSRewardType);
-    }));
-    ads->onRewardInterrupt.add(std::function<void()>([self] {
+    keepConnection(ads->onRewardPlayError.connect(log("激励视频播放失败")));
+    keepConnection(ads->onRewardComplete.connect([this] { RewardedCompletedCallBack.raise(currentADSRewardType); }));
+    keepConnection(ads->onRewardInterrupt.connect([this] {
         Log::info(kTag, "激励观看打断");
-        if (self) RewardedClosedCallBack.raise(self->currentADSRewardType);
+        RewardedClosedCallBack.raise(currentADSRewardType);
     }));
+    // A plain callback, not an event: bound through the handle, the monitor may be gone first.
+    Handle<ADSStateManager> self(this);
     ads->onReyunAttributionCallback = [self](const std::string& text) {
         if (self) self->ReyunAttributionCallback(text);
     };
@@ -170,9 +152,8 @@ void ADSStateManager::impressionCallBack(const std::string& data) {
     auto& settings = Settings::current();
 
     if (settings.hasKey(SettingKeys::LTV0_Time)) {
-        auto since = parseDateTime(settings.get(SettingKeys::LTV0_Time));
-        std::time_t now = std::time(nullptr);
-        if (since && std::difftime(now, *since) <= kFirstDaySeconds) {
+        auto since = Clock::parse(settings.get(SettingKeys::LTV0_Time));
+        if (since && Clock::now() - *since <= kFirstDay) {
             float ltv0 = settings.get(SettingKeys::ltv0) + float(*ecpm / 1000 * 6.5 * 100);
             settings.set(SettingKeys::ltv0, ltv0);
             settings.flush();

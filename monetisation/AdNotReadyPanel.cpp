@@ -24,11 +24,7 @@ void AdNotReadyPanel::Init() {
 }
 
 void AdNotReadyPanel::start() {
-    if (Button* ok = okButton.get()) ok->onClick.add(this, &AdNotReadyPanel::OnClickOk);
-}
-
-void AdNotReadyPanel::onDestroy() {
-    if (Button* ok = okButton.get()) ok->onClick.remove(this, &AdNotReadyPanel::OnClickOk);
+    if (Button* ok = okButton.get()) keepConnection(ok->onClick.connect(this, &AdNotReadyPanel::OnClickOk));
 }
 
 void AdNotReadyPanel::OnClickOk() {

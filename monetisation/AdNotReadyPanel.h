@@ -25,7 +25,6 @@ public:
 
 protected:
     void start() override;
-    void onDestroy() override;
 
 private:
     bool closing_ = false;

@@ -48,7 +48,7 @@ public:
 protected:
     void start() override {
         if (Button* b = closeButton.get())
-            b->onClick.add(std::function<void()>([this] {
+            keepConnection(b->onClick.connect([this] {
                 if (ads) ads->close();
             }));
     }

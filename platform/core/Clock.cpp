@@ -44,6 +44,7 @@ std::string Clock::format(TimePoint t) {
 
 std::optional<Clock::TimePoint> Clock::parse(std::string_view text) {
     std::string s(text);
+    if (auto t = s.find('T'); t != std::string::npos) s[t] = ' ';
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
     int n = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &se);
     if (n != 3 && n != 6) return std::nullopt;

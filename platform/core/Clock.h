@@ -20,7 +20,8 @@ public:
 
     // The stored date-time text form, local time: "YYYY-MM-DD HH:MM:SS".
     static std::string format(TimePoint t);
-    // Parses that form (also a date alone, "YYYY-MM-DD"); nothing when the text is not a date.
+    // Parses that form (also a date alone, "YYYY-MM-DD", and a "T" between date and time); nothing
+    // when the text is not a date.
     static std::optional<TimePoint> parse(std::string_view text);
     // Whole days between the local calendar dates of two instants (b - a).
     static int daysBetween(TimePoint a, TimePoint b);

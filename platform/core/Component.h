@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/core/Connection.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +38,10 @@ public:
     // Destroys this component at the end of the frame.
     void destroy();
 
+    // Holds an event connection as long as this component lives: the handler leaves its event right
+    // after onDestroy, so it never runs for a destroyed component and needs no remove to pair with.
+    void keepConnection(Connection connection) { connections_.push_back(std::move(connection)); }
+
 protected:
     virtual void awake() {}
     virtual void onEnable() {}
@@ -55,6 +61,7 @@ private:
     bool started_ = false;
     bool live_ = false;   // onEnable ran and onDisable has not yet
     int updateSlot_ = -1; // place in the engine's update list
+    std::vector<Connection> connections_;
 };
 
 } // namespace engine

@@ -336,6 +336,7 @@ void Engine::teardownComponent(Component& c) {
         c.awoken_ = false;
         c.onDestroy();
     }
+    c.connections_.clear();
 }
 
 void Engine::teardownNode(Node& node) {
@@ -397,6 +398,7 @@ void Engine::resumeEntry(RoutineEntry& e) {
     leaf.resume();
     e.running = false;
     currentRoutine_ = previous;
+    e.root.logFailure();
     if (e.cancelled || e.root.done() || !e.waiting) destroyEntry(e);
 }
 

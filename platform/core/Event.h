@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Connection.h"
 #include "platform/core/Object.h"
 
 #include <array>
@@ -14,11 +15,31 @@ namespace engine {
 // the token that add() returned for a free callable. The same handler may be added twice (it then
 // runs twice); remove takes its last occurrence. A raise works on the handler list as it was when
 // the raise began, so a handler may add or remove handlers (itself too) while it runs. Handlers
-// bound to a node or component are skipped once that object is gone.
+// bound to a node or component are skipped once that object is gone. connect() adds a handler whose
+// Connection removes it again when it ends (Component::keepConnection ends it with a component).
 template <class... Args>
 class Event {
 public:
     using Token = uint64_t;
+
+    Event() = default;
+    // A copy has the handlers of the original, not its connections.
+    Event(const Event& o) : entries_(o.entries_), nextToken_(o.nextToken_) {}
+    Event& operator=(const Event& o) {
+        entries_ = o.entries_;
+        nextToken_ = o.nextToken_;
+        return *this;
+    }
+
+    // A free callable, removed when the connection ends.
+    [[nodiscard]] Connection connect(std::function<void(Args...)> fn) { return connection(add(std::move(fn))); }
+    // A member function of an object, removed when the connection ends (and skipped once the object
+    // is gone, as with add).
+    template <class T>
+    [[nodiscard]] Connection connect(T* object, void (T::*method)(Args...)) {
+        add(object, method);
+        return connection(entries_->back().token);
+    }
 
     // A free callable; remove it with the returned token.
     Token add(std::function<void(Args...)> fn) {
@@ -104,9 +125,21 @@ private:
     void copyOnWrite() {
         if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<Entry>>(*entries_);
     }
+    // Made at the first connection, so events nobody connects to cost nothing more; it dies with
+    // this event, which its connections then see.
+    struct Slot : ConnectionSlot {
+        explicit Slot(Event* e) : event(e) {}
+        void disconnect(uint64_t token) override { event->remove(token); }
+        Event* event;
+    };
+    Connection connection(Token token) {
+        if (!slot_) slot_ = std::make_shared<Slot>(this);
+        return Connection(slot_, token);
+    }
 
     std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
     Token nextToken_ = 1;
+    std::shared_ptr<Slot> slot_;
 };
 
 } // namespace engine

@@ -8,10 +8,11 @@
 
 namespace engine {
 
-void Routine::promise_type::unhandled_exception() {
-    // The routine ends where it failed; the frame loop goes on.
+void Routine::logFailure() const {
+    if (!handle_ || !handle_.done() || !handle_.promise().error) return;
+    // The routine ended where it failed; the frame loop goes on.
     try {
-        throw;
+        std::rethrow_exception(handle_.promise().error);
     } catch (const std::exception& e) {
         Log::error("ROUTINE", std::string("routine ended by an exception: ") + e.what());
     } catch (...) {

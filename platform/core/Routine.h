@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Coroutine.h"
+
 #include <coroutine>
 #include <functional>
 #include <type_traits>
@@ -7,66 +9,29 @@
 namespace engine {
 
 struct RoutineEntry;
+struct RoutinePromise;
 
 // A per-frame routine: a C++20 coroutine that waits with co_await nextFrame(), seconds(t), until(pred),
 // fixedStep(), or another Routine (which then runs inside it). Started by Component::startRoutine.
-class Routine {
+// An exception it lets out ends it and, rethrown, the routines awaiting it; the started one logs it.
+class Routine : public Coroutine<RoutinePromise> {
 public:
-    struct promise_type {
-        std::coroutine_handle<> continuation;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        struct FinalAwaiter {
-            bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
-            }
-            void await_resume() noexcept {}
-        };
-        FinalAwaiter final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception();
-    };
-    using Handle = std::coroutine_handle<promise_type>;
+    using promise_type = RoutinePromise;
+    using Coroutine::Coroutine;
 
-    Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
-    Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) {
-            reset();
-            handle_ = std::exchange(o.handle_, {});
-        }
-        return *this;
-    }
-    ~Routine() { reset(); }
-    Routine(const Routine&) = delete;
-    Routine& operator=(const Routine&) = delete;
-
-    bool valid() const { return bool(handle_); }
-    bool done() const { return !handle_ || handle_.done(); }
-    Handle handle() const { return handle_; }
-
-    // Awaiting a routine runs it inside the caller until it ends.
-    struct Awaiter {
-        Handle child;
-        bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
-            child.promise().continuation = parent;
-            return child;
-        }
-        void await_resume() noexcept {}
-    };
-    Awaiter operator co_await() const& noexcept { return {handle_}; }
-
-private:
-    void reset() {
-        if (handle_) handle_.destroy();
-        handle_ = {};
-    }
-    Handle handle_;
+    void await_resume() const;
+    // One error line when the routine ended by an exception.
+    void logFailure() const;
 };
+
+struct RoutinePromise : CoroutinePromise<RoutinePromise> {
+    Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
+    void return_void() {}
+};
+
+inline void Routine::await_resume() const {
+    if (handle_) handle_.promise().rethrowIfFailed();
+}
 
 // What a suspended routine waits for.
 struct Wait {

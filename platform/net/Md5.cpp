@@ -1,5 +1,6 @@
 #include "platform/net/Md5.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace engine {
@@ -16,6 +17,11 @@ std::string Md5::hex(std::string_view bytes) {
         out += digits[digest[i] & 0xf];
     }
     return out;
+}
+
+bool Md5::equalConstantTime(std::string_view a, std::string_view b) {
+    // The length of a sign is public (32); only the content must not leak through timing.
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/render/TextRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/render/Texture.h"
 
 #include <SDL_ttf.h>
@@ -69,18 +70,9 @@ void TextRenderer::clearCache() {
 }
 
 bool TextRenderer::containsCjk(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto lead = std::uint8_t(utf8[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        std::uint32_t cp = lead & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
-        for (int k = 1; k < length && i + std::size_t(k) < utf8.size(); ++k)
-            cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        if (length > 1 && isCjk(cp)) return true;
-        i += std::size_t(length);
+    for (std::size_t i = 0; i < utf8.size(); i += Utf8::sequenceLength(utf8, i)) {
+        auto cp = Utf8::decode(utf8, i);
+        if (cp && cp->bytes > 1 && isCjk(cp->value)) return true;
     }
     return false;
 }

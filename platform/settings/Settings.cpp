@@ -151,6 +151,13 @@ void Settings::deleteKey(std::string_view key) {
     if (pendingKeys_.find(key) == pendingKeys_.end()) pendingKeys_.emplace(key);
 }
 
+std::vector<std::string> Settings::keysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        keys.push_back(it->first);
+    return keys;
+}
+
 void Settings::deleteAll() {
     values_.clear();
     pendingKeys_.clear();

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -60,6 +61,8 @@ public:
     ValueType typeOf(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
+    // The keys present that start with prefix, in key order (a family such as "furniture_").
+    std::vector<std::string> keysWithPrefix(std::string_view prefix) const;
 
     // Writes everything pending in one transaction; false (logged) on failure, the writes stay pending.
     // A store kept in memory has nothing to write to and always succeeds. Inside a Transaction it writes

@@ -2,11 +2,11 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/core/Utf8.h"
 
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdint>
 
 namespace engine {
 namespace {
@@ -17,49 +17,22 @@ Handle<InputField>& focusHandle() {
     return field;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Byte length of the well-formed, printable UTF-8 sequence at s[i]; 0 when the bytes there are not one.
-size_t sequenceLength(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = byte(i);
-    size_t n = lead < 0x80           ? 1
-               : (lead >> 5) == 0x6  ? 2
-               : (lead >> 4) == 0xE  ? 3
-               : (lead >> 3) == 0x1E ? 4
-                                     : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    uint32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
-    for (size_t k = 1; k < n; ++k) {
-        if (!isContinuation(byte(i + k))) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-    }
-    constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kShortest[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    // A one-line field: line breaks, tabs and other controls have no place in it.
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return 0;
-    return n;
-}
-
-size_t codePointCount(std::string_view s) {
-    size_t count = 0;
-    for (char c : s) count += !isContinuation(static_cast<unsigned char>(c));
-    return count;
-}
+// A one-line field: line breaks, tabs and other controls have no place in it.
+bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
 
 // Appends the code points of add that fit under limit (0: no limit); malformed bytes are skipped.
 void appendWithin(std::string& text, std::string_view add, int limit) {
-    size_t count = codePointCount(text);
+    size_t count = Utf8::codePointCount(text);
     for (size_t i = 0; i < add.size();) {
-        size_t n = sequenceLength(add, i);
-        if (n == 0) {
+        auto cp = Utf8::decode(add, i);
+        if (!cp || isControl(cp->value)) {
             ++i;
             continue;
         }
         if (limit > 0 && count >= size_t(limit)) return;
-        text.append(add.substr(i, n));
+        text.append(add.substr(i, cp->bytes));
         ++count;
-        i += n;
+        i += cp->bytes;
     }
 }
 
@@ -137,10 +110,7 @@ void InputField::pressKey(std::string_view key) {
         return;
     }
     if (key == "backspace" && interactable && !text_.empty()) {
-        std::string next = text_;
-        while (!next.empty() && isContinuation(static_cast<unsigned char>(next.back()))) next.pop_back();
-        if (!next.empty()) next.pop_back();
-        changeText(std::move(next));
+        changeText(std::string(Utf8::dropLast(text_)));
     }
 }
 

@@ -1,7 +1,8 @@
 #include "IdentityVerifier.h"
 
 #include "IdentityNumber.h"
-#include "Md5.h"
+
+#include "platform/net/Md5.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +24,7 @@ IdentityVerifier::IdentityVerifier(ServerSettings settings, Clock today)
 
 std::string IdentityVerifier::signFor(const std::string& packageName, const std::string& name,
                                       const std::string& cardNo, const std::string& distinctId) const {
-    return Md5::hexDigest(settings_.verifySecret + packageName + name + cardNo + distinctId);
+    return engine::Md5::hex(settings_.verifySecret + packageName + name + cardNo + distinctId);
 }
 
 IdentityVerifier::Answer IdentityVerifier::answer(const std::string& requestBody) const {
@@ -45,7 +46,7 @@ IdentityVerifier::Answer IdentityVerifier::answer(const std::string& requestBody
         return refusal(kCodeUnknownApp, "unknown packageName");
     }
     const std::string expected = signFor(packageName, name, cardNo, distinctId);
-    if (expected.empty() || !Md5::equalConstantTime(expected, sign)) {
+    if (expected.empty() || !engine::Md5::equalConstantTime(expected, sign)) {
         return refusal(kCodeBadSign, "sign mismatch");
     }
 

@@ -142,7 +142,7 @@ TEST_F(ScriptRunnerTest, BadLinesAreRefusedWhenLoading) {
 TEST_F(ScriptRunnerTest, VerbsAddedByTheGameMayTakeFrames) {
     ScriptRunner r(driver());
     int calls = 0;
-    r.addVerb("tap-item", [&](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+    r.addVerb({"tap-item", "", 0, 0, "taps"}, [&](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
         done = ++calls == 3;
         return std::nullopt;
     });
@@ -151,6 +151,49 @@ TEST_F(ScriptRunnerTest, VerbsAddedByTheGameMayTakeFrames) {
     EXPECT_FALSE(r.failed());
     EXPECT_EQ(calls, 3);
     EXPECT_EQ(r.stepsRun(), 2) << "quit ends the script, the wait after it never runs";
+}
+
+TEST_F(ScriptRunnerTest, AnAddedVerbsArgumentCountIsCheckedWhenLoading) {
+    struct Case {
+        const char* script;
+        const char* error; // nullptr: loads
+    } cases[] = {
+        {"label\n", nullptr},
+        {"label one\n", nullptr},
+        {"label one two\n", "line 1: label takes 0 to 1 arguments"},
+        {"wait 1\nnone x\n", "line 2: none takes 0 arguments"},
+        {"wait 1 2\n", "line 1: wait takes 1 arguments"},
+    };
+    auto nothing = [](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+        done = true;
+        return std::nullopt;
+    };
+    for (const Case& c : cases) {
+        ScriptRunner r(driver());
+        r.addVerb({"label", "[TEXT]", 0, 1, "takes a label"}, nothing);
+        r.addVerb({"none", "", 0, 0, "takes nothing"}, nothing);
+        EXPECT_EQ(r.loadText(c.script), c.error == nullptr) << c.script;
+        EXPECT_EQ(r.error(), c.error ? c.error : "") << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, TheHelpListsEveryVerbOnceWithItsArguments) {
+    ScriptRunner r(driver());
+    r.addVerb({"wait", "NOTHING", 0, 0, "would shadow the built-in"},
+              [](const std::vector<std::string>&, bool&) -> std::optional<std::string> { return "shadowed"; });
+    r.addVerb({"tap-item", "", 0, 0, "taps the item"},
+              [](const std::vector<std::string>&, bool&) -> std::optional<std::string> { return std::nullopt; });
+    const std::string help = r.verbHelp();
+    EXPECT_NE(help.find("  wait S "), std::string::npos) << help;
+    EXPECT_NE(help.find("  wait-until PATH [S] "), std::string::npos) << help;
+    EXPECT_NE(help.find("  tap-item "), std::string::npos) << help;
+    EXPECT_EQ(help.find("NOTHING"), std::string::npos) << "a built-in keeps its name";
+    ASSERT_TRUE(r.loadText("wait 0\n"));
+    run(r);
+    EXPECT_FALSE(r.failed()) << r.error();
+    size_t lines = 0;
+    for (char c : help) lines += c == '\n';
+    EXPECT_EQ(lines, r.verbs().size() + 1) << "a title and one line a verb";
 }
 
 TEST_F(ScriptRunnerTest, TypeJoinsItsWordsForTheFocusedFieldOnly) {
@@ -180,6 +223,7 @@ TEST(AppOptionsTest, CommandLines) {
         {{"--seed=18446744073709551615"}, -1},
         {{"--log-level", "warning"}, -1},
         {{"--autoplay=day"}, -1},
+        {{"--script-help"}, -1},
         {{"--help"}, 0},
         {{"--version"}, 0},
         {{"--size", "10x10"}, 2},
@@ -228,7 +272,8 @@ TEST(AppOptionsTest, HelpNamesEveryOptionAndVersionComesFromTheBuildSettings) {
     const auto help = AppOptions::parse({"--help"}, o).text;
     for (const char* option : {"--headless", "--seconds", "--size", "--seed", "--data-dir", "--content-dir",
                                "--screenshot", "--language", "--server", "--settings", "--script", "--start",
-                               "--autoplay", "--ads", "--log-level", "--verbose", "--quiet", "--version"})
+                               "--autoplay", "--ads", "--log-level", "--verbose", "--quiet", "--version",
+                               "--script-help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const auto build = nlohmann::json::parse(
         engine::Resources::readFile(std::string(MIRA_SOURCE_RESOURCES) + "/Settings/build.json").value_or("{}"));

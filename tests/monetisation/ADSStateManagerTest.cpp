@@ -2,9 +2,13 @@
 
 #include "core/SettingKeys.h"
 #include "monetisation/IRewardVideoButtonHandler.h"
+#include "platform/core/Clock.h"
+
+#include <chrono>
 
 using namespace adstest;
 using OrbSDK::AdsManager;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -171,22 +175,23 @@ protected:
         KeyEventReport::setReceiver([this](const std::string& name, double num, int divide) {
             reports.push_back({name, num, divide});
         });
+        engine::Clock::setSource([this] { return now_; });
     }
     void TearDown() override {
+        engine::Clock::setSource({});
         KeyEventReport::setReceiver(nullptr);
         ADSStateManagerTest::TearDown();
     }
-    static std::string stamp(std::time_t when) {
-        char text[32];
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&when));
-        return text;
-    }
+    // The stored form of a time this long before the pinned now.
+    std::string stamp(std::chrono::seconds ago) const { return engine::Clock::format(now_ - ago); }
     struct Report {
         std::string name;
         double num;
         int divide;
     };
     std::vector<Report> reports;
+    // Away from any change of daylight saving, so a day is 24 hours of the wall clock.
+    engine::Clock::TimePoint now_ = engine::Clock::parse("2026-06-15 12:00:00").value();
 };
 
 TEST_F(ImpressionTest, CountersAndSumsPerKindWithoutFirstDayRevenue) {
@@ -211,7 +216,7 @@ TEST_F(ImpressionTest, CountersAndSumsPerKindWithoutFirstDayRevenue) {
 
 TEST_F(ImpressionTest, FirstDayRevenueOnlyWithinADayOfTheStoredTime) {
     auto& s = engine::Settings::current();
-    s.set(SettingKeys::LTV0_Time, stamp(std::time(nullptr) - 3600));
+    s.set(SettingKeys::LTV0_Time, stamp(1h));
     monitor->impressionCallBack(R"({"adtype":"inter","ecpm":"10"})");
     EXPECT_NEAR(s.get(SettingKeys::ltv0), 6.5f, 1e-4) << "10 / 1000 * 6.5 * 100";
     ASSERT_GE(reports.size(), 1u);
@@ -219,10 +224,34 @@ TEST_F(ImpressionTest, FirstDayRevenueOnlyWithinADayOfTheStoredTime) {
     EXPECT_NEAR(reports[0].num, 0.01, 1e-6);
     EXPECT_EQ(reports[0].divide, -1);
 
-    s.set(SettingKeys::LTV0_Time, stamp(std::time(nullptr) - 90000));
+    s.set(SettingKeys::LTV0_Time, stamp(90000s));
     monitor->impressionCallBack(R"({"adtype":"inter","ecpm":"10"})");
     EXPECT_NEAR(s.get(SettingKeys::ltv0), 6.5f, 1e-4) << "more than a day ago";
     EXPECT_EQ(s.get(SettingKeys::interIndex), 2);
+}
+
+TEST_F(ImpressionTest, TheFirstDayEndsTwentyFourHoursAfterTheStoredTime) {
+    struct Case {
+        std::string stored;
+        bool counts;
+    } cases[] = {
+        {stamp(0s), true},
+        {stamp(24h), true},
+        {stamp(24h + 1s), false},
+        {stamp(-1h), true}, // a stored time ahead of the clock still is the first day
+        {"2026-06-15T02:30:00", true},
+        {"2026-06-14T11:59:59", false},
+        {"2026-02-31 12:00:00", false},
+        {"yesterday", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto& s = engine::Settings::current();
+        s.set(SettingKeys::ltv0, 0.0f);
+        s.set(SettingKeys::LTV0_Time, c.stored);
+        monitor->impressionCallBack(R"({"adtype":"inter","ecpm":"10"})");
+        EXPECT_NEAR(s.get(SettingKeys::ltv0), c.counts ? 6.5f : 0.0f, 1e-4);
+    }
 }
 
 TEST_F(ImpressionTest, AReportWithoutTypeOrEcpmStoresNothing) {

@@ -1,8 +1,8 @@
 #include "MiraServer.h"
-#include "Md5.h"
 
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Md5.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -93,7 +93,7 @@ protected:
                 {"name", name},
                 {"cardNo", cardNo},
                 {"shushuDistinctId", distinctId},
-                {"sign", Md5::hexDigest(secret + std::string(kAppId) + name + cardNo + distinctId)}};
+                {"sign", engine::Md5::hex(secret + std::string(kAppId) + name + cardNo + distinctId)}};
     }
 
     fs::path base_;

@@ -1,10 +1,13 @@
 #include "support/EngineTest.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -203,6 +206,49 @@ TEST_F(RoutineTest, FixedStepWaitsFollowThePhysicsClock) {
     runner()->startRoutine(fixedSteps(steps));
     runFor(1.0);
     EXPECT_EQ(steps, 50);
+}
+
+Routine failsAfterAFrame(std::vector<int>& log) {
+    log.push_back(1);
+    co_await nextFrame();
+    throw std::runtime_error("broken step");
+}
+
+Routine awaitsAFailure(std::vector<int>& log) {
+    co_await failsAfterAFrame(log);
+    log.push_back(2); // never: the failure ends the awaiting routine too
+}
+
+Routine catchesAFailure(std::vector<int>& log) {
+    try {
+        co_await failsAfterAFrame(log);
+    } catch (const std::runtime_error&) {
+        log.push_back(3);
+    }
+    co_await nextFrame();
+    log.push_back(4);
+}
+
+TEST_F(RoutineTest, AFailureEndsTheAwaitingRoutinesAndIsLoggedOnce) {
+    std::vector<std::string> errors;
+    auto sink = Log::addSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    std::vector<int> log;
+    runner()->startRoutine(awaitsAFailure(log));
+    frames(3);
+    EXPECT_EQ(log, std::vector<int>{1});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("routine ended by an exception: broken step"), std::string::npos) << errors[0];
+    EXPECT_EQ(engine().routineCount(), 0u);
+
+    errors.clear();
+    log.clear();
+    runner()->startRoutine(catchesAFailure(log));
+    frames(3);
+    EXPECT_EQ(log, (std::vector<int>{1, 3, 4})) << "a caught failure lets the routine go on";
+    EXPECT_TRUE(errors.empty());
+    Log::removeSink(sink);
 }
 
 } // namespace
