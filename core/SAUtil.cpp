@@ -85,12 +85,12 @@ void SAUtil::HideWindowMoveY(Node* n, float startYOffset, float moveTime, Callba
     Tweens::anchorPosY(*n, startYOffset, moveTime)->setEase(EaseType::InBack)->onComplete(once(std::move(moveComplete)));
 }
 
-void SAUtil::WindowScaleShow(Node* n, float scaleTimer, Callback complete) {
+void SAUtil::WindowScaleShow(Node* n, float scaleTimer, Callback complete, float restScale) {
     if (!n) return;
     Tweens::kill(*n);
     n->setLocalScale({0, 0, 0});
     // A window zooming out of nothing is a large move: with reduced motion it is there at once.
-    Tweens::scale(*n, {1, 1, 1}, scaleTimer)
+    Tweens::scale(*n, {restScale, restScale, 1}, scaleTimer)
         ->setEase(EaseType::OutQuart)
         ->setMotion(Motion::Glide)
         ->onComplete(once(std::move(complete)));

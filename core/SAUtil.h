@@ -31,7 +31,9 @@ public:
                         Callback Complete);
     static void HideWindowMoveY(engine::Node* moveAbleDialogue, float startYOffset, float moveTime,
                                 Callback moveComplete);
-    static void WindowScaleShow(engine::Node* moveAbleDialogue, float scaleTimer, Callback complete);
+    // Zooms a window out of nothing to restScale (a window fitted to a short screen rests smaller).
+    static void WindowScaleShow(engine::Node* moveAbleDialogue, float scaleTimer, Callback complete,
+                                float restScale = 1.0f);
     static void HideWindowScale(engine::Node* moveAbleDialogue, float scaleTimer, Callback scaleComplete);
     static void DoScale(engine::Node* trans, engine::Vec3 target, float duration, Callback complete,
                         engine::EaseType ease);

@@ -27,9 +27,12 @@ void TaskPanel::OnEnter() {
     node().setSiblingIndex(1);
     if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
     Handle<TaskPanel> self(this);
-    SAUtil::WindowScaleShow(node().find("BG"), popSeconds, [self] {
-        if (self) self->checkTaskTutorial();
-    });
+    SAUtil::WindowScaleShow(
+        node().find("BG"), popSeconds,
+        [self] {
+            if (self) self->checkTaskTutorial();
+        },
+        windowScale);
 }
 
 void TaskPanel::checkTaskTutorial() {
@@ -44,8 +47,9 @@ void TaskPanel::checkTaskTutorial() {
     Node* pos = row ? row->find("pos") : nullptr;
     if (!pos) return;
     const Image* picture = row->getComponent<Image>();
-    guide->ShowArrowTutor(pos, row->size(), {300, 200}, picture ? picture->sprite() : nullptr, {400, 0},
-                          TutorArrow::FaceUp, false);
+    // The row as it shows: the window rests smaller on a short screen.
+    guide->ShowArrowTutor(pos, row->size() * windowScale, {300, 200}, picture ? picture->sprite() : nullptr,
+                          Vec2{400, 0} * windowScale, TutorArrow::FaceUp, false);
 }
 
 void TaskPanel::ClickCloseTaskView() {

@@ -14,6 +14,8 @@ public:
     static constexpr float popSeconds = 0.35f;
 
     engine::Handle<engine::Node> closeTaskView;
+    // The scale the window rests at: below 1 where it is fitted under the star counter.
+    float windowScale = 1.0f;
 
     void OnEnter() override;
     void OnExit() override;

@@ -104,8 +104,8 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     icons->stretchToParent();
 
     // The star counter, top left; its icon is where the task stars fly from.
-    Node* star = SceneParts::anchored(Node::createUi("StarImage", icons, {380, 130}), {0, 1}, {0.5f, 0.5f},
-                                      {246.7f, -260});
+    Node* star = SceneParts::anchored(Node::createUi("StarImage", icons, {380, starCounterHeight}), {0, 1},
+                                      {0.5f, 0.5f}, {246.7f, -starCounterY});
     SceneParts::picture(star, "UI/star_counter_bg");
     Node* starIcon = Node::createUi("Starbg", star, {120, 120});
     starIcon->setAnchoredPosition({-120, 0});

@@ -11,6 +11,9 @@ class MainMenuScene {
 public:
     static constexpr const char* mainMenuPath = "UIPanel/MainMenuPanel";
     static constexpr const char* moreStarsPath = "UIPanel/GetMoreStarsPanel";
+    // The star counter, top left: its centre below the canvas top and its height, in canvas units. It
+    // stays on screen while the task panel is open.
+    static constexpr float starCounterY = 260, starCounterHeight = 130;
 
     static void registerWith(engine::Engine& engine);
     static engine::Node* buildMainMenu(engine::Node* parent);

@@ -9,6 +9,7 @@
 #include "home/TaskPanelView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Screen.h"
 #include "platform/layout/VerticalLayoutGroup.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -18,7 +19,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleBurst.h"
 #include "platform/ui/Text.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SceneParts.h"
+
+#include <algorithm>
 
 using namespace engine;
 
@@ -29,6 +33,24 @@ const Color kInk = Color::rgba8(120, 80, 50);
 // Row pitch: the row height plus the spacing is the distance a row moves up into its place.
 constexpr float kRowHeight = 300, kRowSpacing = TaskCell::moveUpDistance - kRowHeight;
 constexpr float kListWidth = 2 * TaskCell::slideFromX; // a row centred in it sits at x = slideFromX
+
+// The window's height, its close button's centre and size, and how far that button reaches above the
+// window's centre.
+constexpr float kWindowHeight = 1750, kCloseY = 820, kCloseSize = 150, kWindowTop = kCloseY + kCloseSize / 2;
+
+// The menu's star counter stays while the panel is open: on a short screen (a tablet) the window
+// moves down and, when it must, shrinks so that the counter shows above it. Returns the window's scale.
+float fitUnderStarCounter(Node* window) {
+    constexpr float margin = 20, bottomRoom = 40;
+    const float screenHeight = Canvas::referenceWidth / float(std::max(Screen::width(), 1)) * float(Screen::height());
+    const float roomTop =
+        screenHeight / 2 - MainMenuScene::starCounterY - MainMenuScene::starCounterHeight / 2 - margin;
+    const float roomBottom = -screenHeight / 2 + bottomRoom;
+    const float fit = std::clamp((roomTop - roomBottom) / (kWindowTop + kWindowHeight / 2), 0.1f, 1.0f);
+    window->setLocalScale({fit, fit, 1});
+    if (kWindowTop * fit > roomTop) window->setAnchoredPosition({0, roomTop - kWindowTop * fit});
+    return fit;
+}
 
 Text* plainText(Node* parent, const char* name, Vec2 size, int fontSize, Color color, Vec2 at,
                 Text::Align align) {
@@ -68,14 +90,15 @@ Node* TaskScene::buildPanel(Node* parent) {
     auto* group = root->addComponent<CanvasGroup>();
     SceneParts::picture(root, "UI/mask_dark", true)->setColor(Color::rgba8(0, 0, 0, 140));
 
-    Node* bg = Node::createUi("BG", root, {kListWidth + 120, 1750});
+    Node* bg = Node::createUi("BG", root, {kListWidth + 120, kWindowHeight});
     SceneParts::picture(bg, "UI/panel_window", true);
+    const float fit = fitUnderStarCounter(bg);
     Node* header = Node::createUi("Header", bg, {900, 150});
     header->setAnchoredPosition({0, 790});
     SceneParts::picture(header, "UI/panel_header");
     SceneParts::label(header, "Title", "UI_task_title", {860, 140}, 70, Color::white());
     Node* close =
-        SceneParts::button(bg, "CloseButton", "UI/btn_close", {150, 150}, {(kListWidth + 120) / 2 - 40, 820});
+        SceneParts::button(bg, "CloseButton", "UI/btn_close", {kCloseSize, kCloseSize}, {(kListWidth + 120) / 2 - 40, kCloseY});
 
     Node* content = Node::createUi("Content", bg, {kListWidth, 1500});
     content->setAnchoredPosition({0, -60});
@@ -91,6 +114,7 @@ Node* TaskScene::buildPanel(Node* parent) {
     auto* panel = root->addComponent<TaskPanel>();
     panel->canvasGroup = group;
     panel->closeTaskView = close;
+    panel->windowScale = fit;
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     root->setActive(true);
     return root;

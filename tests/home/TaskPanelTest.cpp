@@ -8,6 +8,7 @@
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/GetMoreStarsPanel.h"
+#include "home/MainMenuPanel.h"
 #include "home/NewTasks.h"
 #include "home/Notification.h"
 #include "home/ReplaceItemManager.h"
@@ -18,6 +19,7 @@
 #include "home/TaskPanelView.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/settings/Settings.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
@@ -32,6 +34,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -274,6 +278,41 @@ TEST_F(TaskPanelTest, AnnouncedTasksFlyInOneCardEveryOneAndAHalfSeconds) {
         SCOPED_TRACE(step.at);
         EXPECT_EQ(cards().size(), step.shown);
         EXPECT_EQ(!manager.acceptedTask_List.empty(), step.listKept);
+    }
+}
+
+// Where a node's rect is, in world units (y up).
+Rect worldRect(const Node& n) {
+    const Rect r = n.rect();
+    const Vec2 a = n.transformPoint(r.min()), b = n.transformPoint(r.max());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+TEST_F(TaskPanelTest, TheWindowLeavesTheMenusStarCounterInViewOnEveryScreenShape) {
+    tasks(10);
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Screen::setSize(w, h);
+        UIManager::Instance().PushPanel(UIPanelType::MainMenu);
+        runFor(MainMenuPanel::slideSeconds + 0.05);
+        open();
+        runFor(TaskPanel::popSeconds + 0.05);
+        Node* canvas = UIManager::Instance().CanvasTransform();
+        Node* counter = canvas->findDeep("StarImage");
+        Node* window = canvas->find("TaskPanel/BG");
+        ASSERT_TRUE(counter && window);
+        const Rect screen = worldRect(*canvas), star = worldRect(*counter);
+        const Rect parts[] = {worldRect(*window), worldRect(*window->find("CloseButton")),
+                              worldRect(*window->find("Header"))};
+        for (const Rect& part : parts) {
+            EXPECT_LE(part.yMax(), star.yMin()) << "under the star counter";
+            EXPECT_GE(part.yMin(), screen.yMin());
+            EXPECT_GE(part.xMin(), screen.xMin());
+            EXPECT_LE(part.xMax(), screen.xMax());
+        }
+        UIManager::Instance().PopPanel();
+        UIManager::Instance().PopPanel();
+        frames(2);
     }
 }
 
