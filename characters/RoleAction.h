@@ -5,7 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/input/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
-#include "platform/input/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/SpriteRenderer.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/GestureRecognizer.h"
 #include "platform/input/PhysicsRaycaster.h"
-#include "platform/input/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/input/UiRaycaster.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Camera.h"

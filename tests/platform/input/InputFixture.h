@@ -4,7 +4,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
-#include "platform/input/PointerHandler.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "support/EngineTest.h"
