@@ -31,22 +31,56 @@ bool AudioSystem::openDriver(bool dummy) {
     return true;
 }
 
+AudioSystem::Opening AudioSystem::openHere() const {
+    Opening result;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (!forceSilent_) {
+        result.device = openDriver(false);
+        if (result.device) return result;
+        result.deviceError = SDL_GetError();
+    }
+    result.dummy = openDriver(true);
+    if (!result.dummy) result.dummyError = Mix_GetError();
+    return result;
+}
+
+void AudioSystem::openAhead() {
+    if (opened_ || opening_.valid() || forceSilent_) return;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    // SDL's subsystems start and stop on the main thread; the other thread only opens and switches
+    // drivers, which leaves them alone.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return; // open() tries again and reports
+    opening_ = std::async(std::launch::async, [] {
+        Opening result;
+        result.device = Mix_OpenAudio(kFrequencyHz, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0;
+        if (result.device) return result;
+        result.deviceError = SDL_GetError();
+        // Stopping a driver that found no device can take long (it waits for its device watch).
+        result.dummy = SDL_AudioInit("dummy") == 0 &&
+                       Mix_OpenAudio(kFrequencyHz, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0;
+        if (!result.dummy) result.dummyError = SDL_GetError();
+        return result;
+    });
+}
+
 bool AudioSystem::open() {
     if (opened_) return mixerOpen_;
     opened_ = true;
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (!forceSilent_ && openDriver(false)) {
+    const bool ahead = opening_.valid();
+    const Opening result = ahead ? opening_.get() : openHere();
+    if (ahead && !result.device && !result.dummy) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (result.device) {
         mixerOpen_ = true;
         const char* driver = SDL_GetCurrentAudioDriver();
         silent_ = driver && std::strcmp(driver, "dummy") == 0;
         Log::info(kTag, std::string("mixer open on ") + (driver ? driver : "?"));
     } else {
-        if (!forceSilent_)
-            Log::warning(kTag, std::string("no audio device (") + SDL_GetError() + "); playing silently");
+        if (!result.deviceError.empty())
+            Log::warning(kTag, "no audio device (" + result.deviceError + "); playing silently");
         silent_ = true;
-        mixerOpen_ = openDriver(true);
+        mixerOpen_ = result.dummy;
         if (!mixerOpen_)
-            Log::warning(kTag, std::string("no dummy audio driver either (") + Mix_GetError() +
+            Log::warning(kTag, "no dummy audio driver either (" + result.dummyError +
                                    "); only WAV clips load, without sound");
     }
     if (mixerOpen_ && channelCount_ > 0) Mix_AllocateChannels(channelCount_);
@@ -54,6 +88,8 @@ bool AudioSystem::open() {
 }
 
 void AudioSystem::close() {
+    // A mixer still opening is taken first, so that it is closed too.
+    if (opening_.valid()) open();
     if (!opened_) return;
     if (mixerOpen_) {
         Mix_HaltChannel(-1);

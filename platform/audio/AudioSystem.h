@@ -1,4 +1,6 @@
 #pragma once
+#include <future>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -14,6 +16,10 @@ public:
 
     // Skips the real device; takes effect at the next open (call before the first clip loads).
     void setSilent(bool silent) { forceSilent_ = silent; }
+    // Starts opening the mixer on a thread of its own (a device can take a tenth of a second to answer,
+    // or to be given up for the dummy driver), so start-up goes on meanwhile; open() takes the outcome.
+    // Call on the main thread after setSilent and before any clip loads; nothing when already open.
+    void openAhead();
     // Opens the mixer unless done; false when not even the dummy driver opens (WAV clips then give
     // their length only). Safe to call every time.
     bool open();
@@ -32,7 +38,14 @@ public:
     bool ownsMusic(const AudioSource& source) const { return musicOwner_ == &source; }
 
 private:
-    bool openDriver(bool dummy);
+    // How opening went: the device asked for, else the dummy driver, with SDL's reasons.
+    struct Opening {
+        bool device = false;
+        bool dummy = false;
+        std::string deviceError, dummyError;
+    };
+    static bool openDriver(bool dummy);
+    Opening openHere() const;
 
     bool forceSilent_ = false;
     bool opened_ = false;
@@ -41,6 +54,7 @@ private:
     int channelCount_ = 0;
     std::vector<int> freeChannels_;
     AudioSource* musicOwner_ = nullptr;
+    std::future<Opening> opening_; // started by openAhead
 };
 
 } // namespace engine
