@@ -35,6 +35,9 @@ bool DrawList::dropCovered(float screenWidth, float screenHeight) {
     const Rect screen{0, 0, screenWidth, screenHeight};
     for (std::size_t i = commands_.size(); i-- > 0;) {
         if (!commands_[i].covers(screen)) continue;
+        for (std::size_t k = 0; k < i; ++k)
+            if (commands_[k].texture && (hidden_.empty() || hidden_.back() != commands_[k].texture))
+                hidden_.push_back(commands_[k].texture);
         commands_.erase(commands_.begin(), commands_.begin() + std::ptrdiff_t(i));
         return true;
     }

@@ -107,10 +107,15 @@ public:
     }
 
     // Drops the commands that a later one covers entirely on a screen of this size; true when the list
-    // now starts with such a cover (the screen needs no clearing then).
+    // now starts with such a cover (the screen needs no clearing then). Their pictures stay listed in
+    // hiddenTextures, which a device can upload ahead of their showing.
     bool dropCovered(float screenWidth, float screenHeight);
+    const std::vector<std::shared_ptr<Texture>>& hiddenTextures() const { return hidden_; }
 
-    void clear() { commands_.clear(); }
+    void clear() {
+        commands_.clear();
+        hidden_.clear();
+    }
     void reserve(std::size_t count) { commands_.reserve(count); }
     std::size_t size() const { return commands_.size(); }
     bool isEmpty() const { return commands_.empty(); }
@@ -120,6 +125,7 @@ public:
 
 private:
     std::vector<Command> commands_;
+    std::vector<std::shared_ptr<Texture>> hidden_;
 };
 
 } // namespace engine

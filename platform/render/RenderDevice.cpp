@@ -298,6 +298,15 @@ void RenderDevice::execute(const DrawList& list) {
     }
 }
 
+void RenderDevice::uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures, double budgetMs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerMs = double(SDL_GetPerformanceFrequency()) / 1000.0;
+    for (const std::shared_ptr<Texture>& texture : textures) {
+        if (double(SDL_GetPerformanceCounter() - start) >= budgetMs * ticksPerMs) return;
+        texture->textureFor(renderer_);
+    }
+}
+
 bool RenderDevice::setClip(const DrawList::Command& command, int screenHeight) {
     if (!command.clipped) {
         if (clipActive_) SDL_RenderSetClipRect(renderer_.get(), nullptr);

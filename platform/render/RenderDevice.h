@@ -44,6 +44,9 @@ public:
     // Clears to the colour unless told that the frame covers the whole screen itself.
     void beginFrame(Color clearColor, bool clear = true);
     void execute(const DrawList& list);
+    // Uploads pictures that are not on screen yet (those a cover hides, say) until about budgetMs of
+    // wall time is spent, so that the frame which shows them does not upload them all at once.
+    void uploadAhead(const std::vector<std::shared_ptr<Texture>>& textures, double budgetMs);
     // Shows the frame in the window; the off-screen surface keeps it.
     void endFrame();
 

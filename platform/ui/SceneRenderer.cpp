@@ -161,6 +161,9 @@ void SceneRenderer::render(RenderDevice& device, double time) {
     build(time);
     device.beginFrame(clearColor_, !coversScreen_);
     device.execute(list_);
+    // A few milliseconds a frame: what a cover hides now is ready when the cover goes.
+    constexpr double uploadAheadMs = 3;
+    device.uploadAhead(list_.hiddenTextures(), uploadAheadMs);
 }
 
 void SceneRenderer::drawWorld(Camera& camera, double time) {

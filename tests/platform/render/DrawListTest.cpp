@@ -100,4 +100,38 @@ TEST(DrawListTest, TheLastCoverWinsAndTheFrameIsTheSame) {
     EXPECT_EQ(none.size(), 1u);
 }
 
+TEST(DrawListTest, WhatACoverHidesIsListedAndUploadedAheadWithinItsBudget) {
+    auto device = RenderDevice::createOffscreen(int(screenWidth), int(screenHeight));
+    ASSERT_NE(device, nullptr);
+    auto first = makeTexture(2, 1, {red, blue}, 8);
+    auto second = makeTexture(1, 1, {blue}, 8);
+    auto cover = makeTexture(1, 1, {red}, 8);
+    DrawList list;
+    list.addQuad(first, DrawList::rectTransform({0, 0, 10, 10}));
+    list.addRect({0, 0, 30, 40}, Color::white());
+    list.addQuad(second, DrawList::rectTransform({5, 5, 10, 10}));
+    list.addQuad(cover, DrawList::rectTransform({0, 0, screenWidth, screenHeight}));
+    list.addQuad(second, DrawList::rectTransform({5, 5, 10, 10}), Color{1, 1, 1, 0.5f});
+    ASSERT_TRUE(list.dropCovered(screenWidth, screenHeight));
+    ASSERT_EQ(list.hiddenTextures().size(), 2u) << "pictures only, the cover and what is over it not";
+    EXPECT_EQ(list.hiddenTextures()[0], first);
+    EXPECT_EQ(list.hiddenTextures()[1], second);
+
+    // The software device lends an uploaded picture its pixels: the picture then reads them there.
+    const void* before = first->pixels()->pixels;
+    device->uploadAhead(list.hiddenTextures(), 0);
+    EXPECT_EQ(first->pixels()->pixels, before) << "no budget, no upload";
+    device->uploadAhead(list.hiddenTextures(), 1000);
+    EXPECT_NE(first->pixels()->pixels, before);
+    EXPECT_NE(second->pixels()->pixels, nullptr);
+    device->beginFrame(Color{0, 0, 0, 1});
+    device->execute(list);
+    SDL_Color c = device->readPixel(0, 0);
+    EXPECT_EQ(c.r, 255) << "the cover still draws as before";
+    device->endFrame();
+
+    list.clear();
+    EXPECT_TRUE(list.hiddenTextures().empty());
+}
+
 } // namespace
