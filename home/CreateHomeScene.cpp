@@ -24,8 +24,21 @@ Routine CreateHomeScene::CreateHome() {
     HomeManager* home = HomeManager::Instance();
     if (!home) co_return;
     Engine& engine = Engine::current();
-    for (const SkinsItem& record : home->skinsItemList) {
+    // A few pieces every sixtieth of a second of game time: each waits for its picture from the workers
+    // (HomeManager started them all), and a frame that waited for all of them would freeze the screen.
+    // Game time, not a count of frames, so a window that draws faster still gives the workers their
+    // time; with the fixed frame time of a headless run the build's frames are the same in every run.
+    constexpr int piecesPerStep = 4;
+    constexpr double stepSeconds = 1.0 / 60.0;
+    int built = 0;
+    const std::vector<SkinsItem> records = home->skinsItemList; // the registry may be read anew meanwhile
+    for (const SkinsItem& record : records) {
         if (!record.isDefault) continue;
+        if (built++ == piecesPerStep) {
+            built = 1;
+            co_await seconds(stepSeconds);
+            if (!HomeManager::Instance()) co_return;
+        }
         Node* object = engine.instantiate(furnitureTemplate, &node());
         SkinItemData* data = object ? object->getComponent<SkinItemData>() : nullptr;
         if (!data) {

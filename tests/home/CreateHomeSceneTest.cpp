@@ -50,6 +50,26 @@ TEST_F(CreateHomeSceneTest, OneObjectPerRecordWithCanClickFoundByPartOfItsNameIn
     EXPECT_EQ(house->GetTargetObject(), nullptr) << "nothing is selected for replacement";
 }
 
+TEST_F(CreateHomeSceneTest, TheHouseIsBuiltFourPiecesEverySixtiethOfASecondInTheOrderOfTheLayout) {
+    std::string slots;
+    for (int i = 0; i < 11; ++i)
+        slots += std::string(i ? "," : "") + "\"1louguahua" + std::to_string(i) + "\": {\"a\": {\"x\": " +
+                 std::to_string(100 + 50 * i) + ", \"y\": 1000, \"canClick\": true}}";
+    startManager(layout(slots));
+    engine().loadAdditive(HomeScene::name);
+    for (int i = 0; i < 10 && !(CreateHomeScene::Instance() && !CreateHomeScene::Instance()->homeObjectDic.empty()); ++i)
+        frames();
+    house = CreateHomeScene::Instance();
+    ASSERT_TRUE(house);
+    for (std::size_t built : {4u, 8u, 11u}) {
+        EXPECT_EQ(house->homeObjectDic.size(), built);
+        EXPECT_EQ(house->loadFinished, built == 11u);
+        EXPECT_NE(object("1louguahua" + std::to_string(built - 1)), nullptr) << "the records in their order";
+        EXPECT_EQ(object("1louguahua" + std::to_string(built)), nullptr);
+        frames();
+    }
+}
+
 TEST_F(CreateHomeSceneTest, ACameraTallerThan12Point8RaisesTheZoomFloorTo4) {
     startManager(kFourSlots);
     struct Case {

@@ -53,6 +53,9 @@ protected:
     CreateHomeScene* openHome() {
         engine().loadAdditive(HomeScene::name);
         frames(2);
+        // The house is built a few pieces a frame: the packaged one takes some frames more.
+        for (int i = 0; i < 30 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished); ++i)
+            frames();
         house = CreateHomeScene::Instance();
         EXPECT_TRUE(house && house->loadFinished);
         return house;
