@@ -6,9 +6,13 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Sprite.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <future>
 #include <map>
 
@@ -72,6 +76,19 @@ bool collectPending(std::string_view path) {
     return true;
 }
 
+// Width times height from the picture's header, 0 when it cannot be read.
+std::int64_t headerPixels(const std::string& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return 0;
+    // The size sits at the start of a PNG; a JPEG's comes after its first markers.
+    std::array<std::uint8_t, 4096> head{};
+    const std::size_t got = SDL_RWread(rw, head.data(), 1, head.size());
+    SDL_RWclose(rw);
+    int width = 0, height = 0;
+    if (!Texture::readImageSize({head.data(), got}, width, height)) return 0;
+    return std::int64_t{width} * height;
+}
+
 } // namespace
 
 void SpriteCache::preload(const std::vector<std::string>& paths,
@@ -79,6 +96,7 @@ void SpriteCache::preload(const std::vector<std::string>& paths,
     // The loaders are set up here, once, before any thread decodes with them.
     static const int formats = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     (void)formats;
+    std::vector<std::pair<std::int64_t, std::shared_ptr<PendingDecode>>> queued;
     for (const std::string& path : paths) {
         if (sprites().count(path) || textures().count(path) || pending().count(path)) continue;
         std::string file = Resources::resolve(path, {".png", ".jpg"});
@@ -88,10 +106,15 @@ void SpriteCache::preload(const std::vector<std::string>& paths,
         decode->name = nameOf(path);
         decode->prepare = prepare;
         pending().emplace(path, decode);
-        WorkerPool::shared().post([decode] {
+        queued.emplace_back(headerPixels(decode->file), decode);
+    }
+    // The biggest first: they take longest, so the last to end is a small one and whoever loads the
+    // pictures in their own order waits least for it.
+    std::stable_sort(queued.begin(), queued.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [pixels, decode] : queued)
+        WorkerPool::shared().post([decode = decode] {
             if (decode->take()) decode->run();
         });
-    }
 }
 
 std::shared_ptr<Texture> SpriteCache::loadTexture(std::string_view path) {
