@@ -104,6 +104,8 @@ bool GameApp::setUp() {
     NativeBridge::setCurrent(std::move(native));
     // Headless runs keep time with clips but make no sound.
     AudioSystem::instance().setSilent(options_.headless);
+    // The sound device answers while the window opens.
+    AudioSystem::instance().openAhead();
     // Headless frames run faster than real time: while a transfer is pending each frame waits up to 2 ms
     // for it, so game time does not race far ahead of a download.
     const int networkWaitMs = options_.headless ? 2 : 0;
