@@ -45,12 +45,15 @@ bool configurationArrived() {
 void SplashPanel::awake() {
     if (!canvasGroup) canvasGroup = node().getComponent<CanvasGroup>();
     CommonUtils::getChannelName();
-    // The title in the language of the texts.
-    const bool chinese = LanaguageManager::usesChinese(Device::systemLanguage());
-    if (Image* picture = title.get()) picture->setSprite(SpriteCache::load(chinese ? "Title/titleCN" : "Title/titleEN"));
+    if (Image* picture = title.get()) picture->setSprite(SpriteCache::load(titlePicture()));
     if (testUrl.empty()) testUrl = BuildSettings::instance().string("packageBaseUrl") + packagePath;
     showCompliance();
     keepConnection(EventMgr::GetAntiAddictionSwitchAction.connect(this, &SplashPanel::getAntiAddictionSwitch));
+}
+
+std::string SplashPanel::titlePicture() {
+    // The title in the language of the texts.
+    return LanaguageManager::usesChinese(Device::systemLanguage()) ? "Title/titleCN" : "Title/titleEN";
 }
 
 void SplashPanel::showCompliance() {

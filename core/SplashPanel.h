@@ -18,6 +18,8 @@ class SplashPanel : public BasePanel {
 public:
     static constexpr const char* packagePath = "/resource/inookfind/test/Android/g1-00-001aaaa";
     static constexpr double minimumSeconds = 1.5; // after the package download
+    // The title picture in the language of the texts (resource path).
+    static std::string titlePicture();
 
     engine::Handle<engine::Image> title;
     std::string testUrl;

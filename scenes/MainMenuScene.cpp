@@ -8,6 +8,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/ComplianceScene.h"
 #include "scenes/SceneParts.h"
@@ -89,6 +90,14 @@ Node* comfortPage(Node* content) {
 }
 
 } // namespace
+
+void MainMenuScene::preloadPictures() {
+    SpriteCache::preload({"UI/panel_window", "UI/panel_privacy", "UI/panel_row", "UI/star_counter_bg", "UI/name_tag",
+                          "UI/star_big", "UI/btn_play", "UI/btn_task", "UI/btn_settings", "UI/btn_close", "UI/btn_green",
+                          "UI/btn_round_blue", "UI/btn_round_red", "UI/icon_star", "UI/icon_contact", "UI/icon_policy",
+                          "UI/icon_terms", "UI/icon_music_on", "UI/icon_music_off", "UI/icon_sound_on",
+                          "UI/icon_sound_off", "UI/icon_vibrate_on", "UI/icon_vibrate_off"});
+}
 
 void MainMenuScene::registerWith(Engine& engine) {
     engine.registerTemplate(mainMenuPath, buildMainMenu);

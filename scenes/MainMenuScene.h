@@ -16,6 +16,9 @@ public:
     static constexpr float starCounterY = 260, starCounterHeight = 130;
 
     static void registerWith(engine::Engine& engine);
+    // Starts decoding the main menu's pictures (its legal links page's too) off the main thread, so the
+    // frame that opens the menu does not decode them.
+    static void preloadPictures();
     static engine::Node* buildMainMenu(engine::Node* parent);
     static engine::Node* buildGetMoreStars(engine::Node* parent);
 };

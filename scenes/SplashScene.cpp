@@ -1,6 +1,5 @@
 #include "scenes/SplashScene.h"
 
-
 #include "content/DownloadProgress.h"
 #include "core/SplashPanel.h"
 #include "platform/core/Engine.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/SceneParts.h"
 
 using namespace engine;
@@ -23,7 +23,7 @@ const Color kInk = Color::rgba8(120, 80, 50);
 } // namespace
 
 void SplashScene::preloadPictures() {
-    SpriteCache::preload({"UI/splash_bg", "UI/loading_bg", "UI/loading_fill", "UI/icon_id", "Title/titleCN"});
+    SpriteCache::preload({"UI/splash_bg", "UI/loading_bg", "UI/loading_fill", "UI/icon_id", SplashPanel::titlePicture()});
 }
 
 void SplashScene::registerWith(Engine& engine) {
@@ -31,6 +31,8 @@ void SplashScene::registerWith(Engine& engine) {
 }
 
 Node* SplashScene::buildSplash(Node* parent) {
+    // The menu comes next: its pictures decode while the splash shows.
+    MainMenuScene::preloadPictures();
     Node* root = Node::createUi("SplashPanel", parent);
     root->setActive(false);
     root->stretchToParent();
