@@ -129,6 +129,22 @@ std::shared_ptr<Texture> makeInverseDisc(int side) {
     return Texture::adoptSurface(s);
 }
 
+// The command drawing the half-size picture instead, when it shows at half the picture's size or less.
+bool atHalfSize(const DrawList::Command& command, DrawList::Command& half) {
+    const Texture* full = command.texture.get();
+    const Texture* small = full ? full->halfSize().get() : nullptr;
+    if (!small || command.kind != DrawList::Kind::Quad) return false;
+    Rect source = command.source;
+    if (source.width <= 0 || source.height <= 0) source = {0, 0, float(full->width()), float(full->height())};
+    const Affine2& m = command.transform;
+    if (std::hypot(m.a, m.b) > source.width / 2 || std::hypot(m.c, m.d) > source.height / 2) return false;
+    half = command;
+    half.texture = full->halfSize();
+    const float sx = float(small->width()) / float(full->width()), sy = float(small->height()) / float(full->height());
+    half.source = {source.x * sx, source.y * sy, source.width * sx, source.height * sy};
+    return true;
+}
+
 } // namespace
 
 RenderDevice::RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer* renderer)
@@ -274,8 +290,10 @@ void RenderDevice::endFrame() {
 
 void RenderDevice::execute(const DrawList& list) {
     int screenHeight = height();
-    for (const DrawList::Command& command : list.commands()) {
-        if (command.color.a <= 0) continue;
+    DrawList::Command half;
+    for (const DrawList::Command& listed : list.commands()) {
+        if (listed.color.a <= 0) continue;
+        const DrawList::Command& command = atHalfSize(listed, half) ? half : listed;
         SDL_Texture* texture = nullptr;
         if (command.texture) {
             texture = command.texture->textureFor(renderer_);

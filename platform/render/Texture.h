@@ -44,6 +44,11 @@ public:
     bool isOpaque() const { return opaque_; }
     // The pixels, ARGB8888 (alpha outlines, variants, tests); null when empty. Read only.
     const SDL_Surface* pixels() const { return surface_; }
+    // The same picture at half the width and height, filtered ahead (by the art tool): a device draws
+    // it instead wherever the picture shows at half its size or less, which is faster and does not
+    // alias. Null when there is none.
+    const std::shared_ptr<Texture>& halfSize() const { return halfSize_; }
+    void setHalfSize(std::shared_ptr<Texture> half) { halfSize_ = std::move(half); }
 
     // The picture on this renderer, uploaded on first use; null when empty or the upload failed.
     SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer);
@@ -103,6 +108,7 @@ private:
     SDL_Surface* bakeSteady() const;
 
     SDL_Surface* surface_ = nullptr;
+    std::shared_ptr<Texture> halfSize_;
     int width_ = 0;
     int height_ = 0;
     bool opaque_ = false;

@@ -105,6 +105,41 @@ TEST_F(RenderDeviceTest, SourceRectPicksOneCellOfASheet) {
     EXPECT_TRUE(near(at(90, 90), yellow));
 }
 
+TEST_F(RenderDeviceTest, APictureShownAtHalfItsSizeOrLessDrawsItsHalfSizePicture) {
+    // The half-size picture is told apart by its cells, in another order than the full one's.
+    auto full = makeTexture(2, 2, {red, blue, green, yellow}, 10);
+    auto plain = makeTexture(2, 2, {red, blue, green, yellow}, 10);
+    auto half = makeTexture(2, 2, {green, yellow, red, blue}, 5);
+    full->setHalfSize(half);
+    auto frame = [&](const std::shared_ptr<Texture>& texture, Rect where, Rect source = {}) {
+        list.clear();
+        list.addQuad(texture, DrawList::rectTransform(where)).withSource(source);
+        draw();
+        std::vector<SDL_Color> pixels;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) pixels.push_back(at(x, y));
+        return pixels;
+    };
+    auto same = [](const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!near(a[i], b[i], 0)) return false;
+        return true;
+    };
+    struct Case {
+        Rect where, source, halfSource;
+        bool fromHalf;
+    };
+    for (const Case& c : {Case{{0, 0, 10, 10}, {}, {}, true}, Case{{2, 3, 6, 6}, {}, {}, true},
+                          Case{{0, 0, 11, 10}, {}, {}, false}, Case{{0, 0, 20, 20}, {}, {}, false},
+                          Case{{0, 0, 5, 5}, {10, 0, 10, 10}, {5, 0, 5, 5}, true},
+                          Case{{0, 0, 6, 5}, {10, 0, 10, 10}, {}, false}}) {
+        auto drawn = frame(full, c.where, c.source);
+        auto expected = c.fromHalf ? frame(half, c.where, c.halfSource) : frame(plain, c.where, c.source);
+        EXPECT_TRUE(same(drawn, expected)) << c.where.x << " " << c.where.y << " " << c.where.width << " x "
+                                           << c.where.height << (c.fromHalf ? ": from the half" : ": from the full");
+    }
+}
+
 struct BlendCase {
     const char* name;
     Color background;
