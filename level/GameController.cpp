@@ -67,13 +67,37 @@ std::int64_t levelPixelBudget() {
     return configured > 0 ? configured : kDefaultLevelPixelBudget;
 }
 
+// The map's picture at half its width and height, where the package has one: drawn while the map shows
+// at half its size or less.
+constexpr const char* kHalfMapName = "background_half";
+
+// The level's picture entries: every item's, then the half-size map's when the package has one.
+std::vector<std::string> pictureEntries(const AssetPackage& package, const std::string& levelName) {
+    std::vector<std::string> entries;
+    entries.reserve(LoadLevelJson::levelData.size() + 1);
+    for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(LoadLevelJson::itemPicturePath(levelName, name));
+    if (std::string half = LoadLevelJson::itemPicturePath(levelName, kHalfMapName); package.contains(half))
+        entries.push_back(std::move(half));
+    return entries;
+}
+
+// The half-size map joins the map when it is half its size (rounded either way); else it is left out.
+void attachHalfMap(Texture& map, std::shared_ptr<Texture> half, const std::string& levelName) {
+    auto halves = [](int full, int part) { return part == full / 2 || part == (full + 1) / 2; };
+    if (!halves(map.width(), half->width()) || !halves(map.height(), half->height())) {
+        Log::warning(kTag, "the half-size map of " + levelName + " is " + std::to_string(half->width()) + " x " +
+                               std::to_string(half->height()) + ", not half of " + std::to_string(map.width()) +
+                               " x " + std::to_string(map.height()) + "; the map is drawn from itself alone");
+        return;
+    }
+    map.setHalfSize(std::move(half));
+}
+
 // What the level's pictures decode to, from their headers. A picture that is missing or has no readable
 // header counts nothing here: its own decode refuses it.
 std::int64_t decodedPixels(const AssetPackage& package, const std::string& levelName) {
     std::int64_t total = 0;
-    for (const auto& [name, rect] : LoadLevelJson::levelData) {
-        const std::string entry = LoadLevelJson::itemPicturePath(levelName, name);
-        if (!package.contains(entry)) continue;
+    for (const std::string& entry : pictureEntries(package, levelName)) {
         const auto head = package.readHead(entry, kPictureHeadBytes);
         if (const auto header = head ? ImageHeader::read(*head) : std::nullopt)
             total += std::int64_t{header->width()} * header->height();
@@ -217,10 +241,9 @@ bool GameController::BuildLevel() {
     needCollectCount = 0;
     root->setSize({mapWidth, mapHeight});
     auto& engine = Engine::current();
-    std::vector<std::string> entries;
-    entries.reserve(LoadLevelJson::levelData.size());
-    for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(LoadLevelJson::itemPicturePath(levelName, name));
+    const std::vector<std::string> entries = pictureEntries(*myPackage, levelName);
     auto textures = decodePictures(*myPackage, entries);
+    std::shared_ptr<Texture> halfMap = entries.size() > LoadLevelJson::levelData.size() ? textures.back() : nullptr;
     std::size_t index = 0;
     for (const auto& [name, r] : LoadLevelJson::levelData) {
         auto& texture = textures[index++];
@@ -238,6 +261,7 @@ bool GameController::BuildLevel() {
         item->setSize({r.width, r.height});
         item->setLocalScale({1, 1, 1});
         if (name == "background") {
+            if (texture && halfMap) attachHalfMap(*texture, std::move(halfMap), levelName);
             item->setAsFirstSibling();
             if (auto* image = item->getComponent<Image>()) image->setRaycastTarget(false);
             if (auto* chip = item->getComponent<Chip>()) chip->destroy();

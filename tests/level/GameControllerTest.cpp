@@ -20,7 +20,9 @@
 #include "platform/input/Input.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "support/ZipBytes.h"
 
@@ -54,6 +56,46 @@ protected:
     int prompts_ = 0;
     Event<>::Token promptToken_ = 0;
 };
+
+// A level whose package has a half-size map of this size; the log lines of its start.
+class GameControllerHalfMapTest : public GameControllerTest {
+protected:
+    GameController* playWithHalfMap(int width, int height) {
+        const std::string file = leveltest::levelFile(leveltest::spreadItems(2));
+        serveLevels({{"g1-t", file}});
+        const std::string dir = "Assets/Game1/Resources/g1-t/";
+        server_.serve("/resource/inookfind/test/Android/g1-t",
+                      contenttest::makeZip({{LoadLevelJsonPath("g1-t"), file},
+                                            {dir + "background.png", png()},
+                                            {dir + "background_half.png", contenttest::makePng(width, height, dataDir_)},
+                                            {dir + "item0.png", png()},
+                                            {dir + "item1.png", png()}}));
+        int sink = Log::addSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        GameController* s = play();
+        Log::removeSink(sink);
+        return s;
+    }
+    std::vector<std::string> lines;
+};
+
+TEST_F(GameControllerHalfMapTest, TheMapTakesItsHalfSizePicture) {
+    GameController* s = playWithHalfMap(4, 4);
+    ASSERT_TRUE(s && s->isPlayable());
+    const auto& map = s->BG->getComponent<Image>()->sprite()->texture();
+    ASSERT_EQ(map->width(), 8);
+    ASSERT_TRUE(map->halfSize());
+    EXPECT_EQ(map->halfSize()->width(), 4);
+    EXPECT_EQ(s->needCollectCount, 2) << "the half-size map is no item";
+}
+
+TEST_F(GameControllerHalfMapTest, AHalfSizePictureOfAnotherSizeIsLeftOutWithOneLine) {
+    GameController* s = playWithHalfMap(5, 4);
+    ASSERT_TRUE(s && s->isPlayable());
+    EXPECT_FALSE(s->BG->getComponent<Image>()->sprite()->texture()->halfSize());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("half-size map") != std::string::npos; }),
+              1);
+}
 
 TEST_F(GameControllerTest, BuildsItemsAndSlotsInFileOrderAndFillsTheBarOnTheLastFlight) {
     serveLevels({{"g1-t", leveltest::levelFile(leveltest::spreadItems(5))}});
