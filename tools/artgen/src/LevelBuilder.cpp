@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <set>
 
@@ -686,6 +687,28 @@ cairo_surface_t* renderItem(const EmojiSet& emoji, const Placed& p) {
     return img;
 }
 
+// The picture at half its width and height, each pixel the mean of the four it stands for: the map as
+// the zoomed-out views show it, without the aliasing of skipping pixels.
+cairo_surface_t* halved(cairo_surface_t* full) {
+    cairo_surface_flush(full);
+    const int w = cairo_image_surface_get_width(full) / 2, h = cairo_image_surface_get_height(full) / 2;
+    cairo_surface_t* half = cairo_image_surface_create(cairo_image_surface_get_format(full), w, h);
+    const unsigned char* from = cairo_image_surface_get_data(full);
+    unsigned char* to = cairo_image_surface_get_data(half);
+    const int fromStride = cairo_image_surface_get_stride(full), toStride = cairo_image_surface_get_stride(half);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* top = from + std::ptrdiff_t(2 * y) * fromStride;
+        const unsigned char* bottom = top + fromStride;
+        unsigned char* row = to + std::ptrdiff_t(y) * toStride;
+        for (int x = 0; x < w * 4; ++x) {
+            const int a = (x / 4) * 8 + x % 4; // byte x of pixel x / 4 in the half, from pixels 2x and 2x + 1
+            row[x] = static_cast<unsigned char>((top[a] + top[a + 4] + bottom[a] + bottom[a + 4] + 2) / 4);
+        }
+    }
+    cairo_surface_mark_dirty(half);
+    return half;
+}
+
 } // namespace
 
 LevelBuilder::LevelBuilder(const Context& context) : ctx(context) {
@@ -871,6 +894,9 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
     doc["skins"]["default"] = groups;
     zip.add(dir + level.name + ".json", doc.dump(1) + "\n");
     zip.add(dir + "background.png", FileOut::encodePng(map));
+    cairo_surface_t* halfMap = halved(map);
+    zip.add(dir + "background_half.png", FileOut::encodePng(halfMap));
+    cairo_surface_destroy(halfMap);
     std::vector<cairo_surface_t*> itemPictures;
     for (const Placed& p : items) {
         cairo_surface_t* img = renderItem(ctx.emoji, p);
