@@ -71,12 +71,21 @@ std::int64_t levelPixelBudget() {
 // at half its size or less.
 constexpr const char* kHalfMapName = "background_half";
 
+// A picture's entry: the PNG, or a JPEG of that name where the package has no PNG (opaque pictures such
+// as the map, which decode faster so).
+std::string pictureEntry(const AssetPackage& package, const std::string& levelName, const std::string& name) {
+    std::string png = LoadLevelJson::itemPicturePath(levelName, name);
+    if (package.contains(png)) return png;
+    std::string jpeg = png.substr(0, png.size() - 4) + ".jpg";
+    return package.contains(jpeg) ? jpeg : png;
+}
+
 // The level's picture entries: every item's, then the half-size map's when the package has one.
 std::vector<std::string> pictureEntries(const AssetPackage& package, const std::string& levelName) {
     std::vector<std::string> entries;
     entries.reserve(LoadLevelJson::levelData.size() + 1);
-    for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(LoadLevelJson::itemPicturePath(levelName, name));
-    if (std::string half = LoadLevelJson::itemPicturePath(levelName, kHalfMapName); package.contains(half))
+    for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(pictureEntry(package, levelName, name));
+    if (std::string half = pictureEntry(package, levelName, kHalfMapName); package.contains(half))
         entries.push_back(std::move(half));
     return entries;
 }

@@ -26,7 +26,11 @@
 #include "platform/ui/Text.h"
 #include "support/ZipBytes.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 using namespace engine;
@@ -57,17 +61,28 @@ protected:
     Event<>::Token promptToken_ = 0;
 };
 
-// A level whose package has a half-size map of this size; the log lines of its start.
+// A level whose package has a half-size map of this size (a JPEG map and half when asked); the log
+// lines of its start.
 class GameControllerHalfMapTest : public GameControllerTest {
 protected:
-    GameController* playWithHalfMap(int width, int height) {
+    std::string jpeg(int width, int height) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 40, 90, 200, 255));
+        const std::filesystem::path file = dataDir_ / "picture.jpg";
+        IMG_SaveJPG(s, file.c_str(), 90);
+        SDL_FreeSurface(s);
+        return contenttest::readFile(file);
+    }
+    GameController* playWithHalfMap(int width, int height, bool jpegs = false) {
         const std::string file = leveltest::levelFile(leveltest::spreadItems(2));
         serveLevels({{"g1-t", file}});
         const std::string dir = "Assets/Game1/Resources/g1-t/";
+        const char* extension = jpegs ? ".jpg" : ".png";
         server_.serve("/resource/inookfind/test/Android/g1-t",
                       contenttest::makeZip({{LoadLevelJsonPath("g1-t"), file},
-                                            {dir + "background.png", png()},
-                                            {dir + "background_half.png", contenttest::makePng(width, height, dataDir_)},
+                                            {dir + "background" + extension, jpegs ? jpeg(8, 8) : png()},
+                                            {dir + "background_half" + extension,
+                                             jpegs ? jpeg(width, height) : contenttest::makePng(width, height, dataDir_)},
                                             {dir + "item0.png", png()},
                                             {dir + "item1.png", png()}}));
         int sink = Log::addSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -86,6 +101,16 @@ TEST_F(GameControllerHalfMapTest, TheMapTakesItsHalfSizePicture) {
     ASSERT_TRUE(map->halfSize());
     EXPECT_EQ(map->halfSize()->width(), 4);
     EXPECT_EQ(s->needCollectCount, 2) << "the half-size map is no item";
+}
+
+TEST_F(GameControllerHalfMapTest, AMapAndHalfAsJpegsWhereThePackageHasNoPng) {
+    GameController* s = playWithHalfMap(4, 4, true);
+    ASSERT_TRUE(s && s->isPlayable());
+    const auto& map = s->BG->getComponent<Image>()->sprite()->texture();
+    ASSERT_EQ(map->width(), 8);
+    EXPECT_TRUE(map->isOpaque());
+    ASSERT_TRUE(map->halfSize());
+    EXPECT_EQ(map->halfSize()->width(), 4);
 }
 
 TEST_F(GameControllerHalfMapTest, AHalfSizePictureOfAnotherSizeIsLeftOutWithOneLine) {
