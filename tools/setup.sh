@@ -11,7 +11,7 @@ packages=(
   g++ cmake ninja-build pkg-config git ccache clang-format clang-tidy
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libzip-dev libsqlite3-dev libssl-dev librecast-dev
-  libcairo2-dev libfreetype-dev libcpp-httplib-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcairo2-dev libfreetype-dev libjpeg-dev libcpp-httplib-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-noto-cjk fonts-dejavu-core
   xvfb xauth nginx-light
   dpkg-dev desktop-file-utils appstream

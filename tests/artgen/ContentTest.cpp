@@ -24,6 +24,11 @@ ordered_json readJsonFile(const fs::path& p) {
     return ordered_json::parse(in, nullptr, false);
 }
 
+// A picture written as PNG, or as JPEG where that is smaller (opaque pictures).
+bool pictureExists(const fs::path& withoutExtension) {
+    return fs::exists(fs::path(withoutExtension.string() + ".png")) || fs::exists(fs::path(withoutExtension.string() + ".jpg"));
+}
+
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -99,8 +104,9 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlap) {
         bool background = false;
         for (const auto& [group, members] : doc["skins"]["default"].items())
             for (const auto& [name, r] : members.items()) {
-                EXPECT_TRUE(names.count("Assets/Game1/Resources/" + level.name + "/" + name + ".png"))
-                    << name;
+                const std::string entry = "Assets/Game1/Resources/" + level.name + "/" + name;
+                EXPECT_TRUE(names.count(entry + ".png") || (name == "background" && names.count(entry + ".jpg")))
+                    << name << ": items keep their alpha in PNG, the map may be a JPEG";
                 if (name == "background") {
                     background = r["width"] == 4000 && r["height"] == 4000 && items.empty();
                     continue;
@@ -169,8 +175,8 @@ TEST_F(ContentTest, HouseLayoutHasEveryLookAsSpriteAndRecord) {
         }
         for (size_t i = 0; i < looks.size(); ++i) {
             const std::string look = looks[i];
-            EXPECT_TRUE(fs::exists(root / "packaged" / (prefix + look + ".png"))) << look;
-            EXPECT_TRUE(fs::exists(root / "packaged/Images" / (look + ".png"))) << look;
+            EXPECT_TRUE(pictureExists(root / "packaged" / (prefix + look))) << look;
+            EXPECT_TRUE(pictureExists(root / "packaged/Images" / look)) << look;
             ASSERT_TRUE(skin.contains(look)) << look;
             // only a slot's own record makes a furniture object
             EXPECT_EQ(skin[look][look].contains("canClick"), i == 0) << look;
@@ -212,7 +218,7 @@ TEST_F(ContentTest, CharacterSkeletonsHaveTheirAnimationsAndPictures) {
         for (const auto& [slot, atts] : doc["skins"]["default"].items())
             for (const auto& [name, value] : atts.items()) {
                 attachments.insert(name);
-                EXPECT_TRUE(fs::exists(root / "packaged" / (prefix + name + ".png"))) << name;
+                EXPECT_TRUE(pictureExists(root / "packaged" / (prefix + name))) << name;
             }
         for (const auto& [anim, body] : doc["animations"].items()) {
             if (!body.contains("slots")) continue;

@@ -466,10 +466,12 @@ TEST(ContentDataTest, GeneratedContentHasEveryPictureSoundAndAnimationNamed) {
         for (const auto& record : replace[list]["item"])
             for (const auto& look : record["replaceItems"]) {
                 const std::string name = look;
-                EXPECT_TRUE(fs::exists(kPackaged / ("Images/" + name + ".png")))
-                    << "no sprite Images/" << name;
-                EXPECT_TRUE(fs::exists(kPackaged / (layout.imagePrefix + name + ".png")))
-                    << "no sprite " << layout.imagePrefix << name;
+                // PNG, or JPEG for an opaque look where that is smaller: the sprite cache takes either.
+                auto picture = [](const std::string& path) {
+                    return fs::exists(kPackaged / (path + ".png")) || fs::exists(kPackaged / (path + ".jpg"));
+                };
+                EXPECT_TRUE(picture("Images/" + name)) << "no sprite Images/" << name;
+                EXPECT_TRUE(picture(layout.imagePrefix + name)) << "no sprite " << layout.imagePrefix << name;
             }
     const json tasks = load(kResources / "Config/TaskConfig.json");
     for (const auto& day : tasks["TaskList"])

@@ -191,9 +191,8 @@ void HouseBuilder::build() {
     // Look sprites, 100 px per world unit.
     for (const LookJob& j : jobs) {
         cairo_surface_t* s = renderLook(j.kind, j.style, j.w, j.h);
-        const std::string png = FileOut::encodePng(s);
-        ctx.out.writeBytes("packaged/" + prefix + j.name + ".png", png);
-        ctx.out.writeBytes("packaged/Images/" + j.name + ".png", png);
+        ctx.out.writePicture("packaged/" + prefix + j.name, s);
+        ctx.out.writePicture("packaged/Images/" + j.name, s);
         cairo_surface_destroy(s);
     }
     {

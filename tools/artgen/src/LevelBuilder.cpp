@@ -893,9 +893,12 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
     }
     doc["skins"]["default"] = groups;
     zip.add(dir + level.name + ".json", doc.dump(1) + "\n");
-    zip.add(dir + "background.png", FileOut::encodePng(map));
+    // JPEG where smaller: the map is opaque, and its decode is the longest of the level's.
+    auto [mapBytes, mapExtension] = FileOut::encodePicture(map);
+    zip.add(dir + "background" + mapExtension, mapBytes);
     cairo_surface_t* halfMap = halved(map);
-    zip.add(dir + "background_half.png", FileOut::encodePng(halfMap));
+    auto [halfBytes, halfExtension] = FileOut::encodePicture(halfMap);
+    zip.add(dir + "background_half" + halfExtension, halfBytes);
     cairo_surface_destroy(halfMap);
     std::vector<cairo_surface_t*> itemPictures;
     for (const Placed& p : items) {

@@ -210,7 +210,7 @@ void SkeletonDoc::write(const FileOut& out, const std::string& jsonPath) const {
     doc["animations"] = ja;
     out.writeJson("packaged/" + jsonPath + ".json", doc);
     for (const Attachment& a : attachments)
-        out.writePng("packaged/" + prefix + a.name + ".png", a.picture);
+        out.writePicture("packaged/" + prefix + a.name, a.picture);
 }
 
 void SkeletonDoc::valueAt(const std::vector<Key>& keys, double t, double& a, double& b) {

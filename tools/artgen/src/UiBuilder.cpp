@@ -350,7 +350,7 @@ void curtainHalf(cairo_t* cr, double w, double h, bool left) {
 } // namespace
 
 void UiBuilder::save(const std::string& path, cairo_surface_t* surface) {
-    ctx.out.writePng("packaged/" + path + ".png", surface);
+    ctx.out.writePicture("packaged/" + path, surface);
     sheetItems.push_back({path, surface});
 }
 
