@@ -45,7 +45,9 @@ std::string packageBytes(const std::string& name) { return Resources::readFile(k
 
 void decodeAll(AssetPackage& package) {
     for (const auto& entry : package.entryNames()) {
-        if (entry.size() < 4 || entry.compare(entry.size() - 4, 4, ".png") != 0) continue;
+        const bool picture = entry.size() >= 4 && (entry.compare(entry.size() - 4, 4, ".png") == 0 ||
+                                                   entry.compare(entry.size() - 4, 4, ".jpg") == 0);
+        if (!picture) continue;
         std::string bytes = package.readBytes(entry).value_or("");
         auto texture = Texture::loadBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), entry);
         benchmark::DoNotOptimize(texture);
@@ -70,7 +72,8 @@ struct HomeWorld {
         Node::create("HomeManager", &engine->persistentScene().root())->addComponent<HomeManager>();
         engine->step(1.0 / 60.0);
         engine->loadScene(HomeScene::name);
-        for (int i = 0; i < 10 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished); ++i)
+        // The house is built a few pieces a frame.
+        for (int i = 0; i < 60 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished); ++i)
             engine->step(1.0 / 60.0);
     }
     std::size_t furniture() const {
