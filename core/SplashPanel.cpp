@@ -84,6 +84,8 @@ Routine SplashPanel::loading() {
 
 Routine SplashPanel::waiting() {
     startLoadTime = float(Time::time());
+    // Its pictures decode on the workers during the wait, so the frame that opens it does not.
+    if (preloadStory && Settings::current().get(SettingKeys::ComletedAction) == 0) preloadStory();
     co_await until(configurationArrived);
     const double waited = Time::time() - startLoadTime;
     if (waited < minimumSeconds) co_await seconds(minimumSeconds - waited);

@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -26,6 +27,9 @@ public:
     engine::Handle<DownloadProgress> progress;
     engine::Handle<engine::Node> FcmBtn;
     engine::Handle<engine::Node> certificate;
+    // Starts decoding the opening story's pictures; called once the download is done when the story
+    // comes next (the template sets it).
+    std::function<void()> preloadStory;
     float startLoadTime = 0;
 
     void OnEnter() override;

@@ -12,6 +12,7 @@
 #include "scenes/SceneParts.h"
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -29,11 +30,23 @@ Image* fullScreenPicture(const char* name, Node* parent) {
     return image;
 }
 
+std::vector<std::string> storyPicturePaths() {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= ActionScene::storyPictures; ++i) {
+        const std::string picture = "UI/Story/story" + std::to_string(i);
+        paths.push_back(picture + "_CN");
+        paths.push_back(picture + "_EN");
+    }
+    return paths;
+}
+
 } // namespace
 
 void ActionScene::registerWith(Engine& engine) {
     engine.registerTemplate(actionPath, buildAction);
 }
+
+void ActionScene::preloadPictures() { SpriteCache::preload(storyPicturePaths()); }
 
 Node* ActionScene::buildAction(Node* parent) {
     Node* root = Node::createUi("ActionPanel", parent);
@@ -54,10 +67,10 @@ Node* ActionScene::buildAction(Node* parent) {
     panel->canvasGroup = group;
     panel->image1 = image1;
     panel->image2 = image2;
-    for (int i = 1; i <= storyPictures; ++i) {
-        const std::string picture = "UI/Story/story" + std::to_string(i);
-        panel->cn_images.push_back(SpriteCache::load(picture + "_CN"));
-        panel->en_images.push_back(SpriteCache::load(picture + "_EN"));
+    const std::vector<std::string> pictures = storyPicturePaths();
+    for (std::size_t i = 0; i + 1 < pictures.size(); i += 2) {
+        panel->cn_images.push_back(SpriteCache::load(pictures[i]));
+        panel->en_images.push_back(SpriteCache::load(pictures[i + 1]));
     }
     skip->getComponent<Button>()->onClick.add(panel, &ActionPanel::OnClickBtnSkipCallback);
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));

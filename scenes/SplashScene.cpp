@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
+#include "scenes/ActionScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SceneParts.h"
 
@@ -31,7 +32,8 @@ void SplashScene::registerWith(Engine& engine) {
 }
 
 Node* SplashScene::buildSplash(Node* parent) {
-    // The menu comes next: its pictures decode while the splash shows.
+    // The menu comes next (the story's pictures start when the splash knows it comes first): its
+    // pictures decode while the splash shows.
     MainMenuScene::preloadPictures();
     Node* root = Node::createUi("SplashPanel", parent);
     root->setActive(false);
@@ -73,6 +75,7 @@ Node* SplashScene::buildSplash(Node* parent) {
     panel->progress = download;
     panel->FcmBtn = fcm;
     panel->certificate = certificate;
+    panel->preloadStory = ActionScene::preloadPictures;
     fcmButton->onClick.add(panel, &SplashPanel::ClickOnFcm);
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     root->setActive(true);
