@@ -487,4 +487,65 @@ TEST_F(SettingsTest, CurrentStartsInMemoryAndReplacingItFlushesThePrevious) {
     Settings::setCurrent(nullptr);
 }
 
+TEST_F(SettingsTest, KeysWithPrefixListsOneFamilyInKeyOrder) {
+    Settings store(storePath());
+    store.set(StringKey{"furniture_b"}, "b1");
+    store.set(StringKey{"furniture_a"}, "a2");
+    store.set(IntKey{"furniture"}, 1);
+    store.set(IntKey{"furniturf_x"}, 1);
+    store.set(IntKey{"ComplateTask_1"}, 1);
+    EXPECT_EQ(store.keysWithPrefix("furniture_"), (std::vector<std::string>{"furniture_a", "furniture_b"}));
+    store.deleteKey("furniture_a");
+    EXPECT_EQ(store.keysWithPrefix("furniture_"), (std::vector<std::string>{"furniture_b"}));
+    EXPECT_TRUE(store.keysWithPrefix("nothing_").empty());
+    EXPECT_EQ(store.keysWithPrefix("").size(), 4u);
+}
+
+TEST_F(SettingsTest, CommitWritesABatchWholeOrLeavesEveryKeyAsItWas) {
+    const std::string path = storePath();
+    Settings store(path);
+    store.set(IntKey{"level"}, 3);
+    store.set(StringKey{"look"}, "old");
+    store.set(IntKey{"flag"}, 1);
+    ASSERT_TRUE(store.flush());
+    store.set(IntKey{"unrelated"}, 7); // pending before the batch
+
+    Settings::Batch batch;
+    batch.set(IntKey{"level"}, 1);
+    batch.set(StringKey{"look"}, "new");
+    batch.deleteKey("flag");
+    batch.set(IntKey{"added"}, 5);
+
+    // Another connection holds the write lock: the flush fails and the batch is undone in memory.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.commit(batch));
+    EXPECT_EQ(store.get(IntKey{"level"}), 3);
+    EXPECT_EQ(store.get(StringKey{"look"}), "old");
+    EXPECT_TRUE(store.hasKey("flag"));
+    EXPECT_FALSE(store.hasKey("added"));
+    EXPECT_EQ(store.get(IntKey{"unrelated"}), 7);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // What stayed pending is only what was pending before; writing it changes none of the batch's keys.
+    ASSERT_TRUE(store.flush());
+    {
+        Settings onDisk(path);
+        EXPECT_EQ(onDisk.get(IntKey{"level"}), 3);
+        EXPECT_EQ(onDisk.get(StringKey{"look"}), "old");
+        EXPECT_TRUE(onDisk.hasKey("flag"));
+        EXPECT_FALSE(onDisk.hasKey("added"));
+        EXPECT_EQ(onDisk.get(IntKey{"unrelated"}), 7);
+    }
+
+    EXPECT_TRUE(store.commit(batch));
+    EXPECT_FALSE(store.hasPendingWrites());
+    Settings onDisk(path);
+    EXPECT_EQ(onDisk.get(IntKey{"level"}), 1);
+    EXPECT_EQ(onDisk.get(StringKey{"look"}), "new");
+    EXPECT_FALSE(onDisk.hasKey("flag"));
+    EXPECT_EQ(onDisk.get(IntKey{"added"}), 5);
+}
+
 } // namespace
