@@ -6,6 +6,7 @@
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
 #include "core/GameRoot.h"
+#include "core/ProgressDocument.h"
 #include "level/LevelDataMgr.h"
 
 #include "platform/core/BuildSettings.h"
@@ -42,6 +43,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -328,7 +330,24 @@ bool GameApp::screenshot(const std::string& path) {
     return ok;
 }
 
+int GameApp::transferProgress() {
+    if (!options_.dataDir.empty()) Paths::setPersistentDataPath(options_.dataDir);
+    const std::string store = (std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string();
+    int code = 0;
+    {
+        Settings settings(store);
+        const auto result = options_.exportProgress.empty()
+                                ? ProgressDocument::ImportFromFile(options_.importProgress, settings)
+                                : ProgressDocument::ExportToFile(options_.exportProgress, settings);
+        std::fprintf(result.ok() ? stdout : stderr, "mira: %s\n", result.message.c_str());
+        code = result.ok() ? 0 : 1;
+    }
+    return code;
+}
+
 int GameApp::run() {
+    // Run with the game closed: a running game keeps its own copy of the progress in memory.
+    if (!options_.exportProgress.empty() || !options_.importProgress.empty()) return transferProgress();
     if (!setUp()) {
         Log::openFile("");
         return 1;

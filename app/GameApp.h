@@ -31,6 +31,8 @@ public:
 private:
     // False (logged) when the game cannot start: its content is missing.
     bool setUp();
+    // --export-progress / --import-progress: the store of the data folder and the file, no game.
+    int transferProgress();
     void frame(double deltaSeconds);
     // Draws the current frame and writes it as a PNG.
     bool screenshot(const std::string& path);
