@@ -102,38 +102,74 @@ std::string ProgressDocument::Export(const Settings& store) {
     return document.dump(2) + "\n";
 }
 
-ProgressDocument::Result ProgressDocument::Import(std::string_view text, Settings& store) {
-    const auto document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+namespace {
+
+// A document that passed every check, with its settings; or why it did not.
+struct Checked {
+    ProgressDocument::Result result;
+    nlohmann::json settings;
+};
+
+Checked check(std::string_view text) {
+    using Problem = ProgressDocument::Problem;
+    auto document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded())
-        return refuse(Problem::Damaged, "the progress file is not complete JSON: it is truncated or damaged");
-    if (!document.is_object() || !document.contains("format") || document["format"] != formatName)
-        return refuse(Problem::Foreign, "the file is not a progress file of Mira's home");
+        return {refuse(Problem::Damaged, "the progress file is not complete JSON: it is truncated or damaged"), {}};
+    if (!document.is_object() || !document.contains("format") || document["format"] != ProgressDocument::formatName)
+        return {refuse(Problem::Foreign, "the file is not a progress file of Mira's home"), {}};
     const auto& version = document.contains("version") ? document["version"] : nlohmann::json();
     if (!version.is_number_integer() || version.get<std::int64_t>() < 1)
-        return refuse(Problem::Foreign, "the progress file has no format version this game knows");
-    if (version.get<std::int64_t>() > formatVersion)
-        return refuse(Problem::Newer, "the progress file was made by a newer version of the game (format " +
-                                          std::to_string(version.get<std::int64_t>()) + "; this one reads format " +
-                                          std::to_string(formatVersion) + "): update the game first");
+        return {refuse(Problem::Foreign, "the progress file has no format version this game knows"), {}};
+    if (version.get<std::int64_t>() > ProgressDocument::formatVersion)
+        return {refuse(Problem::Newer, "the progress file was made by a newer version of the game (format " +
+                                           std::to_string(version.get<std::int64_t>()) + "; this one reads format " +
+                                           std::to_string(ProgressDocument::formatVersion) + "): update the game first"),
+                {}};
     if (!document.contains("settings") || !document["settings"].is_object() || !document.contains("checksum") ||
         !document["checksum"].is_string())
-        return refuse(Problem::Damaged, "the progress file lacks its settings or its checksum: it is damaged");
-    const auto& settings = document["settings"];
-    if (document["checksum"] != checksumOf(formatVersion, settings))
-        return refuse(Problem::Tampered, "the progress file has been changed or damaged: its checksum does not match");
-
-    Settings::Batch batch;
+        return {refuse(Problem::Damaged, "the progress file lacks its settings or its checksum: it is damaged"), {}};
+    nlohmann::json& settings = document["settings"];
+    if (document["checksum"] != checksumOf(ProgressDocument::formatVersion, settings))
+        return {refuse(Problem::Tampered, "the progress file has been changed or damaged: its checksum does not match"),
+                {}};
     for (const auto& [key, value] : settings.items()) {
         const Settings::ValueType type = typeOfProgressKey(key);
-        if (type == Settings::ValueType::Int && value.is_number_integer() &&
-            value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-            value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            batch.set(SettingKeys::Key<int>{key, 0}, int(value.get<std::int64_t>()));
-        } else if (type == Settings::ValueType::String && value.is_string()) {
-            batch.set(SettingKeys::Key<std::string>{key, ""}, value.get<std::string>());
-        } else {
-            return refuse(Problem::Foreign, "the progress file holds \"" + key + "\", which this game does not keep");
-        }
+        const bool fits = type == Settings::ValueType::Int
+                              ? value.is_number_integer() &&
+                                    value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                    value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()
+                              : type == Settings::ValueType::String && value.is_string();
+        if (!fits)
+            return {refuse(Problem::Foreign, "the progress file holds \"" + key + "\", which this game does not keep"),
+                    {}};
+    }
+    return {{}, std::move(settings)};
+}
+
+// The file's text, or why there is none.
+ProgressDocument::Result readDocument(const std::string& path, std::string& text) {
+    using Problem = ProgressDocument::Problem;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return refuse(Problem::Unreadable, "there is no such file");
+    const auto size = fs::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) return refuse(Problem::Foreign, "the file is too large to be a progress file");
+    auto read = Resources::readFile(path);
+    if (!read) return refuse(Problem::Unreadable, "the file cannot be read");
+    text = std::move(*read);
+    return {};
+}
+
+} // namespace
+
+ProgressDocument::Result ProgressDocument::Import(std::string_view text, Settings& store) {
+    const Checked checked = check(text);
+    if (!checked.result.ok()) return checked.result;
+    const nlohmann::json& settings = checked.settings;
+    Settings::Batch batch;
+    for (const auto& [key, value] : settings.items()) {
+        if (value.is_string()) batch.set(SettingKeys::Key<std::string>{key, ""}, value.get<std::string>());
+        else batch.set(SettingKeys::Key<int>{key, 0}, int(value.get<std::int64_t>()));
     }
     // Progress the document does not hold goes: a task done after the backup is open again.
     for (const auto& single : singleKeys())
@@ -141,8 +177,7 @@ ProgressDocument::Result ProgressDocument::Import(std::string_view text, Setting
     for (const Family& family : families())
         for (const std::string& key : store.keysWithPrefix(family.prefix))
             if (!settings.contains(key)) batch.deleteKey(key);
-    if (!store.commit(batch))
-        return refuse(Problem::Unwritable, "the progress could not be stored (see the log)");
+    if (!store.commit(batch)) return refuse(Problem::Unwritable, "the progress could not be stored (see the log)");
     return {Problem::None, "progress restored: " + std::to_string(settings.size()) + " settings"};
 }
 
@@ -171,15 +206,18 @@ ProgressDocument::Result ProgressDocument::ExportToFile(const std::string& path,
 }
 
 ProgressDocument::Result ProgressDocument::ImportFromFile(const std::string& path, Settings& store) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return refuse(Problem::Unreadable, "there is no progress file " + path);
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return refuse(Problem::Foreign, path + " is too large to be a progress file");
-    const auto text = Resources::readFile(path);
-    if (!text) return refuse(Problem::Unreadable, "cannot read " + path);
-    Result result = Import(*text, store);
+    std::string text;
+    Result result = readDocument(path, text);
+    if (result.ok()) result = Import(text, store);
     if (!result.ok()) result.message = path + ": " + result.message + "; nothing was changed";
+    return result;
+}
+
+ProgressDocument::Result ProgressDocument::CheckFile(const std::string& path) {
+    std::string text;
+    Result result = readDocument(path, text);
+    if (result.ok()) result = check(text).result;
+    if (!result.ok()) result.message = path + ": " + result.message;
     return result;
 }
 

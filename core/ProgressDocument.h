@@ -33,6 +33,8 @@ public:
     // Export into a file, written whole (a new file renamed over the old one).
     static Result ExportToFile(const std::string& path, const engine::Settings& store);
     static Result ImportFromFile(const std::string& path, engine::Settings& store);
+    // Whether ImportFromFile would take the file, without changing anything.
+    static Result CheckFile(const std::string& path);
     // fileName in the persistent data folder.
     static std::string defaultPath();
 

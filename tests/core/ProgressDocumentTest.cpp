@@ -224,7 +224,9 @@ TEST_F(ProgressDocumentTest, FilesAreWrittenWholeAndReadBack) {
     ASSERT_TRUE(ProgressDocument::ImportFromFile(path, store).ok());
     EXPECT_EQ(snapshot(store), before);
 
+    EXPECT_TRUE(ProgressDocument::CheckFile(path).ok());
     std::ofstream(path, std::ios::trunc) << "{\"format\":";
+    EXPECT_EQ(ProgressDocument::CheckFile(path).problem, Problem::Damaged);
     const auto refused = ProgressDocument::ImportFromFile(path, store);
     EXPECT_EQ(refused.problem, Problem::Damaged);
     EXPECT_NE(refused.message.find(path), std::string::npos) << "the message names the file";
