@@ -379,6 +379,12 @@ int GameApp::run() {
     }
     // A requested picture that could not be written fails the run.
     if (!options_.screenshot.empty() && !screenshot(options_.screenshot) && exitCode_ == 0) exitCode_ = 1;
+    if (Device::restartRequested()) {
+        // A headless run is driven from outside (a script, a test): it ends here, and the next run reads
+        // what the game stored.
+        restart_ = !options_.headless;
+        Log::info("MIRA", restart_ ? "starting again" : "the game asked to start again; a headless run ends here");
+    }
     shutDown();
     return exitCode_;
 }
