@@ -8,6 +8,7 @@
 #include "core/BaseStaticAnim.h"
 #include "core/GameDataMgr.h"
 #include "core/LeftHandedMirror.h"
+#include "core/ProgressDocument.h"
 #include "core/SAUtil.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
@@ -64,6 +65,18 @@ Button* buttonOf(const Handle<Node>& n) {
     return n ? n->getComponent<Button>() : nullptr;
 }
 
+// What the player reads when a backup is refused.
+const char* refusalKey(ProgressDocument::Problem problem) {
+    switch (problem) {
+    case ProgressDocument::Problem::Unreadable: return "UI_progress_missing";
+    case ProgressDocument::Problem::Damaged: return "UI_progress_damaged";
+    case ProgressDocument::Problem::Foreign: return "UI_progress_foreign";
+    case ProgressDocument::Problem::Newer: return "UI_progress_newer";
+    case ProgressDocument::Problem::Tampered: return "UI_progress_tampered";
+    default: return "UI_progress_write_failed";
+    }
+}
+
 void showOffMarker(const Handle<Node>& button, bool off) {
     if (Node* n = button.get())
         if (Node* marker = n->find("close")) marker->setActive(off);
@@ -93,6 +106,11 @@ void MainMenuPanel::awake() {
             ComfortSwitches[i] = page->find(comfortRows[i]);
     StarObject = root.find("IconPanel/StarImage");
     StarImage = StarObject;
+    ProgressButton = root.find("IconPanel/SettingPanel2/settingParent/Progress");
+    ProgressPage = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage");
+    ProgressBackButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/BackButton");
+    SaveProgressButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/SaveProgress");
+    RestoreProgressButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/RestoreProgress");
 
     const struct {
         const Handle<Node>& button;
@@ -104,6 +122,9 @@ void MainMenuPanel::awake() {
         {ContactUsButton, &MainMenuPanel::OnContactUsButton}, {VibrateButton, &MainMenuPanel::OnVibrateButton},
         {HideSettingButton, &MainMenuPanel::OnHideSettingButton}, {TermOfUseButton, &MainMenuPanel::OnTermOfUseButton},
         {ComfortButton, &MainMenuPanel::OnComfortButton},   {ComfortBackButton, &MainMenuPanel::OnComfortBackButton},
+        {ProgressButton, &MainMenuPanel::OnProgressButton}, {ProgressBackButton, &MainMenuPanel::OnProgressBackButton},
+        {SaveProgressButton, &MainMenuPanel::OnSaveProgressButton},
+        {RestoreProgressButton, &MainMenuPanel::OnRestoreProgressButton},
     };
     for (const auto& w : wiring) {
         if (Button* b = buttonOf(w.button)) b->onClick.add(this, w.handler);
@@ -120,6 +141,10 @@ void MainMenuPanel::awake() {
         b->onClick.add([self, option] {
             if (self) self->OnComfortSwitch(option);
         });
+    }
+    if (Node* confirm = restoreConfirm.get()) {
+        if (Button* yes = buttonOf(confirm->find("OK"))) yes->onClick.add(this, &MainMenuPanel::OnRestoreConfirmed);
+        if (Button* no = buttonOf(confirm->find("Cancel"))) no->onClick.add(this, &MainMenuPanel::OnRestoreCancelled);
     }
     // The task panel's stars fly from the counter's icon.
     if (BaseTools* tools = BaseTools::Instance())
@@ -309,6 +334,7 @@ void MainMenuPanel::OnHideSettingButton() {
 void MainMenuPanel::openSettings() {
     show = true;
     showComfortPage(false);
+    showProgressPage(false);
     if (Node* popup = settingObj.get()) popup->setActive(true);
     if (Node* content = parent.get()) {
         Tweens::kill(*content);
@@ -421,4 +447,86 @@ void MainMenuPanel::OnTermOfUseButton() {
 
 void MainMenuPanel::OnContactUsButton() {
     if (Node* panel = CompliancePanelObj.get()) panel->setActive(true);
+}
+
+void MainMenuPanel::showProgressPage(bool on) {
+    if (Node* page = ProgressPage.get()) page->setActive(on);
+    if (Node* confirm = restoreConfirm.get()) confirm->setActive(false);
+    showProgressStatus("");
+}
+
+void MainMenuPanel::OnProgressButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ProgressButton.get(), [self] {
+        if (self) self->showProgressPage(true);
+    });
+}
+
+void MainMenuPanel::OnProgressBackButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ProgressBackButton.get(), [self] {
+        if (self) self->showProgressPage(false);
+    });
+}
+
+void MainMenuPanel::showProgressStatus(const std::string& text) {
+    if (Text* status = progressStatus.get()) status->setText(text);
+}
+
+void MainMenuPanel::OnSaveProgressButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(SaveProgressButton.get(), [self] {
+        if (!self) return;
+        const std::string path = ProgressDocument::defaultPath();
+        const auto result = ProgressDocument::ExportToFile(path, Settings::current());
+        Log::info(kTag, result.message);
+        self->showProgressStatus(result.ok() ? LanaguageManager::Localize("UI_progress_saved") + "\n" + path
+                                             : LanaguageManager::Localize("UI_progress_save_failed"));
+    });
+}
+
+void MainMenuPanel::OnRestoreProgressButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(RestoreProgressButton.get(), [self] {
+        if (!self) return;
+        // Only a file that would be taken is offered; any other says why at once.
+        const auto checked = ProgressDocument::CheckFile(ProgressDocument::defaultPath());
+        if (!checked.ok()) {
+            Log::info(kTag, checked.message);
+            self->showProgressStatus(LanaguageManager::Localize(refusalKey(checked.problem)));
+            return;
+        }
+        self->showProgressStatus("");
+        if (Node* confirm = self->restoreConfirm.get()) confirm->setActive(true);
+    });
+}
+
+void MainMenuPanel::OnRestoreConfirmed() {
+    Handle<MainMenuPanel> self(this);
+    Node* confirm = restoreConfirm.get();
+    BaseStaticAnim::ButtonShiny(confirm ? confirm->find("OK") : nullptr, [self] {
+        if (self) self->restoreNow();
+    });
+}
+
+void MainMenuPanel::restoreNow() {
+    if (Node* confirm = restoreConfirm.get()) confirm->setActive(false);
+    const auto result = ProgressDocument::ImportFromFile(ProgressDocument::defaultPath(), Settings::current());
+    Log::info(kTag, result.message);
+    if (!result.ok()) {
+        showProgressStatus(LanaguageManager::Localize(refusalKey(result.problem)));
+        return;
+    }
+    // Stars, level, tasks, looks and floors are held in memory all over the home: a new start reads them
+    // all from the restored store. Nothing may be pressed meanwhile.
+    showProgressStatus(LanaguageManager::Localize("UI_progress_restored"));
+    setInput(false);
+    invoke(restartDelaySeconds, [] { Device::restart(); });
+}
+
+void MainMenuPanel::OnRestoreCancelled() {
+    Handle<Node> confirm = restoreConfirm;
+    BaseStaticAnim::ButtonShiny(confirm ? confirm->find("Cancel") : nullptr, [confirm] {
+        if (confirm) confirm->setActive(false);
+    });
 }

@@ -17,6 +17,8 @@ using namespace engine;
 namespace {
 
 const Color kInk = Color::rgba8(120, 80, 50);
+// The settings popup's height: its pages share it.
+constexpr float kPopupHeight = 1450;
 
 Text* plainText(Node* parent, const char* name, Vec2 size, int fontSize, Color color, Vec2 at) {
     Node* n = Node::createUi(name, parent, size);
@@ -66,26 +68,59 @@ Node* comfortRow(Node* parent, const char* name, const char* key, float y) {
     return row;
 }
 
-// The comfort page: it covers the popup's first page while open, with a way back to it.
-Node* comfortPage(Node* content) {
-    Node* page = Node::createUi("ComfortPage", content, content->size());
+// A page that covers the popup's first page while open: its title, and a way back to the first page.
+Node* popupPage(Node* content, const char* name, const char* titleKey) {
+    Node* page = Node::createUi(name, content, content->size());
+    const float top = content->size().y / 2;
     SceneParts::picture(page, "UI/panel_window", true);
-    SceneParts::holderOf(SceneParts::label(page, "Title", "UI_comfort", {700, 130}, 66, kInk))
-        ->setAnchoredPosition({0, 545});
-    Node* back = SceneParts::button(page, "BackButton", "UI/btn_round_blue", {140, 140}, {-400, 545});
+    SceneParts::holderOf(SceneParts::label(page, "Title", titleKey, {700, 130}, 66, kInk))
+        ->setAnchoredPosition({0, top - 105});
+    Node* back = SceneParts::button(page, "BackButton", "UI/btn_round_blue", {140, 140}, {-400, top - 105});
     SceneParts::picture(Node::createUi("Icon", back, {90, 90}), "UI/icon_back");
+    page->setActive(false);
+    return page;
+}
+
+// The comfort page: a switch row per option.
+Node* comfortPage(Node* content) {
+    Node* page = popupPage(content, "ComfortPage", "UI_comfort");
     const char* rows[][2] = {{"LargeText", "UI_comfort_large_text"},
                              {"ColourSafe", "UI_comfort_colour_safe"},
                              {"ReducedMotion", "UI_comfort_reduced_motion"},
                              {"LeftHanded", "UI_comfort_left_handed"},
                              {"Magnifier", "UI_comfort_magnifier"}};
-    float y = 360;
+    float y = content->size().y / 2 - 290;
     for (const auto& row : rows) {
         comfortRow(page, row[0], row[1], y);
         y -= 195;
     }
-    page->setActive(false);
     return page;
+}
+
+struct ProgressPage {
+    Text* status;  // what the last save or restore did; empty until one is pressed
+    Node* confirm; // asked before the player's progress is replaced
+};
+
+// The progress page: save and restore the backup, what that did, and the question before a restore.
+ProgressPage progressPage(Node* content) {
+    Node* page = popupPage(content, "ProgressPage", "UI_progress");
+    const float top = content->size().y / 2;
+    linkRow(page, "SaveProgress", "UI/icon_save", "UI_save_progress", top - 330);
+    linkRow(page, "RestoreProgress", "UI/icon_restore", "UI_restore_progress", top - 480);
+    Text* status = plainText(page, "ProgressStatus", {880, 300}, 34, kInk, {0, top - 760});
+    status->setBold(false);
+    status->setWrap(true);
+    Node* confirm = Node::createUi("RestoreConfirm", page, content->size());
+    SceneParts::picture(confirm, "UI/panel_window", true);
+    SceneParts::holderOf(SceneParts::label(confirm, "Text", "UI_restore_confirm", {820, 420}, 54, kInk))
+        ->setAnchoredPosition({0, 180});
+    Node* yes = SceneParts::button(confirm, "OK", "UI/btn_green", {380, 150}, {-210, -250});
+    SceneParts::label(yes, "Text", "UI_confirm", {360, 140}, 54, Color::white());
+    Node* no = SceneParts::button(confirm, "Cancel", "UI/btn_grey", {380, 150}, {210, -250});
+    SceneParts::label(no, "Text", "UI_cancel", {360, 140}, 54, Color::white());
+    confirm->setActive(false);
+    return {status, confirm};
 }
 
 } // namespace
@@ -147,22 +182,26 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     Node* popup = Node::createUi("SettingPanel2", icons);
     popup->stretchToParent();
     SceneParts::picture(popup, nullptr, true)->setColor(Color::rgba8(0, 0, 0, 130));
-    // Two pages: the sound switches and the links, and behind the last link the comfort switches (a
-    // page of their own, so both fit the shortest screen with room for larger text).
-    Node* content = Node::createUi("settingParent", popup, {1000, 1300});
+    // Three pages: the sound switches and the links, and behind two of the links the comfort switches
+    // and the progress backup (pages of their own, so all fit the shortest screen with room for larger
+    // text).
+    Node* content = Node::createUi("settingParent", popup, {1000, kPopupHeight});
+    const float top = kPopupHeight / 2;
     SceneParts::picture(content, "UI/panel_window", true);
     SceneParts::holderOf(SceneParts::label(content, "Title", "UI_settings_title", {700, 130}, 66, kInk))
-        ->setAnchoredPosition({0, 545});
-    soundSwitch(content, "music", "UI/icon_music_on", "UI/icon_music_off", "UI_music", {-280, 255});
-    soundSwitch(content, "voice", "UI/icon_sound_on", "UI/icon_sound_off", "UI_sound", {0, 255});
-    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate", {280, 255});
-    linkRow(content, "Pravicy", "UI/icon_policy", "UI_privacy", -35);
-    linkRow(content, "termofUse", "UI/icon_terms", "UI_terms", -185);
-    linkRow(content, "ContactUs", "UI/icon_contact", "UI_contact_us", -335);
-    linkRow(content, "Comfort", "UI/icon_settings", "UI_comfort", -485);
+        ->setAnchoredPosition({0, top - 105});
+    soundSwitch(content, "music", "UI/icon_music_on", "UI/icon_music_off", "UI_music", {-280, top - 395});
+    soundSwitch(content, "voice", "UI/icon_sound_on", "UI/icon_sound_off", "UI_sound", {0, top - 395});
+    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate", {280, top - 395});
+    linkRow(content, "Pravicy", "UI/icon_policy", "UI_privacy", top - 685);
+    linkRow(content, "termofUse", "UI/icon_terms", "UI_terms", top - 835);
+    linkRow(content, "ContactUs", "UI/icon_contact", "UI_contact_us", top - 985);
+    linkRow(content, "Comfort", "UI/icon_settings", "UI_comfort", top - 1135);
+    linkRow(content, "Progress", "UI/icon_save", "UI_progress", top - 1285);
     comfortPage(content);
-    // Last: it closes the popup from either page.
-    SceneParts::button(content, "HideSettingBtn", "UI/btn_close", {150, 150}, {450, 595});
+    const ProgressPage progress = progressPage(content);
+    // Last: it closes the popup from any page.
+    SceneParts::button(content, "HideSettingBtn", "UI/btn_close", {150, 150}, {450, top - 55});
     popup->setActive(false);
 
     Node* legal = ComplianceScene::buildCompliancePanel(root);
@@ -174,6 +213,8 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     menu->taskRedTips = redDot;
     menu->parent = content;
     menu->settingObj = popup;
+    menu->progressStatus = progress.status;
+    menu->restoreConfirm = progress.confirm;
     menu->CompliancePanelObj = legal;
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     root->setActive(true);
