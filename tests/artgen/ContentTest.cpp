@@ -127,6 +127,10 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlap) {
                 EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
             }
         }
+        // the first levels ship with the game as well, the later ones only on the server
+        const fs::path packagedCopy = root / "packaged/Levels" / (level.name + ".zip");
+        if (index == 0) EXPECT_EQ(readFile(packagedCopy), bytes);
+        else EXPECT_FALSE(fs::exists(packagedCopy));
         if (index == 0) {
             // drawing the same level again gives the same bytes
             cairo_surface_destroy(levels.buildLevel(level));

@@ -19,6 +19,7 @@ namespace {
 constexpr double mapSize = 4000; // map units
 constexpr int mapPixels = 2048;  // background picture
 constexpr double itemPxPerUnit = 0.64;
+constexpr int packagedLevels = 3; // the tutorial levels
 
 struct Prop {
     const char* kind;
@@ -877,7 +878,10 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
         zip.add(dir + p.e.name + ".png", FileOut::encodePng(img));
         itemPictures.push_back(img);
     }
-    ctx.out.writeBytes("server/resource/inookfind/test/Android/" + level.name, zip.finish());
+    const std::string packageBytes = zip.finish();
+    ctx.out.writeBytes("server/resource/inookfind/test/Android/" + level.name, packageBytes);
+    // The first levels also ship with the game: a fresh install with no network still plays them.
+    if (level.number <= packagedLevels) ctx.out.writeBytes("packaged/Levels/" + level.name + ".zip", packageBytes);
 
     // contact picture: the map as the player sees it, items outlined and numbered in find order
     const int cs = 1024;

@@ -6,8 +6,9 @@
 
 namespace artgen {
 
-// Hidden-object levels: one asset package per level (map picture, item pictures, level file),
-// the start-up package, the three level catalogues and the level contact sheets.
+// Hidden-object levels: one asset package per level (map picture, item pictures, level file; the first
+// levels' packages also among the packaged resources), the start-up package, the three level catalogues
+// and the level contact sheets.
 class LevelBuilder {
 public:
     struct Level {
