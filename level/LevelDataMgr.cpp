@@ -49,6 +49,8 @@ Routine LevelDataMgr::loadCatalogue() {
     ConfigLoad::Source source;
     source.url = levelUrl;
     source.packagedPath = "Config/levelJsonChina";
+    // Offline the last catalogue seen names the levels, so the next one is the package that was kept.
+    source.cacheFile = cacheFile;
     source.loadedLabel = "load net level config ----- ";
     source.fallbackLog = "load local level config ----- ";
     co_await ConfigLoad::remoteWithFallback(std::move(source), [](const std::string& text) {

@@ -10,6 +10,9 @@
 // The level catalogue and the player's place in it. Process-wide, made on first access.
 class LevelDataMgr {
 public:
+    // The last catalogue that came from the server, in the persistent data folder.
+    static constexpr const char* cacheFile = "LevelData.db";
+
     static LevelDataMgr& instance();
 
     bool inited = false;
