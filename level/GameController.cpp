@@ -16,6 +16,7 @@
 #include "level/Game1UIController.h"
 #include "level/Game1FingerController.h"
 #include "level/LevelDataMgr.h"
+#include "level/LevelPackages.h"
 #include "level/LoadLevelJson.h"
 #include "level/Focus.h"
 #include "level/ScanItem.h"
@@ -149,20 +150,47 @@ Routine GameController::startSession() {
 
     Node* progress = progressNode.get();
     DownloadProgress* download = progress ? progress->getComponent<DownloadProgress>() : nullptr;
-    if (progress && progress->parent()) progress->parent()->setActive(true);
-    std::shared_ptr<AssetPackage> package;
-    const std::string url = BuildSettings::instance().string("packageBaseUrl") + packagePath + packageName;
-    if (download) {
-        package = co_await download->StartAsyncResources(url);
-    } else {
-        Log::warning(kTag, "the level scene has no DownloadProgress on its progress node; wire one");
+    // A package kept from an earlier download plays without the network; one on its way in the background
+    // is waited for, on the progress bar, rather than fetched twice.
+    if (LevelPackages::isFetching(packageName)) {
+        if (progress && progress->parent()) progress->parent()->setActive(true);
+        while (LevelPackages::isFetching(packageName)) {
+            if (Image* fill = download ? download->progressFill.get() : nullptr)
+                fill->setFillAmount(std::max(0.0f, LevelPackages::fetchProgress(packageName)));
+            co_await nextFrame();
+        }
+    }
+    using Source = PackageSource;
+    std::shared_ptr<AssetPackage> package = LevelPackages::fromCache(packageName);
+    Source source = Source::Cache;
+    if (!package) {
+        if (progress && progress->parent()) progress->parent()->setActive(true);
+        if (download) {
+            package = co_await download->StartAsyncResources(LevelPackages::url(packageName));
+        } else {
+            Log::warning(kTag, "the level scene has no DownloadProgress on its progress node; wire one");
+        }
+        source = Source::Server;
+    }
+    if (!package) {
+        package = LevelPackages::packagedCopy(packageName);
+        source = Source::Packaged;
     }
     if (!package) {
         Log::line("assetBundle==null");
         failLoad("");
         co_return;
     }
-    GameInit(std::move(package));
+    packageSource_ = source;
+    const char* from[] = {"", "the package cache", "the server", "the copy packaged with the game"};
+    Log::info(kTag, "playing " + packageName + " from " + from[int(source)]);
+    std::shared_ptr<AssetPackage> kept = package;
+    // Only a package that builds a level is kept, and a kept one that no longer does is dropped.
+    if (GameInit(std::move(package))) {
+        if (source == Source::Server) LevelPackages::keep(*kept);
+    } else if (source == Source::Cache) {
+        LevelPackages::cache().remove(packageName);
+    }
 }
 
 bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
@@ -356,6 +384,8 @@ void GameController::CheckWin(Node* rect) {
     won_ = true;
     recordWin();
     auto& levels = LevelDataMgr::instance();
+    // The next level downloads while the finish screen plays, so it starts without the network.
+    LevelPackages::prefetch(levels.GetCurLevelName());
     invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
     OrbSDK::PropertyMap properties;
     properties["id"] = levelName;

@@ -88,6 +88,9 @@ public:
     // The intro has ended and the map takes gestures.
     bool isPlayable() const { return playable_; }
     bool isWon() const { return won_; }
+    // Where the level's package came from; None until it has come.
+    enum class PackageSource { None, Cache, Server, Packaged };
+    PackageSource packageSource() const { return packageSource_; }
     // The package or the level file failed and the load-failure path ran.
     bool loadFailed() const { return loadFailed_; }
     // Lays out an already opened package (what the download leads to).
@@ -112,4 +115,5 @@ private:
     void playSwitchSceneAnimOpen();
 
     bool playable_ = false, won_ = false, loadFailed_ = false;
+    PackageSource packageSource_ = PackageSource::None;
 };
