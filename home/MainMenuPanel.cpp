@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/input/PanController.h"
+#include "platform/net/HttpClient.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -151,6 +152,13 @@ void MainMenuPanel::awake() {
         if (Node* icon = root.find("IconPanel/StarImage/Starbg")) tools->starObject = icon;
     for (auto& item : moveObj)
         if (item) item->setLocalPosition({0, InitialYPos, 0});
+}
+
+void MainMenuPanel::update() {
+    if (Node* marker = offlineMarker.get()) {
+        const bool offline = HttpClient::instance().lastReach() == HttpClient::Reach::Unreachable;
+        if (marker->activeSelf() != offline) marker->setActive(offline);
+    }
 }
 
 void MainMenuPanel::onDestroy() {

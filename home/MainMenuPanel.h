@@ -40,6 +40,7 @@ public:
     // Set by the template.
     engine::Handle<engine::Text> starText, levelText;
     engine::Handle<engine::Node> taskRedTips, parent, settingObj, CompliancePanelObj;
+    engine::Handle<engine::Node> offlineMarker; // shown while the last request reached no server
     std::vector<engine::Handle<engine::Node>> moveObj;
     engine::Handle<engine::Text> progressStatus; // what the last save or restore did
     engine::Handle<engine::Node> restoreConfirm; // asks before the progress is replaced
@@ -81,6 +82,7 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
 private:

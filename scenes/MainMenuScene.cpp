@@ -176,6 +176,17 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     SceneParts::holderOf(levelCaption)->setAnchoredPosition({-45, 0});
     Text* levelText = plainText(level, "LevelText", {110, 80}, 48, kInk, {95, 0});
 
+    // Shown while the last request of the game reached no server.
+    Node* offline = SceneParts::anchored(Node::createUi("Offline", icons, {300, 96}), {0.5f, 1}, {0.5f, 0.5f},
+                                         {0, -260});
+    SceneParts::picture(offline, "UI/panel_tip");
+    Node* offlineIcon = Node::createUi("Icon", offline, {76, 76});
+    offlineIcon->setAnchoredPosition({-95, 0});
+    SceneParts::picture(offlineIcon, "UI/icon_offline");
+    SceneParts::holderOf(SceneParts::label(offline, "Text", "UI_offline", {180, 80}, 40, Color::white()))
+        ->setAnchoredPosition({40, 0});
+    offline->setActive(false);
+
     // The settings button, top right, and its popup.
     SceneParts::anchored(SceneParts::button(icons, "SettingButton", "UI/btn_settings", {170, 170}, {0, 0}),
                          {1, 1}, {1, 1}, {-55, -180});
@@ -211,6 +222,7 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     menu->starText = starText;
     menu->levelText = levelText;
     menu->taskRedTips = redDot;
+    menu->offlineMarker = offline;
     menu->parent = content;
     menu->settingObj = popup;
     menu->progressStatus = progress.status;
