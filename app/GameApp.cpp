@@ -2,6 +2,7 @@
 
 #include "app/DayAutoplay.h"
 #include "app/LevelAutoplay.h"
+#include "app/LevelVerbs.h"
 #include "app/RoleVerbs.h"
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
@@ -210,6 +211,14 @@ void GameApp::createScript() {
                      RoleVerbs::expectRoleState());
     script_->addVerb({"wait-role-state", "ID STATE S", 3, 3, "waits at most S seconds for character ID to be in STATE"},
                      RoleVerbs::waitRoleState());
+    script_->addVerb({"wait-playable", "S", 1, 1, "waits at most S seconds until the level on screen takes taps"},
+                     LevelVerbs::waitPlayable());
+    script_->addVerb({"expect-package", "SOURCE", 1, 1,
+                      "fails unless the level on screen came from SOURCE (cache, server or packaged)"},
+                     LevelVerbs::expectPackage());
+    script_->addVerb({"wait-next-kept", "S", 1, 1,
+                      "waits at most S seconds until the next level's package is in the package cache"},
+                     LevelVerbs::waitNextKept());
     // The simulated ad on screen: watched to the end, or closed now.
     auto adVerb = [this](bool watch) {
         return [this, watch](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
