@@ -44,6 +44,11 @@ public:
     bool isOpaque() const { return opaque_; }
     // The pixels, ARGB8888 (alpha outlines, variants, tests); null when empty. Read only.
     const SDL_Surface* pixels() const { return surface_; }
+    // A smaller copy whose longer side is at most maxSidePixels, each pixel the average of the block it
+    // covers (a thumbnail); a plain copy when it is no larger, empty when this one is.
+    std::shared_ptr<Texture> downscaled(int maxSidePixels) const;
+    // Writes the pixels as a PNG file; false (logged) when empty or the file cannot be written.
+    bool savePng(const std::string& path) const;
 
     // The picture on this renderer, uploaded on first use; null when empty or the upload failed.
     SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer);
