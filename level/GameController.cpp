@@ -17,6 +17,7 @@
 #include "level/Game1FingerController.h"
 #include "level/LevelDataMgr.h"
 #include "level/LevelPackages.h"
+#include "level/LevelReplayMgr.h"
 #include "level/LoadLevelJson.h"
 #include "level/Focus.h"
 #include "level/ScanItem.h"
@@ -47,6 +48,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -101,6 +103,15 @@ std::vector<std::shared_ptr<Texture>> decodePictures(const AssetPackage& package
     return textures;
 }
 
+// The analytics properties of a replay: the level, its number and the layout shown.
+OrbSDK::PropertyMap replayProperties(const std::string& levelName, int number, int layout) {
+    OrbSDK::PropertyMap properties;
+    properties["id"] = levelName;
+    properties["sequence"] = number;
+    properties["layout"] = layout;
+    return properties;
+}
+
 } // namespace
 
 GameController* GameController::Instance() { return current.get(); }
@@ -141,7 +152,10 @@ Routine GameController::startSession() {
     // The catalogue may still be on its way when the play starts.
     if (!levels.gamelevels && !levels.loadFinished)
         co_await until([] { return LevelDataMgr::instance().gamelevels || LevelDataMgr::instance().loadFinished; });
-    packageName = LevelDataMgr::instance().GetCurLevelName();
+    // A replay asked for by the replay panel is this session's; the next one plays on as usual.
+    replayLevel_ = std::exchange(LevelReplayMgr::instance().replayLevel, 0);
+    packageName = isReplay() ? LevelDataMgr::instance().GetLevelName(replayLevel_)
+                             : LevelDataMgr::instance().GetCurLevelName();
     setTapParticles(false);
     if (packageName.empty()) {
         failLoad("no level name: the level catalogue did not load");
@@ -205,6 +219,13 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
         failLoad("the level file of " + levelName + " " + reason);
         return false;
     }
+    // A replay moves the items to another layout; a package without any replays the one it has.
+    if (isReplay()) {
+        layout_ = LevelReplayMgr::PickLayout(levelName, 1 + int(LoadLevelJson::layouts.size()));
+        if (layout_ > 0) LoadLevelJson::UseLayout(std::size_t(layout_ - 1));
+    } else {
+        LevelReplayMgr::playedOwnLayout(levelName);
+    }
     const Rect* background = LoadLevelJson::find("background");
     mapWidth = background->width;
     mapHeight = background->height;
@@ -226,10 +247,14 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     if (!BuildLevel()) return false;
 
     startTime = float(Time::time());
-    OrbSDK::PropertyMap properties;
-    properties["id"] = levelName;
-    properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
-    TGAEvent::TrackEvent("level_start", properties);
+    if (isReplay()) {
+        TGAEvent::TrackEvent("level_replay_start", replayProperties(levelName, replayLevel_, layout_));
+    } else {
+        OrbSDK::PropertyMap properties;
+        properties["id"] = levelName;
+        properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
+        TGAEvent::TrackEvent("level_start", properties);
+    }
     playSwitchSceneAnimOpen();
     return true;
 }
@@ -270,6 +295,8 @@ bool GameController::BuildLevel() {
             if (auto* image = item->getComponent<Image>()) image->setRaycastTarget(false);
             if (auto* chip = item->getComponent<Chip>()) chip->destroy();
             BG = item;
+            // The replay list shows the room it was won in.
+            if (texture) LevelReplayMgr::keepThumbnail(levelName, *texture);
             continue;
         }
         needCollectCount += 1;
@@ -382,8 +409,17 @@ void GameController::CheckWin(Node* rect) {
     if (curFindCount != needCollectCount) return;
 
     won_ = true;
-    recordWin();
     auto& levels = LevelDataMgr::instance();
+    if (isReplay()) {
+        // The level was won before: no star, and the level number stays.
+        invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
+        OrbSDK::PropertyMap properties = replayProperties(levelName, replayLevel_, layout_);
+        properties["duration"] = float(Time::time()) - startTime;
+        TGAEvent::TrackEvent("level_replay_complete", properties);
+        LevelPackages::prefetch(levels.GetCurLevelName());
+        return;
+    }
+    recordWin();
     // The next level downloads while the finish screen plays, so it starts without the network.
     LevelPackages::prefetch(levels.GetCurLevelName());
     invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
@@ -455,6 +491,8 @@ void GameController::HideFocus() {
 }
 
 void GameController::ShowTutor(Node* target) {
+    // A replayed level was won before: its guides are over.
+    if (isReplay()) return;
     auto& settings = Settings::current();
     TutorMgr* guide = TutorMgr::instance();
     const int level = LevelDataMgr::instance().getCurrentLevelIndex();

@@ -88,6 +88,10 @@ public:
     // The intro has ended and the map takes gestures.
     bool isPlayable() const { return playable_; }
     bool isWon() const { return won_; }
+    // A replay of a won level (LevelReplayMgr): no star, no change of the level number, its own events.
+    bool isReplay() const { return replayLevel_ > 0; }
+    // The layout the items are at: 0 the level file's own, k its k-th replay layout.
+    int layout() const { return layout_; }
     // Where the level's package came from; None until it has come.
     enum class PackageSource { None, Cache, Server, Packaged };
     PackageSource packageSource() const { return packageSource_; }
@@ -116,4 +120,6 @@ private:
 
     bool playable_ = false, won_ = false, loadFailed_ = false;
     PackageSource packageSource_ = PackageSource::None;
+    int replayLevel_ = 0; // the replayed level's number; 0 in a normal play
+    int layout_ = 0;
 };

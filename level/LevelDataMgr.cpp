@@ -102,8 +102,10 @@ void LevelDataMgr::levelFinish() {
     setCurrentLevelIndex(curLevel);
 }
 
-std::string LevelDataMgr::GetCurLevelName() const {
-    if (curLevel <= 0 || !gamelevels || gamelevels->empty()) return {};
+std::string LevelDataMgr::GetCurLevelName() const { return GetLevelName(curLevel); }
+
+std::string LevelDataMgr::GetLevelName(int number) const {
+    if (number <= 0 || !gamelevels || gamelevels->empty()) return {};
     const int count = int(gamelevels->size());
-    return (*gamelevels)[size_t((curLevel - 1) % count)].name;
+    return (*gamelevels)[size_t((number - 1) % count)].name;
 }

@@ -35,6 +35,8 @@ public:
     // Empty when curLevel is 0 or no catalogue is there. A number past the end of the catalogue plays
     // it again from its start: level k plays entry (k - 1) mod count.
     std::string GetCurLevelName() const;
+    // The name of level number (1-based) as GetCurLevelName gives it for curLevel = number.
+    std::string GetLevelName(int number) const;
 
     // A catalogue document: an array of one or more objects with a string "name". Nothing (logged)
     // otherwise.
