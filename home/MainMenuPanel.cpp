@@ -18,6 +18,7 @@
 #include "home/SkinItemData.h"
 #include "home/TaskManager.h"
 #include "level/LevelDataMgr.h"
+#include "level/LevelReplayMgr.h"
 #include "monetisation/TGAEvent.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Device.h"
@@ -52,6 +53,7 @@ struct Slide {
     float out, in;
 };
 constexpr Slide kStar{-180, 246.7f}, kTask{-250, 98}, kPlay{390.5f, -73}, kSetting{260.5f, -55};
+constexpr Slide kReplay = kTask; // above the task button
 
 bool canPayForATask() {
     const TaskManager* tasks = TaskManager::Instance();
@@ -112,6 +114,7 @@ void MainMenuPanel::awake() {
     ProgressBackButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/BackButton");
     SaveProgressButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/SaveProgress");
     RestoreProgressButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/RestoreProgress");
+    ReplayButton = root.find("IconPanel/ReplayButton");
 
     const struct {
         const Handle<Node>& button;
@@ -126,6 +129,7 @@ void MainMenuPanel::awake() {
         {ProgressButton, &MainMenuPanel::OnProgressButton}, {ProgressBackButton, &MainMenuPanel::OnProgressBackButton},
         {SaveProgressButton, &MainMenuPanel::OnSaveProgressButton},
         {RestoreProgressButton, &MainMenuPanel::OnRestoreProgressButton},
+        {ReplayButton, &MainMenuPanel::OnReplayButton},
     };
     for (const auto& w : wiring) {
         if (Button* b = buttonOf(w.button)) b->onClick.add(this, w.handler);
@@ -155,6 +159,11 @@ void MainMenuPanel::awake() {
 }
 
 void MainMenuPanel::update() {
+    // Once the catalogue is in and a level has been won.
+    if (Node* replay = ReplayButton.get()) {
+        const bool won = !LevelReplayMgr::wonLevels().empty();
+        if (replay->activeSelf() != won) replay->setActive(won);
+    }
     if (Node* marker = offlineMarker.get()) {
         const bool offline = HttpClient::instance().lastReach() == HttpClient::Reach::Unreachable;
         if (marker->activeSelf() != offline) marker->setActive(offline);
@@ -182,8 +191,9 @@ void MainMenuPanel::OnEnter() {
 void MainMenuPanel::slideIn() {
     Handle<MainMenuPanel> self(this);
     if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.out, kStar.in, slideSeconds, nullptr);
-    const float task = sideOf(TaskButton), play = sideOf(PlayButton);
+    const float task = sideOf(TaskButton), replay = sideOf(ReplayButton), play = sideOf(PlayButton);
     SAUtil::MoveX(TaskButton.get(), task * kTask.out, task * kTask.in, slideSeconds, nullptr);
+    SAUtil::MoveX(ReplayButton.get(), replay * kReplay.out, replay * kReplay.in, slideSeconds, nullptr);
     SAUtil::MoveX(PlayButton.get(), play * kPlay.out, play * kPlay.in, slideSeconds, [self] {
         if (self) self->checkTutorials();
     });
@@ -199,8 +209,9 @@ void MainMenuPanel::OnExit() {
 void MainMenuPanel::slideOut() {
     // The task panel's stars fly from the counter: it stays while that panel is open.
     if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.in, kStar.out, slideSeconds, nullptr);
-    const float task = sideOf(TaskButton), play = sideOf(PlayButton);
+    const float task = sideOf(TaskButton), replay = sideOf(ReplayButton), play = sideOf(PlayButton);
     SAUtil::MoveX(TaskButton.get(), task * kTask.in, task * kTask.out, slideSeconds, nullptr);
+    SAUtil::MoveX(ReplayButton.get(), replay * kReplay.in, replay * kReplay.out, slideSeconds, nullptr);
     SAUtil::MoveX(PlayButton.get(), play * kPlay.in, play * kPlay.out, slideSeconds, nullptr);
     SAUtil::MoveX(SettingButton.get(), kSetting.in, kSetting.out, slideSeconds, nullptr);
 }
@@ -300,6 +311,17 @@ void MainMenuPanel::OnTaskButton() {
     });
 }
 
+void MainMenuPanel::OnReplayButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ReplayButton.get(), [self] {
+        if (!self) return;
+        hideTutor();
+        UIManager& panels = UIManager::Instance();
+        panels.PopPanel();
+        panels.PushPanel(UIPanelType::Replay);
+    });
+}
+
 void MainMenuPanel::OnPlayButton() {
     Button* play = buttonOf(PlayButton);
     if (play && !play->interactable()) return;
@@ -314,10 +336,10 @@ void MainMenuPanel::OnPlayButton() {
     });
 }
 
-Routine MainMenuPanel::enterLevel() {
+Routine MainMenuPanel::enterLevel(bool trackPlay) {
     co_await seconds(levelDelaySeconds);
     if (RoleMgr* roles = RoleMgr::Instance()) roles->SetDialogueHideWhenPlayGame();
-    TGAEvent::TrackEvent("task_goplay");
+    if (trackPlay) TGAEvent::TrackEvent("task_goplay");
     Routine play = LevelScene::playFromHome();
     co_await play;
     hideTutor();

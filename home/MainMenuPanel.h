@@ -37,6 +37,7 @@ public:
     engine::Handle<engine::Node> StarObject, StarImage;
     engine::Handle<engine::Node> ProgressButton, ProgressPage, ProgressBackButton;
     engine::Handle<engine::Node> SaveProgressButton, RestoreProgressButton;
+    engine::Handle<engine::Node> ReplayButton; // "IconPanel/ReplayButton", shown once a level is won
     // Set by the template.
     engine::Handle<engine::Text> starText, levelText;
     engine::Handle<engine::Node> taskRedTips, parent, settingObj, CompliancePanelObj;
@@ -79,6 +80,11 @@ public:
     void OnRestoreProgressButton();
     void OnRestoreConfirmed();
     void OnRestoreCancelled();
+    // The replay panel over the menu.
+    void OnReplayButton();
+    // What follows the play press once the curtain closes: the level scene over the home. Ownerless
+    // (Engine::startRoutine). trackPlay reports "task_goplay" (a replay reports its own events).
+    static engine::Routine enterLevel(bool trackPlay = true);
 
 protected:
     void awake() override;
@@ -100,6 +106,5 @@ private:
     void restoreNow();
     void checkTutorials();
     engine::Routine longPressTutorial();
-    static engine::Routine enterLevel();
     void setInput(bool on);
 };

@@ -3,6 +3,7 @@
 #include "core/LeftHandedMirror.h"
 #include "home/GetMoreStarsPanel.h"
 #include "home/MainMenuPanel.h"
+#include "home/ReplayPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/LayerMask.h"
@@ -128,6 +129,7 @@ ProgressPage progressPage(Node* content) {
 void MainMenuScene::registerWith(Engine& engine) {
     engine.registerTemplate(mainMenuPath, buildMainMenu);
     engine.registerTemplate(moreStarsPath, buildGetMoreStars);
+    engine.registerTemplate(replayPath, buildReplay);
 }
 
 Node* MainMenuScene::buildMainMenu(Node* parent) {
@@ -161,6 +163,16 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
         ->setAnchoredPosition({0, -150});
 
     task->addComponent<LeftHandedMirror>();
+
+    // The replay button, above the task button (and on its side), once a level is won.
+    Node* replay =
+        SceneParts::anchored(SceneParts::button(icons, "ReplayButton", "UI/btn_round_orange", {200, 200}, {0, 0}),
+                             {0, 0}, {0, 0}, {98, 640});
+    SceneParts::picture(Node::createUi("Icon", replay, {140, 140}), "UI/icon_replay");
+    SceneParts::holderOf(SceneParts::label(replay, "Text", "UI_replay", {300, 70}, 44, kInk))
+        ->setAnchoredPosition({0, -135});
+    replay->addComponent<LeftHandedMirror>();
+    replay->setActive(false);
 
     // The play button, bottom right, with the level number.
     Node* play =
@@ -259,6 +271,56 @@ Node* MainMenuScene::buildGetMoreStars(Node* parent) {
     panel->canvasGroup = group;
     panel->Level_Img_cn = cn;
     panel->Level_Img_en = en;
+    root->setLayerRecursively(LayerMask::nameToLayer("UI"));
+    root->setActive(true);
+    return root;
+}
+
+Node* MainMenuScene::buildReplay(Node* parent) {
+    // The three rows fit between the header and the page buttons: the grid is centred at gridY.
+    constexpr float cardWidth = 380, cardHeight = 400, thumbSide = 290, gridY = 35;
+    Node* root = Node::createUi("ReplayPanel", parent);
+    root->setActive(false);
+    root->stretchToParent();
+    auto* group = root->addComponent<CanvasGroup>();
+    SceneParts::picture(root, "UI/mask_dark", true)->setColor(Color::rgba8(0, 0, 0, 140));
+
+    Node* bg = Node::createUi("BG", root, {1320, 1720});
+    SceneParts::picture(bg, "UI/panel_window", true);
+    Node* header = Node::createUi("Header", bg, {900, 150});
+    header->setAnchoredPosition({0, 770});
+    SceneParts::picture(header, "UI/panel_header");
+    SceneParts::label(header, "Title", "UI_replay_title", {860, 140}, 66, Color::white());
+    Node* close = SceneParts::button(bg, "CloseButton", "UI/btn_close", {150, 150}, {600, 800});
+
+    auto* panel = root->addComponent<ReplayPanel>();
+    // Three rows of three cards; a card is the room's thumbnail (or its number) and "Level N".
+    for (int i = 0; i < ReplayPanel::cardsPerPage; ++i) {
+        const float x = float(i % 3 - 1) * (cardWidth + 20), y = gridY - float(i / 3 - 1) * (cardHeight + 25);
+        Node* card = SceneParts::button(bg, "Card", "UI/panel_cell", {cardWidth, cardHeight}, {x, y});
+        card->setName("Card" + std::to_string(i));
+        Node* thumb = Node::createUi("Thumb", card, {thumbSide, thumbSide});
+        thumb->setAnchoredPosition({0, 35});
+        SceneParts::picture(thumb, nullptr)->setPreserveAspect(true);
+        Text* number = plainText(card, "Number", {thumbSide, thumbSide}, 150, kInk, {0, 35});
+        number->node().setActive(false);
+        Text* caption = plainText(card, "Caption", {cardWidth - 20, 64}, 44, kInk, {0, -148});
+        caption->setBold(true);
+        panel->cards.push_back(card);
+    }
+    Node* previous = SceneParts::button(bg, "PreviousButton", "UI/btn_round_blue", {150, 150}, {-300, -700});
+    SceneParts::picture(Node::createUi("Icon", previous, {100, 100}), "UI/icon_back");
+    Node* next = SceneParts::button(bg, "NextButton", "UI/btn_round_blue", {150, 150}, {300, -700});
+    Node* nextIcon = Node::createUi("Icon", next, {100, 100});
+    SceneParts::picture(nextIcon, "UI/icon_back");
+    nextIcon->setLocalScale({-1, 1, 1});
+    Text* page = plainText(bg, "PageText", {300, 100}, 52, kInk, {0, -700});
+
+    panel->canvasGroup = group;
+    panel->closeButton = close;
+    panel->previousButton = previous;
+    panel->nextButton = next;
+    panel->pageText = page;
     root->setLayerRecursively(LayerMask::nameToLayer("UI"));
     root->setActive(true);
     return root;
