@@ -199,7 +199,8 @@ void GameApp::createScript() {
     driver.textInput = [](const std::string& text) { Input::textInput(text); };
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
-    script_->addVerb({"tap-item", "", 0, 0, "taps the earliest remaining hidden item of the level"},
+    script_->addVerb({"tap-item", "", 0, 0,
+                      "taps the earliest remaining hidden item of the level, panned into view first"},
                      LevelAutoplay::tapItemVerb());
     script_->addVerb({"expect-scan", "N", 1, 1, "after the scan sweep of the level, fails unless N items glow"},
                      LevelAutoplay::expectScanVerb());
