@@ -7,13 +7,8 @@ set -euo pipefail
 bin=$1 root=$2 scripts=$3
 shift 3
 options=("$@")
-work=$(pwd)/offline
-rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/local_server.sh"
-server=
-trap 'kill $server 2>/dev/null || true' EXIT
-start_local_server "$bin" "$root" "$work"
-cd "$work"
+serve_in_fresh_folder "$bin" "$root" offline
 run() { # run NAME SCRIPT: one headless run in the shared data folder, its output in NAME.log
   "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$2" "${options[@]}" >"$work/$1.log" 2>&1 ||
     { echo "the $1 run failed:"; tail -n 30 "$work/$1.log"; exit 1; }

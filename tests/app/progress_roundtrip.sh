@@ -8,13 +8,8 @@ set -euo pipefail
 bin=$1 root=$2 scripts=$3
 shift 3
 options=("$@")
-work=$(pwd)/progress
-rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/local_server.sh"
-server=
-trap 'kill $server 2>/dev/null || true' EXIT
-start_local_server "$bin" "$root" "$work"
-cd "$work"
+serve_in_fresh_folder "$bin" "$root" progress
 data=$work/data
 fail() {
   echo "$1"
