@@ -343,6 +343,13 @@ bool GameApp::screenshot(const std::string& path) {
 int GameApp::transferProgress() {
     if (!options_.dataDir.empty()) Paths::setPersistentDataPath(options_.dataDir);
     const std::string store = (std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string();
+    // A mistyped data folder would give an empty backup, and restoring that one wipes the progress.
+    std::error_code ec;
+    if (!options_.exportProgress.empty() && !std::filesystem::is_regular_file(store, ec)) {
+        std::fprintf(stderr, "mira: no stored progress in %s (there is no settings.db); nothing was written\n",
+                     Paths::persistentDataPath().c_str());
+        return 1;
+    }
     int code = 0;
     {
         Settings settings(store);

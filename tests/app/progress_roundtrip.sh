@@ -28,6 +28,10 @@ refused() { # refused FILE REASON: the import exits 1 naming the reason, and the
   cmp -s "$work/later.json" "$work/now.json" || fail "refusing $1 changed the progress"
 }
 
+# A folder without a store (a mistyped --data-dir) gives no backup: restoring an empty one would wipe the progress.
+"$bin/mira" --data-dir "$work/elsewhere" --export-progress "$work/empty.json" >"$work/empty.log" 2>&1 &&
+  fail "a folder without a store was exported" "$work/empty.log"
+[[ ! -e $work/empty.json ]] || fail "a folder without a store left a backup"
 run prelude "$scripts/player-prelude.script"
 run save "$scripts/progress-save.script"
 [[ -f $data/progress.json ]] || fail "the popup wrote no progress.json" "$work/save.log"
