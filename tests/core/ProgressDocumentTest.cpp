@@ -3,13 +3,12 @@
 
 #include "platform/net/Digest.h"
 #include "platform/settings/Settings.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,12 +68,7 @@ std::string signedDocument(int version, const nlohmann::json& settings) {
 class ProgressDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("MIRA_TEST_TMP");
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(root && *root ? root : fs::temp_directory_path().string()) / "progress" /
-               (std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = mira::test::freshTestFolder("progress");
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

@@ -2,13 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/AssetPackage.h"
+#include "support/TestFolder.h"
 #include "support/ZipBytes.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,13 +20,11 @@ using engine::PackageCache;
 class PackageCacheTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("MIRA_TEST_TMP");
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(root && *root ? root : fs::temp_directory_path().string()) / "package-cache" /
-               (std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
+        // The cache makes its own folder.
+        root_ = mira::test::freshTestFolder("package-cache");
+        dir_ = root_ / "cache";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(root_); }
     // A package of about `bytes` bytes (stored, not deflated, so the size is what it says).
     static std::string package(const std::string& text, std::size_t bytes = 100) {
         return mira::test::makeZip({{"level.json", text}, {"filler", std::string(bytes, 'x')}}, false);
@@ -36,7 +33,7 @@ protected:
     void usedAgo(const PackageCache& cache, const std::string& name, std::chrono::seconds ago) {
         fs::last_write_time(fs::path(cache.folder()) / (name + ".zip"), fs::file_time_type::clock::now() - ago);
     }
-    fs::path dir_;
+    fs::path root_, dir_;
 };
 
 TEST_F(PackageCacheTest, KeepsPackagesWholeByPlainName) {

@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/core/Log.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -55,12 +56,7 @@ void runSql(const fs::path& path, const char* sql) {
 class SettingsTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("MIRA_TEST_TMP");
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(root && *root ? root : fs::temp_directory_path().string()) / "settings" /
-               (std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = mira::test::freshTestFolder("settings");
         sink_ = engine::Log::addSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings_.emplace_back(line);
         });
