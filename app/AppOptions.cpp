@@ -108,6 +108,14 @@ engine::CommandLineResult AppOptions::parse(const std::vector<std::string>& argu
     app.add_option("--ads", o.ads, "Simulated ads: ready, none (none available) or fail (videos error)")
         ->type_name(braced(ads))
         ->check(oneOf(ads));
+    auto* exportOption =
+        app.add_option("--export-progress", o.exportProgress, "Write the stored progress to this file and exit")
+            ->type_name("FILE")
+            ->check(path);
+    app.add_option("--import-progress", o.importProgress, "Restore the stored progress from this file and exit")
+        ->type_name("FILE")
+        ->check(path)
+        ->excludes(exportOption);
 
     std::string level;
     auto* levelOption = app.add_option("--log-level", level, "Lowest level logged (default info)")

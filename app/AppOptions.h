@@ -23,6 +23,8 @@ struct AppOptions {
     std::string start;      // "level": load the level scene over the home at start
     std::string autoplay;   // "level": play the level to the win by itself; "day": play the first day
     std::string ads = "ready"; // desktop ads: "ready", "none" (none available) or "fail" (videos error)
+    std::string exportProgress; // write the stored progress to this file and exit
+    std::string importProgress; // restore the stored progress from this file and exit
     engine::LogLevel logLevel = engine::LogLevel::Info; // lowest level written to standard error and the file
     bool demo = false;    // open the engine demo scene
     bool scriptHelp = false; // print the verbs of --script and exit

@@ -2,10 +2,12 @@
 
 #include "app/DayAutoplay.h"
 #include "app/LevelAutoplay.h"
+#include "app/LevelVerbs.h"
 #include "app/RoleVerbs.h"
 #include "app/ScriptRunner.h"
 #include "content/PersistentContent.h"
 #include "core/GameRoot.h"
+#include "core/ProgressDocument.h"
 #include "level/LevelDataMgr.h"
 
 #include "platform/core/BuildSettings.h"
@@ -42,6 +44,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +201,8 @@ void GameApp::createScript() {
     driver.textInput = [](const std::string& text) { Input::textInput(text); };
     driver.screenshot = [this](const std::string& path) { return screenshot(path); };
     script_ = std::make_unique<ScriptRunner>(std::move(driver));
-    script_->addVerb({"tap-item", "", 0, 0, "taps the earliest remaining hidden item of the level"},
+    script_->addVerb({"tap-item", "", 0, 0,
+                      "taps the earliest remaining hidden item of the level, panned into view first"},
                      LevelAutoplay::tapItemVerb());
     script_->addVerb({"expect-scan", "N", 1, 1, "after the scan sweep of the level, fails unless N items glow"},
                      LevelAutoplay::expectScanVerb());
@@ -210,6 +214,14 @@ void GameApp::createScript() {
                      RoleVerbs::expectRoleState());
     script_->addVerb({"wait-role-state", "ID STATE S", 3, 3, "waits at most S seconds for character ID to be in STATE"},
                      RoleVerbs::waitRoleState());
+    script_->addVerb({"wait-playable", "S", 1, 1, "waits at most S seconds until the level on screen takes taps"},
+                     LevelVerbs::waitPlayable());
+    script_->addVerb({"expect-package", "SOURCE", 1, 1,
+                      "fails unless the level on screen came from SOURCE (cache, server or packaged)"},
+                     LevelVerbs::expectPackage());
+    script_->addVerb({"wait-next-kept", "S", 1, 1,
+                      "waits at most S seconds until the next level's package is in the package cache"},
+                     LevelVerbs::waitNextKept());
     // The simulated ad on screen: watched to the end, or closed now.
     auto adVerb = [this](bool watch) {
         return [this, watch](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
@@ -330,7 +342,31 @@ bool GameApp::screenshot(const std::string& path) {
     return ok;
 }
 
+int GameApp::transferProgress() {
+    if (!options_.dataDir.empty()) Paths::setPersistentDataPath(options_.dataDir);
+    const std::string store = (std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string();
+    // A mistyped data folder would give an empty backup, and restoring that one wipes the progress.
+    std::error_code ec;
+    if (!options_.exportProgress.empty() && !std::filesystem::is_regular_file(store, ec)) {
+        std::fprintf(stderr, "mira: no stored progress in %s (there is no settings.db); nothing was written\n",
+                     Paths::persistentDataPath().c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        Settings settings(store);
+        const auto result = options_.exportProgress.empty()
+                                ? ProgressDocument::ImportFromFile(options_.importProgress, settings)
+                                : ProgressDocument::ExportToFile(options_.exportProgress, settings);
+        std::fprintf(result.ok() ? stdout : stderr, "mira: %s\n", result.message.c_str());
+        code = result.ok() ? 0 : 1;
+    }
+    return code;
+}
+
 int GameApp::run() {
+    // Run with the game closed: a running game keeps its own copy of the progress in memory.
+    if (!options_.exportProgress.empty() || !options_.importProgress.empty()) return transferProgress();
     if (!setUp()) {
         Log::openFile("");
         return 1;
@@ -362,6 +398,12 @@ int GameApp::run() {
     }
     // A requested picture that could not be written fails the run.
     if (!options_.screenshot.empty() && !screenshot(options_.screenshot) && exitCode_ == 0) exitCode_ = 1;
+    if (Device::restartRequested()) {
+        // A headless run is driven from outside (a script, a test): it ends here, and the next run reads
+        // what the game stored.
+        restart_ = !options_.headless;
+        Log::info("MIRA", restart_ ? "starting again" : "the game asked to start again; a headless run ends here");
+    }
     shutDown();
     return exitCode_;
 }

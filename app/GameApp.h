@@ -27,10 +27,14 @@ public:
     int run();
     // The verbs a --script may use, one line each (what --script-help prints); starts nothing.
     std::string scriptHelp();
+    // The game asked to start again (a restored backup) and run() has shut everything down.
+    bool restartWanted() const { return restart_; }
 
 private:
     // False (logged) when the game cannot start: its content is missing.
     bool setUp();
+    // --export-progress / --import-progress: the store of the data folder and the file, no game.
+    int transferProgress();
     void frame(double deltaSeconds);
     // Draws the current frame and writes it as a PNG.
     bool screenshot(const std::string& path);
@@ -53,6 +57,7 @@ private:
     engine::Handle<LevelAutoplay> scriptPlayer_; // the script's play-level
     int exitCode_ = 0;
     bool quit_ = false;
+    bool restart_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     long framesSinceReport_ = 0;
     long longestFrameIndex_ = 0;

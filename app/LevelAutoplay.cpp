@@ -223,12 +223,14 @@ ScriptRunner::Verb LevelAutoplay::tapItemVerb() {
     struct Press {
         bool down = false;
         Vec2 at;
+        double pannedUntil = -1; // game time at which the pan to an item off the screen has ended
     };
     auto press = std::make_shared<Press>();
     return [press](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
         if (press->down) {
             Input::pointerUp(kPointer, press->at);
             press->down = false;
+            press->pannedUntil = -1;
             done = true;
             return std::nullopt;
         }
@@ -236,6 +238,14 @@ ScriptRunner::Verb LevelAutoplay::tapItemVerb() {
         Node* target = session ? session->firstRemainingItem() : nullptr;
         Chip* chip = target ? target->getComponent<Chip>() : nullptr;
         if (!chip) return std::string("tap-item: no uncollected hidden item");
+        // An item off the screen is brought into view first, as a player pans to it.
+        done = false;
+        Game1FingerController* fingers = session->fingerController.get();
+        if (press->pannedUntil < 0 && fingers && !fingers->IsRtInsideScreen(*target)) {
+            session->MoveChipToViewport(target, float(kPanSeconds));
+            press->pannedUntil = Time::time() + kPanSeconds + 0.1;
+        }
+        if (Time::time() < press->pannedUntil) return std::nullopt;
         press->at = chip->screenCentre();
         press->down = true;
         Input::pointerDown(kPointer, press->at);

@@ -1,8 +1,11 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     // Pictures are large buffers, decoded on worker threads and freed on the main one. Left to the
@@ -13,6 +16,17 @@ int main(int argc, char** argv) {
     auto parsed = AppOptions::parse(engine::CommandLine::arguments(argc, argv), options);
     if (!parsed.proceed) return engine::CommandLine::finish(parsed);
     if (options.scriptHelp) return std::fputs(GameApp(options).scriptHelp().c_str(), stdout) < 0 ? 1 : 0;
-    GameApp app(options);
-    return app.run();
+    int code = 0;
+    bool again = false;
+    {
+        GameApp app(options);
+        code = app.run();
+        again = app.restartWanted();
+    }
+    if (again) {
+        // The same program with the same command line, as a new process.
+        ::execv("/proc/self/exe", argv);
+        std::fprintf(stderr, "mira: cannot start again (%s); start the game again\n", std::strerror(errno));
+    }
+    return code;
 }

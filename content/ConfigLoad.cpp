@@ -70,11 +70,22 @@ Routine ConfigLoad::remoteWithFallback(Source source, Parse parse) {
         if (!source.loadedLabel.empty()) Log::line(source.loadedLabel + BodyExcerpt::of(text));
         if (parse(text)) {
             Log::info(kTag, "loaded " + loggable(source.url));
+            // Only a text that parsed replaces the last good copy.
+            if (!source.cacheFile.empty()) DownLoadUtil::WriteCacheFile(source.cacheFile, text);
             co_return;
         }
-        Log::warning(kTag, loggable(source.url) + " came back but did not parse; using the packaged copy");
+        Log::warning(kTag, loggable(source.url) + " came back but did not parse; using the " +
+                               (source.cacheFile.empty() ? "packaged" : "last good") + " copy");
     } else {
         Log::line(source.fallbackLog);
+    }
+    std::string cached;
+    if (readCacheFile(source.cacheFile, cached)) {
+        if (parse(cached)) {
+            Log::info(kTag, "using the last good copy " + source.cacheFile);
+            co_return;
+        }
+        Log::warning(kTag, "the last good copy " + source.cacheFile + " did not parse");
     }
     parsePackaged(source, parse);
 }

@@ -21,7 +21,7 @@ public:
     struct Source {
         std::string url;          // remote file; empty for the packaged-only variant
         std::string packagedPath; // packaged copy ("Config/netConfig"); empty when the owner has none
-        std::string cacheFile;    // cache file in the persistent data folder (variants C and D)
+        std::string cacheFile;    // cache file in the persistent data folder (variants C and D; A keeps its last good text)
         std::string loadedLabel; // logged before a remote text ("testConfig load finished:   "); may be empty
         std::string fallbackLog; // logged when the packaged copy is used instead
         OnResourceDownloadedEventHandler completed; // the owner's completion handler for the shared fetch
@@ -38,7 +38,8 @@ public:
     static std::string resourceUrl(std::string_view fileName);
 
     // Variant A: the remote text, else the packaged copy. A text that came back but does not parse also
-    // falls back to the packaged copy, so an error page answered with success cannot starve the owner.
+    // falls back, so an error page answered with success cannot starve the owner. With a cache file the
+    // last remote text that parsed is kept there and comes before the packaged copy.
     static engine::Routine remoteWithFallback(Source source, Parse parse);
     // Variant B: the remote text when one came back, else onNothing.
     static engine::Routine remoteOnly(Source source, Parse parse, std::function<void()> onNothing);

@@ -55,6 +55,10 @@ public:
     static Key<int> ComplateTask(std::string_view taskID) { // presence
         return {"ComplateTask_" + std::string(taskID), 0};
     }
+    // The layout of a level's items played last (0 the level file's own), so a replay shows another.
+    static Key<int> ReplayLayout(std::string_view levelName) {
+        return {"ReplayLayout_" + std::string(levelName), 0};
+    }
     // A task button state waiting to be shown; deleted once shown (presence).
     static Key<int> taskBtnState(std::string_view taskID) {
         return {"taskBtnState_" + std::string(taskID), 0};

@@ -8,6 +8,7 @@
 #include "core/BaseStaticAnim.h"
 #include "core/GameDataMgr.h"
 #include "core/LeftHandedMirror.h"
+#include "core/ProgressDocument.h"
 #include "core/SAUtil.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
@@ -17,6 +18,7 @@
 #include "home/SkinItemData.h"
 #include "home/TaskManager.h"
 #include "level/LevelDataMgr.h"
+#include "level/LevelReplayMgr.h"
 #include "monetisation/TGAEvent.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Device.h"
@@ -24,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/input/PanController.h"
+#include "platform/net/HttpClient.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -50,6 +53,7 @@ struct Slide {
     float out, in;
 };
 constexpr Slide kStar{-180, 246.7f}, kTask{-250, 98}, kPlay{390.5f, -73}, kSetting{260.5f, -55};
+constexpr Slide kReplay = kTask; // above the task button
 
 bool canPayForATask() {
     const TaskManager* tasks = TaskManager::Instance();
@@ -62,6 +66,18 @@ void hideTutor() {
 
 Button* buttonOf(const Handle<Node>& n) {
     return n ? n->getComponent<Button>() : nullptr;
+}
+
+// What the player reads when a backup is refused.
+const char* refusalKey(ProgressDocument::Problem problem) {
+    switch (problem) {
+    case ProgressDocument::Problem::Unreadable: return "UI_progress_missing";
+    case ProgressDocument::Problem::Damaged: return "UI_progress_damaged";
+    case ProgressDocument::Problem::Foreign: return "UI_progress_foreign";
+    case ProgressDocument::Problem::Newer: return "UI_progress_newer";
+    case ProgressDocument::Problem::Tampered: return "UI_progress_tampered";
+    default: return "UI_progress_write_failed";
+    }
 }
 
 void showOffMarker(const Handle<Node>& button, bool off) {
@@ -93,6 +109,12 @@ void MainMenuPanel::awake() {
             ComfortSwitches[i] = page->find(comfortRows[i]);
     StarObject = root.find("IconPanel/StarImage");
     StarImage = StarObject;
+    ProgressButton = root.find("IconPanel/SettingPanel2/settingParent/Progress");
+    ProgressPage = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage");
+    ProgressBackButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/BackButton");
+    SaveProgressButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/SaveProgress");
+    RestoreProgressButton = root.find("IconPanel/SettingPanel2/settingParent/ProgressPage/RestoreProgress");
+    ReplayButton = root.find("IconPanel/ReplayButton");
 
     const struct {
         const Handle<Node>& button;
@@ -104,6 +126,10 @@ void MainMenuPanel::awake() {
         {ContactUsButton, &MainMenuPanel::OnContactUsButton}, {VibrateButton, &MainMenuPanel::OnVibrateButton},
         {HideSettingButton, &MainMenuPanel::OnHideSettingButton}, {TermOfUseButton, &MainMenuPanel::OnTermOfUseButton},
         {ComfortButton, &MainMenuPanel::OnComfortButton},   {ComfortBackButton, &MainMenuPanel::OnComfortBackButton},
+        {ProgressButton, &MainMenuPanel::OnProgressButton}, {ProgressBackButton, &MainMenuPanel::OnProgressBackButton},
+        {SaveProgressButton, &MainMenuPanel::OnSaveProgressButton},
+        {RestoreProgressButton, &MainMenuPanel::OnRestoreProgressButton},
+        {ReplayButton, &MainMenuPanel::OnReplayButton},
     };
     for (const auto& w : wiring) {
         if (Button* b = buttonOf(w.button)) b->onClick.add(this, w.handler);
@@ -121,11 +147,27 @@ void MainMenuPanel::awake() {
             if (self) self->OnComfortSwitch(option);
         });
     }
+    if (Node* confirm = restoreConfirm.get()) {
+        if (Button* yes = buttonOf(confirm->find("OK"))) yes->onClick.add(this, &MainMenuPanel::OnRestoreConfirmed);
+        if (Button* no = buttonOf(confirm->find("Cancel"))) no->onClick.add(this, &MainMenuPanel::OnRestoreCancelled);
+    }
     // The task panel's stars fly from the counter's icon.
     if (BaseTools* tools = BaseTools::Instance())
         if (Node* icon = root.find("IconPanel/StarImage/Starbg")) tools->starObject = icon;
     for (auto& item : moveObj)
         if (item) item->setLocalPosition({0, InitialYPos, 0});
+}
+
+void MainMenuPanel::update() {
+    // Once the catalogue is in and a level has been won.
+    if (Node* replay = ReplayButton.get()) {
+        const bool won = !LevelReplayMgr::wonLevels().empty();
+        if (replay->activeSelf() != won) replay->setActive(won);
+    }
+    if (Node* marker = offlineMarker.get()) {
+        const bool offline = HttpClient::instance().lastReach() == HttpClient::Reach::Unreachable;
+        if (marker->activeSelf() != offline) marker->setActive(offline);
+    }
 }
 
 void MainMenuPanel::onDestroy() {
@@ -149,8 +191,9 @@ void MainMenuPanel::OnEnter() {
 void MainMenuPanel::slideIn() {
     Handle<MainMenuPanel> self(this);
     if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.out, kStar.in, slideSeconds, nullptr);
-    const float task = sideOf(TaskButton), play = sideOf(PlayButton);
+    const float task = sideOf(TaskButton), replay = sideOf(ReplayButton), play = sideOf(PlayButton);
     SAUtil::MoveX(TaskButton.get(), task * kTask.out, task * kTask.in, slideSeconds, nullptr);
+    SAUtil::MoveX(ReplayButton.get(), replay * kReplay.out, replay * kReplay.in, slideSeconds, nullptr);
     SAUtil::MoveX(PlayButton.get(), play * kPlay.out, play * kPlay.in, slideSeconds, [self] {
         if (self) self->checkTutorials();
     });
@@ -166,8 +209,9 @@ void MainMenuPanel::OnExit() {
 void MainMenuPanel::slideOut() {
     // The task panel's stars fly from the counter: it stays while that panel is open.
     if (!onClickTask) SAUtil::MoveX(StarObject.get(), kStar.in, kStar.out, slideSeconds, nullptr);
-    const float task = sideOf(TaskButton), play = sideOf(PlayButton);
+    const float task = sideOf(TaskButton), replay = sideOf(ReplayButton), play = sideOf(PlayButton);
     SAUtil::MoveX(TaskButton.get(), task * kTask.in, task * kTask.out, slideSeconds, nullptr);
+    SAUtil::MoveX(ReplayButton.get(), replay * kReplay.in, replay * kReplay.out, slideSeconds, nullptr);
     SAUtil::MoveX(PlayButton.get(), play * kPlay.in, play * kPlay.out, slideSeconds, nullptr);
     SAUtil::MoveX(SettingButton.get(), kSetting.in, kSetting.out, slideSeconds, nullptr);
 }
@@ -267,6 +311,17 @@ void MainMenuPanel::OnTaskButton() {
     });
 }
 
+void MainMenuPanel::OnReplayButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ReplayButton.get(), [self] {
+        if (!self) return;
+        hideTutor();
+        UIManager& panels = UIManager::Instance();
+        panels.PopPanel();
+        panels.PushPanel(UIPanelType::Replay);
+    });
+}
+
 void MainMenuPanel::OnPlayButton() {
     Button* play = buttonOf(PlayButton);
     if (play && !play->interactable()) return;
@@ -281,10 +336,10 @@ void MainMenuPanel::OnPlayButton() {
     });
 }
 
-Routine MainMenuPanel::enterLevel() {
+Routine MainMenuPanel::enterLevel(bool trackPlay) {
     co_await seconds(levelDelaySeconds);
     if (RoleMgr* roles = RoleMgr::Instance()) roles->SetDialogueHideWhenPlayGame();
-    TGAEvent::TrackEvent("task_goplay");
+    if (trackPlay) TGAEvent::TrackEvent("task_goplay");
     Routine play = LevelScene::playFromHome();
     co_await play;
     hideTutor();
@@ -309,6 +364,7 @@ void MainMenuPanel::OnHideSettingButton() {
 void MainMenuPanel::openSettings() {
     show = true;
     showComfortPage(false);
+    showProgressPage(false);
     if (Node* popup = settingObj.get()) popup->setActive(true);
     if (Node* content = parent.get()) {
         Tweens::kill(*content);
@@ -421,4 +477,86 @@ void MainMenuPanel::OnTermOfUseButton() {
 
 void MainMenuPanel::OnContactUsButton() {
     if (Node* panel = CompliancePanelObj.get()) panel->setActive(true);
+}
+
+void MainMenuPanel::showProgressPage(bool on) {
+    if (Node* page = ProgressPage.get()) page->setActive(on);
+    if (Node* confirm = restoreConfirm.get()) confirm->setActive(false);
+    showProgressStatus("");
+}
+
+void MainMenuPanel::OnProgressButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ProgressButton.get(), [self] {
+        if (self) self->showProgressPage(true);
+    });
+}
+
+void MainMenuPanel::OnProgressBackButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(ProgressBackButton.get(), [self] {
+        if (self) self->showProgressPage(false);
+    });
+}
+
+void MainMenuPanel::showProgressStatus(const std::string& text) {
+    if (Text* status = progressStatus.get()) status->setText(text);
+}
+
+void MainMenuPanel::OnSaveProgressButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(SaveProgressButton.get(), [self] {
+        if (!self) return;
+        const std::string path = ProgressDocument::defaultPath();
+        const auto result = ProgressDocument::ExportToFile(path, Settings::current());
+        Log::info(kTag, result.message);
+        self->showProgressStatus(result.ok() ? LanaguageManager::Localize("UI_progress_saved") + "\n" + path
+                                             : LanaguageManager::Localize("UI_progress_save_failed"));
+    });
+}
+
+void MainMenuPanel::OnRestoreProgressButton() {
+    Handle<MainMenuPanel> self(this);
+    BaseStaticAnim::ButtonShiny(RestoreProgressButton.get(), [self] {
+        if (!self) return;
+        // Only a file that would be taken is offered; any other says why at once.
+        const auto checked = ProgressDocument::CheckFile(ProgressDocument::defaultPath());
+        if (!checked.ok()) {
+            Log::info(kTag, checked.message);
+            self->showProgressStatus(LanaguageManager::Localize(refusalKey(checked.problem)));
+            return;
+        }
+        self->showProgressStatus("");
+        if (Node* confirm = self->restoreConfirm.get()) confirm->setActive(true);
+    });
+}
+
+void MainMenuPanel::OnRestoreConfirmed() {
+    Handle<MainMenuPanel> self(this);
+    Node* confirm = restoreConfirm.get();
+    BaseStaticAnim::ButtonShiny(confirm ? confirm->find("OK") : nullptr, [self] {
+        if (self) self->restoreNow();
+    });
+}
+
+void MainMenuPanel::restoreNow() {
+    if (Node* confirm = restoreConfirm.get()) confirm->setActive(false);
+    const auto result = ProgressDocument::ImportFromFile(ProgressDocument::defaultPath(), Settings::current());
+    Log::info(kTag, result.message);
+    if (!result.ok()) {
+        showProgressStatus(LanaguageManager::Localize(refusalKey(result.problem)));
+        return;
+    }
+    // Stars, level, tasks, looks and floors are held in memory all over the home: a new start reads them
+    // all from the restored store. Nothing may be pressed meanwhile.
+    showProgressStatus(LanaguageManager::Localize("UI_progress_restored"));
+    setInput(false);
+    invoke(restartDelaySeconds, [] { Device::restart(); });
+}
+
+void MainMenuPanel::OnRestoreCancelled() {
+    Handle<Node> confirm = restoreConfirm;
+    BaseStaticAnim::ButtonShiny(confirm ? confirm->find("Cancel") : nullptr, [confirm] {
+        if (confirm) confirm->setActive(false);
+    });
 }

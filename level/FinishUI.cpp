@@ -45,6 +45,7 @@ void FinishUI::Init() {
     setShown(starCount ? starCount->node().parent() : nullptr, false);
     setShown(GiftBtn.get(), false);
     setShown(GiftDesc.get(), false);
+    setShown(replayText.get(), false);
     colsed = false;
     arrived_ = false;
     showStarBalance(GameDataMgr::instance().getStar() - 1);
@@ -69,12 +70,14 @@ void FinishUI::onBodyIn() {
         playOn(role, 0, "chuxian", false);
     }
     invoke(starDelaySeconds, [this] {
-        if (SkeletonGraphic* star = starAnim.get()) {
+        if (replay) {
+            setShown(replayText.get(), true);
+        } else if (SkeletonGraphic* star = starAnim.get()) {
             star->node().setActive(true);
             playOn(star, 0, "chuxian", false);
         }
         invoke(counterDelaySeconds, [this] {
-            setShown(starCount ? starCount->node().parent() : nullptr, true);
+            if (!replay) setShown(starCount ? starCount->node().parent() : nullptr, true);
             setShown(continueBtn ? &continueBtn->node() : nullptr, true);
         });
     });
@@ -98,7 +101,8 @@ void FinishUI::OnContinue() {
     colsed = true;
     Node* star = finishiStar.get();
     Node* target = starImage.get();
-    if (!star || !target) {
+    // No star was won in a replay: nothing flies.
+    if (replay || !star || !target) {
         onStarArrived();
         return;
     }

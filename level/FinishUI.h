@@ -32,6 +32,10 @@ public:
     engine::Handle<engine::Button> continueBtn;
     engine::Handle<engine::Node> finishiStar;
     engine::Handle<engine::Node> GiftBtn, GiftDesc;
+    // Shown instead of the star after a replay, which pays none.
+    engine::Handle<engine::Node> replayText;
+    // Set before Init: the level was a replay.
+    bool replay = false;
 
     void Init();
     // Bound to continueBtn; only the first press counts.

@@ -8,6 +8,7 @@
 #include "home/SettingUI.h"
 #include "level/FailedWindowUI.h"
 #include "level/FinishUI.h"
+#include "level/GameController.h"
 #include "level/LevelLoadFailWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -55,7 +56,11 @@ void Game1UIController::showFinishPanel() {
     Node* copy = copyWindow(finishUIPrefeb);
     if (!copy) return;
     finishiPanel = copy;
-    if (auto* finish = copy->getComponent<FinishUI>()) finish->Init();
+    if (auto* finish = copy->getComponent<FinishUI>()) {
+        const GameController* session = controller ? controller.get() : GameController::Instance();
+        finish->replay = session && session->isReplay();
+        finish->Init();
+    }
 }
 
 void Game1UIController::showLevelFailPanel() {

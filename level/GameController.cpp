@@ -16,6 +16,8 @@
 #include "level/Game1UIController.h"
 #include "level/Game1FingerController.h"
 #include "level/LevelDataMgr.h"
+#include "level/LevelPackages.h"
+#include "level/LevelReplayMgr.h"
 #include "level/LoadLevelJson.h"
 #include "level/Focus.h"
 #include "level/ScanItem.h"
@@ -46,6 +48,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -133,6 +136,15 @@ std::vector<std::shared_ptr<Texture>> decodePictures(const AssetPackage& package
     return textures;
 }
 
+// The analytics properties of a replay: the level, its number and the layout shown.
+OrbSDK::PropertyMap replayProperties(const std::string& levelName, int number, int layout) {
+    OrbSDK::PropertyMap properties;
+    properties["id"] = levelName;
+    properties["sequence"] = number;
+    properties["layout"] = layout;
+    return properties;
+}
+
 } // namespace
 
 GameController* GameController::Instance() { return current.get(); }
@@ -173,7 +185,10 @@ Routine GameController::startSession() {
     // The catalogue may still be on its way when the play starts.
     if (!levels.gamelevels && !levels.loadFinished)
         co_await until([] { return LevelDataMgr::instance().gamelevels || LevelDataMgr::instance().loadFinished; });
-    packageName = LevelDataMgr::instance().GetCurLevelName();
+    // A replay asked for by the replay panel is this session's; the next one plays on as usual.
+    replayLevel_ = std::exchange(LevelReplayMgr::instance().replayLevel, 0);
+    packageName = isReplay() ? LevelDataMgr::instance().GetLevelName(replayLevel_)
+                             : LevelDataMgr::instance().GetCurLevelName();
     setTapParticles(false);
     if (packageName.empty()) {
         failLoad("no level name: the level catalogue did not load");
@@ -182,20 +197,47 @@ Routine GameController::startSession() {
 
     Node* progress = progressNode.get();
     DownloadProgress* download = progress ? progress->getComponent<DownloadProgress>() : nullptr;
-    if (progress && progress->parent()) progress->parent()->setActive(true);
-    std::shared_ptr<AssetPackage> package;
-    const std::string url = BuildSettings::instance().string("packageBaseUrl") + packagePath + packageName;
-    if (download) {
-        package = co_await download->StartAsyncResources(url);
-    } else {
-        Log::warning(kTag, "the level scene has no DownloadProgress on its progress node; wire one");
+    // A package kept from an earlier download plays without the network; one on its way in the background
+    // is waited for, on the progress bar, rather than fetched twice.
+    if (LevelPackages::isFetching(packageName)) {
+        if (progress && progress->parent()) progress->parent()->setActive(true);
+        while (LevelPackages::isFetching(packageName)) {
+            if (Image* fill = download ? download->progressFill.get() : nullptr)
+                fill->setFillAmount(std::max(0.0f, LevelPackages::fetchProgress(packageName)));
+            co_await nextFrame();
+        }
+    }
+    using Source = PackageSource;
+    std::shared_ptr<AssetPackage> package = LevelPackages::fromCache(packageName);
+    Source source = Source::Cache;
+    if (!package) {
+        if (progress && progress->parent()) progress->parent()->setActive(true);
+        if (download) {
+            package = co_await download->StartAsyncResources(LevelPackages::url(packageName));
+        } else {
+            Log::warning(kTag, "the level scene has no DownloadProgress on its progress node; wire one");
+        }
+        source = Source::Server;
+    }
+    if (!package) {
+        package = LevelPackages::packagedCopy(packageName);
+        source = Source::Packaged;
     }
     if (!package) {
         Log::line("assetBundle==null");
         failLoad("");
         co_return;
     }
-    GameInit(std::move(package));
+    packageSource_ = source;
+    const char* from[] = {"", "the package cache", "the server", "the copy packaged with the game"};
+    Log::info(kTag, "playing " + packageName + " from " + from[int(source)]);
+    std::shared_ptr<AssetPackage> kept = package;
+    // Only a package that builds a level is kept, and a kept one that no longer does is dropped.
+    if (GameInit(std::move(package))) {
+        if (source == Source::Server) LevelPackages::keep(*kept);
+    } else if (source == Source::Cache) {
+        LevelPackages::cache().remove(packageName);
+    }
 }
 
 bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
@@ -209,6 +251,13 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     if (const std::string reason = LoadLevelJson::unplayableReason(); !reason.empty()) {
         failLoad("the level file of " + levelName + " " + reason);
         return false;
+    }
+    // A replay moves the items to another layout; a package without any replays the one it has.
+    if (isReplay()) {
+        layout_ = LevelReplayMgr::PickLayout(levelName, 1 + int(LoadLevelJson::layouts.size()));
+        if (layout_ > 0) LoadLevelJson::UseLayout(std::size_t(layout_ - 1));
+    } else {
+        LevelReplayMgr::playedOwnLayout(levelName);
     }
     const Rect* background = LoadLevelJson::find("background");
     mapWidth = background->width;
@@ -231,10 +280,14 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     if (!BuildLevel()) return false;
 
     startTime = float(Time::time());
-    OrbSDK::PropertyMap properties;
-    properties["id"] = levelName;
-    properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
-    TGAEvent::TrackEvent("level_start", properties);
+    if (isReplay()) {
+        TGAEvent::TrackEvent("level_replay_start", replayProperties(levelName, replayLevel_, layout_));
+    } else {
+        OrbSDK::PropertyMap properties;
+        properties["id"] = levelName;
+        properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
+        TGAEvent::TrackEvent("level_start", properties);
+    }
     playSwitchSceneAnimOpen();
     return true;
 }
@@ -275,6 +328,8 @@ bool GameController::BuildLevel() {
             if (auto* image = item->getComponent<Image>()) image->setRaycastTarget(false);
             if (auto* chip = item->getComponent<Chip>()) chip->destroy();
             BG = item;
+            // The replay list shows the room it was won in.
+            if (texture) LevelReplayMgr::keepThumbnail(levelName, *texture);
             continue;
         }
         needCollectCount += 1;
@@ -387,8 +442,19 @@ void GameController::CheckWin(Node* rect) {
     if (curFindCount != needCollectCount) return;
 
     won_ = true;
-    recordWin();
     auto& levels = LevelDataMgr::instance();
+    if (isReplay()) {
+        // The level was won before: no star, and the level number stays.
+        invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
+        OrbSDK::PropertyMap properties = replayProperties(levelName, replayLevel_, layout_);
+        properties["duration"] = float(Time::time()) - startTime;
+        TGAEvent::TrackEvent("level_replay_complete", properties);
+        LevelPackages::prefetch(levels.GetCurLevelName());
+        return;
+    }
+    recordWin();
+    // The next level downloads while the finish screen plays, so it starts without the network.
+    LevelPackages::prefetch(levels.GetCurLevelName());
     invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
     OrbSDK::PropertyMap properties;
     properties["id"] = levelName;
@@ -458,6 +524,8 @@ void GameController::HideFocus() {
 }
 
 void GameController::ShowTutor(Node* target) {
+    // A replayed level was won before: its guides are over.
+    if (isReplay()) return;
     auto& settings = Settings::current();
     TutorMgr* guide = TutorMgr::instance();
     const int level = LevelDataMgr::instance().getCurrentLevelIndex();

@@ -88,6 +88,13 @@ public:
     // The intro has ended and the map takes gestures.
     bool isPlayable() const { return playable_; }
     bool isWon() const { return won_; }
+    // A replay of a won level (LevelReplayMgr): no star, no change of the level number, its own events.
+    bool isReplay() const { return replayLevel_ > 0; }
+    // The layout the items are at: 0 the level file's own, k its k-th replay layout.
+    int layout() const { return layout_; }
+    // Where the level's package came from; None until it has come.
+    enum class PackageSource { None, Cache, Server, Packaged };
+    PackageSource packageSource() const { return packageSource_; }
     // The package or the level file failed and the load-failure path ran.
     bool loadFailed() const { return loadFailed_; }
     // Lays out an already opened package (what the download leads to).
@@ -112,4 +119,7 @@ private:
     void playSwitchSceneAnimOpen();
 
     bool playable_ = false, won_ = false, loadFailed_ = false;
+    PackageSource packageSource_ = PackageSource::None;
+    int replayLevel_ = 0; // the replayed level's number; 0 in a normal play
+    int layout_ = 0;
 };

@@ -49,6 +49,8 @@ Routine LevelDataMgr::loadCatalogue() {
     ConfigLoad::Source source;
     source.url = levelUrl;
     source.packagedPath = "Config/levelJsonChina";
+    // Offline the last catalogue seen names the levels, so the next one is the package that was kept.
+    source.cacheFile = cacheFile;
     source.loadedLabel = "load net level config ----- ";
     source.fallbackLog = "load local level config ----- ";
     co_await ConfigLoad::remoteWithFallback(std::move(source), [](const std::string& text) {
@@ -100,8 +102,10 @@ void LevelDataMgr::levelFinish() {
     setCurrentLevelIndex(curLevel);
 }
 
-std::string LevelDataMgr::GetCurLevelName() const {
-    if (curLevel <= 0 || !gamelevels || gamelevels->empty()) return {};
+std::string LevelDataMgr::GetCurLevelName() const { return GetLevelName(curLevel); }
+
+std::string LevelDataMgr::GetLevelName(int number) const {
+    if (number <= 0 || !gamelevels || gamelevels->empty()) return {};
     const int count = int(gamelevels->size());
-    return (*gamelevels)[size_t((curLevel - 1) % count)].name;
+    return (*gamelevels)[size_t((number - 1) % count)].name;
 }

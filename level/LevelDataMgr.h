@@ -10,6 +10,9 @@
 // The level catalogue and the player's place in it. Process-wide, made on first access.
 class LevelDataMgr {
 public:
+    // The last catalogue that came from the server, in the persistent data folder.
+    static constexpr const char* cacheFile = "LevelData.db";
+
     static LevelDataMgr& instance();
 
     bool inited = false;
@@ -32,6 +35,8 @@ public:
     // Empty when curLevel is 0 or no catalogue is there. A number past the end of the catalogue plays
     // it again from its start: level k plays entry (k - 1) mod count.
     std::string GetCurLevelName() const;
+    // The name of level number (1-based) as GetCurLevelName gives it for curLevel = number.
+    std::string GetLevelName(int number) const;
 
     // A catalogue document: an array of one or more objects with a string "name". Nothing (logged)
     // otherwise.

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <map>
 #include <optional>
 #include <unordered_set>
 
@@ -20,6 +22,83 @@ std::optional<float> numberOf(const nlohmann::ordered_json& item, const char* ke
     auto it = item.find(key);
     return it == item.end() ? std::nullopt : JsonNumber::real(*it);
 }
+
+// An item's rectangle: an object with a number x, y, width and height.
+std::optional<Rect> rectOf(const nlohmann::ordered_json& item) {
+    if (!item.is_object()) return std::nullopt;
+    const auto x = numberOf(item, "x"), y = numberOf(item, "y"), width = numberOf(item, "width"),
+               height = numberOf(item, "height");
+    if (!x || !y || !width || !height) return std::nullopt;
+    return Rect(*x, *y, *width, *height);
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) < (a.width + b.width) / 2 && std::abs(a.y - b.y) < (a.height + b.height) / 2;
+}
+
+// One replay layout in levelData's order, or why the set cannot be one.
+std::optional<std::vector<LoadLevelJson::Item>> layoutFrom(const nlohmann::ordered_json& skin, std::string& why) {
+    const Rect* map = LoadLevelJson::find("background");
+    std::map<std::string, Rect> places;
+    for (const auto& [group, items] : skin.items()) {
+        if (!items.is_object()) continue;
+        for (const auto& [name, item] : items.items()) {
+            if (name == "background") continue;
+            const auto rect = rectOf(item);
+            if (!rect) {
+                why = "item \"" + name + "\" lacks a number x, y, width or height";
+                return std::nullopt;
+            }
+            if (!places.emplace(name, *rect).second) {
+                why = "item \"" + name + "\" appears twice";
+                return std::nullopt;
+            }
+        }
+    }
+    std::vector<LoadLevelJson::Item> layout;
+    for (const auto& [name, rect] : LoadLevelJson::levelData) {
+        if (name == "background") {
+            layout.emplace_back(name, rect);
+            continue;
+        }
+        auto it = places.find(name);
+        if (it == places.end()) {
+            why = "it does not place \"" + name + "\"";
+            return std::nullopt;
+        }
+        const Rect& place = it->second;
+        if (place.width != rect.width || place.height != rect.height) {
+            why = "it changes the size of \"" + name + "\"";
+            return std::nullopt;
+        }
+        if (map && (place.x - place.width / 2 < 0 || place.x + place.width / 2 > map->width ||
+                    place.y - place.height / 2 < 0 || place.y + place.height / 2 > map->height)) {
+            why = "it puts \"" + name + "\" outside the map";
+            return std::nullopt;
+        }
+        for (const auto& [other, otherPlace] : layout)
+            if (other != "background" && overlap(place, otherPlace)) {
+                why = "it puts \"" + name + "\" over \"" + other + "\"";
+                return std::nullopt;
+            }
+        layout.emplace_back(name, place);
+        places.erase(it);
+    }
+    if (!places.empty()) {
+        why = "it places \"" + places.begin()->first + "\", which is not a hidden item of the level";
+        return std::nullopt;
+    }
+    return layout;
+}
+
+void readLayouts(const nlohmann::ordered_json& skins) {
+    for (const auto& [skinName, skin] : skins.items()) {
+        if (!skinName.starts_with("layout") || !skin.is_object()) continue;
+        std::string why;
+        if (auto layout = layoutFrom(skin, why)) LoadLevelJson::layouts.push_back(std::move(*layout));
+        else Log::warning(kTag, "the skin set \"" + skinName + "\" is not a layout of the level: " + why + "; skipped");
+    }
+}
 } // namespace
 
 std::string LoadLevelJson::levelFilePath(const std::string& levelName) {
@@ -32,6 +111,7 @@ std::string LoadLevelJson::itemPicturePath(const std::string& levelName, const s
 
 int LoadLevelJson::LoadLevel(const std::string& levelName, const AssetPackage& package) {
     levelData.clear();
+    layouts.clear();
     auto text = package.readText(levelFilePath(levelName));
     if (!text) return -1;
     return LoadLevelText(*text);
@@ -39,6 +119,7 @@ int LoadLevelJson::LoadLevel(const std::string& levelName, const AssetPackage& p
 
 int LoadLevelJson::LoadLevelText(const std::string& text) {
     levelData.clear();
+    layouts.clear();
     // Ordered: the file's member order is the play order.
     auto document = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!document.is_object()) {
@@ -52,11 +133,8 @@ int LoadLevelJson::LoadLevelText(const std::string& text) {
     for (const auto& [group, items] : document["skins"]["default"].items()) {
         if (!items.is_object()) continue;
         for (const auto& [name, item] : items.items()) {
-            const auto x = item.is_object() ? numberOf(item, "x") : std::nullopt;
-            const auto y = item.is_object() ? numberOf(item, "y") : std::nullopt;
-            const auto width = item.is_object() ? numberOf(item, "width") : std::nullopt;
-            const auto height = item.is_object() ? numberOf(item, "height") : std::nullopt;
-            if (!x || !y || !width || !height) {
+            const auto rect = rectOf(item);
+            if (!rect) {
                 Log::warning(kTag, "item \"" + name + "\" lacks a number x, y, width or height; fix the level file");
                 return -1;
             }
@@ -64,9 +142,10 @@ int LoadLevelJson::LoadLevelText(const std::string& text) {
                 Log::warning(kTag, "item \"" + name + "\" appears twice; item names must be unique in a level file");
                 return -1;
             }
-            levelData.emplace_back(name, Rect(*x, *y, *width, *height));
+            levelData.emplace_back(name, *rect);
         }
     }
+    readLayouts(document["skins"]);
     return 0;
 }
 
@@ -89,6 +168,12 @@ std::string LoadLevelJson::unplayableReason() {
     }
     if (hidden == 0) return "has no item to find";
     return {};
+}
+
+bool LoadLevelJson::UseLayout(std::size_t index) {
+    if (index >= layouts.size()) return false;
+    levelData = layouts[index];
+    return true;
 }
 
 const Rect* LoadLevelJson::find(const std::string& itemName) {

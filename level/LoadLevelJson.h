@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ public:
     using Item = std::pair<std::string, engine::Rect>; // name -> (x, y, width, height), map units
 
     static inline std::vector<Item> levelData;
+    // Other places of the same items, for replays, each in levelData's order ("background" as it is): from
+    // the skin sets named "layout" followed by a number, in file order. A set is kept only when it places
+    // exactly the hidden items of "default", each at its size, inside the map and clear of each other.
+    static inline std::vector<std::vector<Item>> layouts;
 
     // "Assets/Game1/Resources/" + levelName + "/" + levelName + ".json"
     static std::string levelFilePath(const std::string& levelName);
@@ -31,6 +36,8 @@ public:
     // Why the items read cannot make a level that can be won (no "background", a map or an item without
     // a size, an item off the map, nothing to find), as the end of a sentence; empty when they can.
     static std::string unplayableReason();
+    // Puts levelData's items at the places of layouts[index]; false (nothing changed) when there is none.
+    static bool UseLayout(std::size_t index);
     // The item's rectangle, or null.
     static const engine::Rect* find(const std::string& itemName);
 };

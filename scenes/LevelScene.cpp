@@ -204,6 +204,11 @@ Node* finishWindow(Node* parent) {
                            ->getComponent<SkeletonGraphic>();
     finish->starAnim = place(skeleton("starAnim", body, "Skeleton/finish_star", {0, 0}), kFinishStarY)
                            ->getComponent<SkeletonGraphic>();
+    Text* replayText = label(body, "UI_replay_done", 64, Color::white(), {1100, 320});
+    replayText->setWrap(true);
+    replayText->node().setName("ReplayText");
+    finish->replayText = place(&replayText->node(), kFinishStarY);
+    replayText->node().setActive(false);
     Button* go = button("continueBtn", body, "UI/btn_green", {420, 150}, {0, 0});
     place(&go->node(), kFinishContinueY);
     label(&go->node(), "UI_finish_continue", 60, Color::white(), {400, 140});

@@ -6,11 +6,12 @@ class Node;
 } // namespace engine
 
 // The templates of the home's menu panels: the main menu (star counter, level, task and play
-// buttons, the settings popup, the legal links page) and the more-stars panel.
+// buttons, the settings popup, the legal links page), the more-stars panel and the replay panel.
 class MainMenuScene {
 public:
     static constexpr const char* mainMenuPath = "UIPanel/MainMenuPanel";
     static constexpr const char* moreStarsPath = "UIPanel/GetMoreStarsPanel";
+    static constexpr const char* replayPath = "UIPanel/ReplayPanel";
     // The star counter, top left: its centre below the canvas top and its height, in canvas units. It
     // stays on screen while the task panel is open.
     static constexpr float starCounterY = 260, starCounterHeight = 130;
@@ -21,4 +22,6 @@ public:
     static void preloadPictures();
     static engine::Node* buildMainMenu(engine::Node* parent);
     static engine::Node* buildGetMoreStars(engine::Node* parent);
+    // The won levels as pages of cards with their thumbnails.
+    static engine::Node* buildReplay(engine::Node* parent);
 };

@@ -13,6 +13,7 @@ std::string& languageOverride() {
     return name;
 }
 bool quitting = false;
+bool restarting = false;
 
 std::function<bool(const std::string&)>& urlOpener() {
     static std::function<bool(const std::string&)> opener;
@@ -79,5 +80,10 @@ bool Device::openUrl(const std::string& url) {
 
 void Device::quit() { quitting = true; }
 bool Device::quitRequested() { return quitting; }
+void Device::restart() {
+    restarting = true;
+    quitting = true;
+}
+bool Device::restartRequested() { return restarting; }
 
 } // namespace engine

@@ -23,6 +23,10 @@ public:
     // Asks the frame loop to end.
     static void quit();
     static bool quitRequested();
+    // Asks the frame loop to end and the program to start again, reading everything anew (a restored
+    // backup). Implies quit.
+    static void restart();
+    static bool restartRequested();
 };
 
 } // namespace engine

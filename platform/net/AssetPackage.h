@@ -29,6 +29,8 @@ public:
     const std::string& name() const { return name_; }
     bool isLoaded() const { return archive_ != nullptr; }
     bool contains(const std::string& entry) const;
+    // The archive as it arrived (to keep it on disk); empty once unloaded.
+    const std::string& bytes() const { return bytes_; }
     // Stored names in archive order.
     std::vector<std::string> entryNames() const;
 

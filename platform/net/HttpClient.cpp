@@ -314,6 +314,7 @@ void HttpClient::poll(int waitMilliseconds) {
         for (auto& request : failed) {
             Log::warning(kTag,
                          request->method_ + " " + loggableUrl(request->url_) + " failed: " + request->error_);
+            noteReach(*request);
             if (auto onDone = std::move(request->onDone_)) onDone(*request);
         }
     }
@@ -355,8 +356,14 @@ void HttpClient::completeTransfers(std::vector<Finished> finished) {
         if (!request->succeeded())
             Log::warning(kTag,
                          request->method_ + " " + loggableUrl(request->url_) + " failed: " + request->error_);
+        noteReach(*request);
         if (auto onDone = std::move(request->onDone_)) onDone(*request);
     }
+}
+
+void HttpClient::noteReach(const HttpRequest& request) {
+    if (request.error_ == "aborted") return;
+    lastReach_ = request.status_ > 0 ? Reach::Answered : Reach::Unreachable;
 }
 
 void HttpClient::detachAborted() {
@@ -409,6 +416,7 @@ long HttpClient::probeStatus(const std::string& url, double timeoutSeconds) {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(easy);
+    instance().lastReach_ = status > 0 ? Reach::Answered : Reach::Unreachable;
     if (status > 0) return status;
     Log::info(kTag, "probe " + loggableUrl(url) +
                         " unreachable: " + (errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)));

@@ -44,6 +44,11 @@ public:
     std::size_t maxBodyBytes() const { return maxBodyBytes_; }
 
     std::size_t runningCount() const;
+    // Whether the request that ended last got an answer from a server (of any status), or none at all
+    // (refused, timed out, no such host). Requests aborted by their caller do not count; the blocking
+    // probes count for the engine's client.
+    enum class Reach { Unknown, Answered, Unreachable };
+    Reach lastReach() const { return lastReach_; }
     // Aborts every running request; no completion is called.
     void cancelAll();
 
@@ -73,6 +78,9 @@ private:
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);
 
     void* multi_ = nullptr;
+    void noteReach(const HttpRequest& request);
+
+    Reach lastReach_ = Reach::Unknown;
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
     std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
 

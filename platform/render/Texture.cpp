@@ -174,6 +174,43 @@ std::shared_ptr<Texture> Texture::decodeBytes(std::span<const std::uint8_t> byte
     return adopt(decoded, error);
 }
 
+std::shared_ptr<Texture> Texture::downscaled(int maxSidePixels) const {
+    if (!surface_ || maxSidePixels <= 0) return empty();
+    const int longer = std::max(width_, height_);
+    if (longer <= maxSidePixels) return adoptSurface(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0));
+    const int w = std::max(1, int(std::int64_t(width_) * maxSidePixels / longer));
+    const int h = std::max(1, int(std::int64_t(height_) * maxSidePixels / longer));
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return empty();
+    const auto* source = static_cast<const std::uint8_t*>(surface_->pixels);
+    auto* target = static_cast<std::uint8_t*>(out->pixels);
+    // Each target pixel averages the source block it covers, so nothing aliases.
+    for (int y = 0; y < h; ++y) {
+        const int y0 = int(std::int64_t(y) * height_ / h), y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * height_ / h));
+        for (int x = 0; x < w; ++x) {
+            const int x0 = int(std::int64_t(x) * width_ / w), x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * width_ / w));
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const auto* row = source + std::size_t(sy) * std::size_t(surface_->pitch);
+                for (int sx = x0; sx < x1; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += row[std::size_t(sx) * 4 + std::size_t(c)];
+            }
+            const auto count = std::uint32_t((y1 - y0) * (x1 - x0));
+            std::uint8_t* q = target + std::size_t(y) * std::size_t(out->pitch) + std::size_t(x) * 4;
+            for (int c = 0; c < 4; ++c) q[c] = std::uint8_t(sum[c] / count);
+        }
+    }
+    return adoptSurface(out);
+}
+
+bool Texture::savePng(const std::string& path) const {
+    if (!surface_ || IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::warning(tag, "cannot write " + path + (surface_ ? std::string(": ") + SDL_GetError() : ": no pixels"));
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<Texture> Texture::adoptSurface(SDL_Surface* surface) {
     if (!surface) return empty();
     std::string error;

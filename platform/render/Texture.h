@@ -49,6 +49,11 @@ public:
     // alias. Null when there is none.
     const std::shared_ptr<Texture>& halfSize() const { return halfSize_; }
     void setHalfSize(std::shared_ptr<Texture> half) { halfSize_ = std::move(half); }
+    // A smaller copy whose longer side is at most maxSidePixels, each pixel the average of the block it
+    // covers (a thumbnail); a plain copy when it is no larger, empty when this one is.
+    std::shared_ptr<Texture> downscaled(int maxSidePixels) const;
+    // Writes the pixels as a PNG file; false (logged) when empty or the file cannot be written.
+    bool savePng(const std::string& path) const;
 
     // The picture on this renderer, uploaded on first use; null when empty or the upload failed.
     SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer);

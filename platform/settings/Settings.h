@@ -22,6 +22,8 @@ namespace engine {
 // Every value lives in memory from open on; writes are pending until flush, which writes them to an
 // SQLite file in one transaction. Not thread-safe: use it from the frame loop only.
 class Settings {
+    using Value = std::variant<int, float, std::string>;
+
 public:
     // Opens (or creates) the store at filePath. An empty path or ":memory:" gives a store that lives in
     // memory only. A file that is not a valid store is logged, moved aside to "<file>.corrupt-<n>" (never
@@ -64,6 +66,25 @@ public:
     // The keys present that start with prefix, in key order (a family such as "furniture_").
     std::vector<std::string> keysWithPrefix(std::string_view prefix) const;
 
+    // Writes and deletions that stand or fall together (a restored backup); see commit.
+    class Batch {
+    public:
+        template <typename T>
+        void set(const SettingKey<T>& key, std::type_identity_t<T> value) {
+            changes_.emplace_back(key.name, Value(std::move(value)));
+        }
+        void deleteKey(std::string_view key) { changes_.emplace_back(std::string(key), std::nullopt); }
+        std::size_t size() const { return changes_.size(); }
+
+    private:
+        friend class Settings;
+        std::vector<std::pair<std::string, std::optional<Value>>> changes_;
+    };
+    // Applies the batch and flushes it in one transaction, with whatever else is pending. When that
+    // flush fails, every key of the batch is back as it was (earlier writes stay pending) and false is
+    // returned: the store holds either all of the batch or none of it.
+    bool commit(const Batch& batch);
+
     // Writes everything pending in one transaction; false (logged) on failure, the writes stay pending.
     // A store kept in memory has nothing to write to and always succeeds. Inside a Transaction it writes
     // nothing and gives true: the Transaction's end writes.
@@ -96,7 +117,6 @@ public:
     static void setCurrent(std::unique_ptr<Settings> store);
 
 private:
-    using Value = std::variant<int, float, std::string>;
     using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
     enum class OpenResult { Opened, Invalid, Unwritable };
 

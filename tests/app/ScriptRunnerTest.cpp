@@ -243,6 +243,9 @@ TEST(AppOptionsTest, CommandLines) {
         {{"--log-level", "loud"}, 2},
         {{"--verbose", "--quiet"}, 2},
         {{"--quiet", "--log-level", "info"}, 2},
+        {{"--export-progress", "p.json"}, -1},
+        {{"--import-progress"}, 2},
+        {{"--export-progress", "a", "--import-progress", "b"}, 2},
     };
     for (auto& c : cases) {
         AppOptions o;

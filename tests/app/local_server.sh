@@ -16,3 +16,14 @@ start_local_server() {
   cat "$work/server.log"
   return 1
 }
+
+# serve_in_fresh_folder BIN_DIR SERVER_ROOT NAME: makes $(pwd)/NAME afresh (sets $work), starts the local server
+# there as start_local_server does, stops it when the script exits, and changes into the folder.
+serve_in_fresh_folder() {
+  work=$(pwd)/$3
+  rm -rf "$work" && mkdir -p "$work"
+  server=
+  trap 'kill $server 2>/dev/null || true' EXIT
+  start_local_server "$1" "$2" "$work"
+  cd "$work"
+}

@@ -90,49 +90,100 @@ bool readPackage(const std::string& bytes, const std::string& level, ordered_jso
     return doc.is_object();
 }
 
-TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlap) {
+// The items of one skin set of a level file, in file order; background says whether the map came first.
+std::vector<Rect> itemsOf(const ordered_json& skin, bool& background) {
+    std::vector<Rect> items;
+    background = false;
+    for (const auto& [group, members] : skin.items())
+        for (const auto& [name, r] : members.items()) {
+            if (name == "background") {
+                background = r["width"] == 4000 && r["height"] == 4000 && items.empty();
+                continue;
+            }
+            items.push_back({name, r["x"], r["y"], r["width"], r["height"]});
+        }
+    return items;
+}
+
+bool apart(const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) >= (a.w + b.w) / 2 || std::abs(a.y - b.y) >= (a.h + b.h) / 2;
+}
+
+TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlapInAnyLayout) {
     LevelBuilder levels(*ctx);
     ASSERT_GE(levels.levels().size(), 21u);
     for (size_t index : {size_t{0}, levels.levels().size() - 1}) {
         const LevelBuilder::Level& level = levels.levels()[index];
-        cairo_surface_destroy(levels.buildLevel(level));
+        LevelBuilder::Plan plan;
+        cairo_surface_destroy(levels.buildLevel(level, &plan));
         const std::string bytes = readFile(root / "server/resource/inookfind/test/Android" / level.name);
         ordered_json doc;
         std::set<std::string> names;
         ASSERT_TRUE(readPackage(bytes, level.name, doc, names)) << level.name;
-        std::vector<Rect> items;
-        bool background = false;
-        for (const auto& [group, members] : doc["skins"]["default"].items())
-            for (const auto& [name, r] : members.items()) {
-                const std::string entry = "Assets/Game1/Resources/" + level.name + "/" + name;
-                EXPECT_TRUE(names.count(entry + ".png") || (name == "background" && names.count(entry + ".jpg")))
-                    << name << ": items keep their alpha in PNG, the map may be a JPEG";
-                if (name == "background") {
-                    background = r["width"] == 4000 && r["height"] == 4000 && items.empty();
-                    continue;
-                }
-                items.push_back({name, r["x"], r["y"], r["width"], r["height"]});
+        // The first layout and at least two for replays.
+        std::vector<std::string> skins;
+        for (const auto& [skin, groups] : doc["skins"].items()) skins.push_back(skin);
+        ASSERT_EQ(skins, (std::vector<std::string>{"default", "layout1", "layout2"})) << level.name;
+        std::vector<std::vector<Rect>> layouts;
+        for (const std::string& skin : skins) {
+            SCOPED_TRACE(level.name + " " + skin);
+            bool background = false;
+            const std::vector<Rect> items = itemsOf(doc["skins"][skin], background);
+            EXPECT_TRUE(background) << "the map comes first and is 4000 x 4000";
+            const std::string map = "Assets/Game1/Resources/" + level.name + "/background";
+            EXPECT_TRUE(names.count(map + ".png") || names.count(map + ".jpg")) << "the map may be a JPEG";
+            EXPECT_GE(items.size(), 12u);
+            EXPECT_LE(items.size(), 30u);
+            std::set<std::string> unique;
+            for (size_t i = 0; i < items.size(); ++i) {
+                const Rect& a = items[i];
+                EXPECT_TRUE(unique.insert(a.name).second) << a.name;
+                EXPECT_TRUE(names.count("Assets/Game1/Resources/" + level.name + "/" + a.name + ".png"))
+                    << a.name << ": items keep their alpha in PNG";
+                EXPECT_GE(a.w, 150);
+                EXPECT_LE(a.w, 330);
+                EXPECT_GE(a.x - a.w / 2, 0);
+                EXPECT_LE(a.x + a.w / 2, 4000);
+                EXPECT_GE(a.y - a.h / 2, 400) << "above the item bar";
+                EXPECT_LE(a.y + a.h / 2, 3600) << "below the top bar";
+                for (size_t j = i + 1; j < items.size(); ++j)
+                    EXPECT_TRUE(apart(a, items[j])) << a.name << " overlaps " << items[j].name;
             }
-        EXPECT_TRUE(background) << "the map comes first and is 4000 x 4000";
-        EXPECT_GE(items.size(), 12u);
-        EXPECT_LE(items.size(), 30u);
-        std::set<std::string> unique;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Rect& a = items[i];
-            EXPECT_TRUE(unique.insert(a.name).second) << a.name;
-            EXPECT_GE(a.w, 150);
-            EXPECT_LE(a.w, 330);
-            EXPECT_GE(a.x - a.w / 2, 0);
-            EXPECT_LE(a.x + a.w / 2, 4000);
-            EXPECT_GE(a.y - a.h / 2, 400) << "above the item bar";
-            EXPECT_LE(a.y + a.h / 2, 3600) << "below the top bar";
-            for (size_t j = i + 1; j < items.size(); ++j) {
-                const Rect& b = items[j];
-                const bool apart =
-                    std::abs(a.x - b.x) >= (a.w + b.w) / 2 || std::abs(a.y - b.y) >= (a.h + b.h) / 2;
-                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+            layouts.push_back(items);
+        }
+        // A replay shows the same items, of the same size, in the same order, each somewhere else.
+        int farMoves = 0, moves = 0;
+        for (size_t k = 1; k < layouts.size(); ++k) {
+            ASSERT_EQ(layouts[k].size(), layouts[0].size());
+            for (size_t i = 0; i < layouts[0].size(); ++i) {
+                const Rect& a = layouts[k][i];
+                EXPECT_EQ(a.name, layouts[0][i].name);
+                EXPECT_EQ(a.w, layouts[0][i].w);
+                for (size_t earlier = 0; earlier < k; ++earlier) {
+                    const Rect& b = layouts[earlier][i];
+                    EXPECT_TRUE(apart(a, b)) << a.name << " stays in place between layouts " << earlier << " and " << k;
+                    farMoves += std::hypot(a.x - b.x, a.y - b.y) >= 700 ? 1 : 0;
+                    ++moves;
+                }
             }
         }
+        EXPECT_GE(farMoves * 10, moves * 8) << "most items move across the room";
+        // Decoys never show an item's picture, and none lies under a place an item takes in any layout.
+        ASSERT_EQ(plan.layouts.size(), layouts.size());
+        ASSERT_FALSE(plan.decoys.empty());
+        std::set<char32_t> itemPictures;
+        for (const auto& piece : plan.layouts[0]) itemPictures.insert(piece.picture);
+        for (const auto& decoy : plan.decoys) {
+            EXPECT_FALSE(itemPictures.count(decoy.picture)) << "a decoy looks like an item: " << uint32_t(decoy.picture);
+            for (const auto& layout : plan.layouts)
+                for (const auto& item : layout)
+                    EXPECT_GE(std::hypot(item.cx - decoy.cx, item.cy - decoy.cy), (item.side + decoy.side) * 0.3)
+                        << "a decoy under an item";
+        }
+        // the first levels ship with the game as well, the later ones only on the server
+        const fs::path packagedCopy = root / "packaged/Levels" / (level.name + ".zip");
+        if (index == 0) EXPECT_EQ(readFile(packagedCopy), bytes);
+        else EXPECT_FALSE(fs::exists(packagedCopy));
         if (index == 0) {
             // drawing the same level again gives the same bytes
             cairo_surface_destroy(levels.buildLevel(level));

@@ -90,6 +90,28 @@ TEST_F(ConfigLoadTest, RemoteWithFallbackTakesTheRemoteTextOrElseThePackagedCopy
     EXPECT_TRUE(logged("came back but did not parse; using the packaged copy"));
 }
 
+TEST_F(ConfigLoadTest, RemoteWithFallbackKeepsTheLastGoodTextBeforeThePackagedCopy) {
+    RefusingPort refusing;
+    server_.serve("/errorpage", "<html>maintenance</html>");
+    const fs::path cache = dataDir_ / "Last.db";
+    struct Step {
+        std::string name, url, parsed;
+    } steps[] = {
+        {"nothing kept yet, no answer", refusing.base() + "/fake.json", packaged_},
+        {"an answer that parses is kept", ConfigLoad::resourceUrl("fake.json"), kRemote},
+        {"no answer: the kept text", refusing.base() + "/fake.json", kRemote},
+        {"an error page neither parses nor replaces it", server_.url("/errorpage"), kRemote},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        owner_->parsed.clear();
+        owner_->startRoutine(ConfigLoad::remoteWithFallback(source(step.url, "Last.db"), owner_->parse()));
+        ASSERT_TRUE(framesUntil([&] { return !owner_->parsed.empty(); }));
+        EXPECT_EQ(owner_->parsed.back(), step.parsed);
+    }
+    EXPECT_EQ(contenttest::readFile(cache), kRemote);
+}
+
 TEST_F(ConfigLoadTest, RefusedConnectionFallsBackAtOnce) {
     RefusingPort refusing;
     owner_->startRoutine(

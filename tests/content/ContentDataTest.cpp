@@ -390,7 +390,8 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
 TEST(ContentDataTest, SmallTablesAreWellFormed) {
     const json panels = load(kResources / "UIPanelType.json");
     const std::set<std::string> enumerators = {"Splash",      "MainMenu",     "Play",        "Task",
-                                               "ReplaceItem", "GetMoreStars", "ActionPanel", "None"};
+                                               "ReplaceItem", "GetMoreStars", "ActionPanel", "None",
+                                               "Replay"};
     std::set<std::string> seen;
     for (const auto& info : panels["infoList"]) {
         EXPECT_TRUE(enumerators.count(info["panelTypeString"])) << info.dump();

@@ -6,8 +6,10 @@
 
 #include "core/GameDataMgr.h"
 #include "core/SettingKeys.h"
+#include "level/Chip.h"
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"
+#include "level/LevelPackages.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -85,6 +87,9 @@ protected:
                     for (const auto& [itemName, rect] : item.value().items())
                         entries.emplace_back(std::string("Assets/Game1/Resources/").append(name).append("/").append(itemName).append(".png"), png());
             server_.serve("/resource/inookfind/test/Android/" + name, contenttest::makeZip(entries));
+            // The game keeps a package by its name; a test that serves new content under an old name
+            // stands for a new level, so the kept copy goes.
+            LevelPackages::cache().remove(name);
         }
         server_.serve("/resource/file/nookfind/seekrow_level_1.0a.json", catalogue.dump());
     }
@@ -117,6 +122,18 @@ protected:
         frames();
         engine::Input::pointerUp(0, p);
         frames();
+    }
+    // Taps every remaining item in play order, each after the last one's flight.
+    void collectAll(GameController* s) {
+        while (engine::Node* item = s->firstRemainingItem()) {
+            tapAt(item->getComponent<Chip>()->screenCentre());
+            runFor(1.2);
+        }
+    }
+    // Unloads the level scene, as the way home does.
+    void leave() {
+        engine().unloadScene(LevelScene::name);
+        frames(2);
     }
     bool tracked(const std::string& event) const {
         for (const auto& call : native_->calls)

@@ -72,4 +72,57 @@ TEST(LoadLevelJsonTest, ReadsTheLevelFileOfItsNameFromThePackage) {
     EXPECT_TRUE(LoadLevelJson::levelData.empty());
 }
 
+TEST(LoadLevelJsonTest, ReplayLayoutsKeepTheItemsOrderAndSizesOrAreSkipped) {
+    // Three items on a 4000 x 4000 map; a layout set places them elsewhere.
+    auto file = [](const std::string& layouts) {
+        return R"({"skins": {"default": {"map": {"background": {"x": 2000, "y": 2000, "width": 4000, "height": 4000}},
+            "a": {"pear": {"x": 500, "y": 500, "width": 200, "height": 200},
+                  "apple": {"x": 1000, "y": 500, "width": 300, "height": 300}},
+            "b": {"kiwi": {"x": 1500, "y": 500, "width": 200, "height": 200}}})" +
+               layouts + "}}";
+    };
+    const std::string moved = R"("other": {"kiwi": {"x": 3000, "y": 3000, "width": 200, "height": 200},
+        "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})";
+    ASSERT_EQ(LoadLevelJson::LoadLevelText(file(R"(, "layout1": {)" + moved + "}")), 0);
+    ASSERT_EQ(LoadLevelJson::layouts.size(), 1u);
+    const auto before = LoadLevelJson::levelData;
+    EXPECT_FALSE(LoadLevelJson::UseLayout(1));
+    EXPECT_EQ(LoadLevelJson::levelData, before);
+    ASSERT_TRUE(LoadLevelJson::UseLayout(0));
+    EXPECT_EQ(names(), (std::vector<std::string>{"background", "pear", "apple", "kiwi"})) << "the file's order";
+    EXPECT_EQ(*LoadLevelJson::find("apple"), engine::Rect(2000, 3000, 300, 300));
+    EXPECT_EQ(*LoadLevelJson::find("background"), engine::Rect(2000, 2000, 4000, 4000));
+
+    struct Case {
+        const char* what;
+        std::string set;
+    };
+    const Case skipped[] = {
+        {"an item missing", R"("g": {"kiwi": {"x": 3000, "y": 3000, "width": 200, "height": 200},
+            "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}})"},
+        {"an item the level does not have", moved.substr(0, moved.size() - 1) +
+                                                R"(, "plum": {"x": 100, "y": 3800, "width": 100, "height": 100}})"},
+        {"a size changed", R"("g": {"kiwi": {"x": 3000, "y": 3000, "width": 250, "height": 200},
+            "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
+        {"two items over each other", R"("g": {"kiwi": {"x": 3000, "y": 3000, "width": 200, "height": 200},
+            "apple": {"x": 2900, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
+        {"an item off the map", R"("g": {"kiwi": {"x": 3950, "y": 3000, "width": 200, "height": 200},
+            "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
+        {"a place without its numbers", R"("g": {"kiwi": {"x": 3000}, "apple": {"x": 2000, "y": 3000, "width": 300,
+            "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
+    };
+    for (const Case& c : skipped) {
+        SCOPED_TRACE(c.what);
+        // The bad set is skipped alone: the level and a good set beside it stay.
+        ASSERT_EQ(LoadLevelJson::LoadLevelText(file(R"(, "layout1": {)" + c.set + R"(}, "layout2": {)" + moved + "}")), 0);
+        EXPECT_EQ(names(), (std::vector<std::string>{"background", "pear", "apple", "kiwi"}));
+        EXPECT_EQ(LoadLevelJson::layouts.size(), 1u);
+    }
+    // Only sets named as layouts count; an old file has none and replays as it is.
+    ASSERT_EQ(LoadLevelJson::LoadLevelText(file(R"(, "winter": {)" + moved + "}")), 0);
+    EXPECT_TRUE(LoadLevelJson::layouts.empty());
+    ASSERT_EQ(LoadLevelJson::LoadLevelText(file("")), 0);
+    EXPECT_TRUE(LoadLevelJson::layouts.empty());
+}
+
 } // namespace

@@ -366,4 +366,28 @@ TEST_F(HttpClientTest, ProbeTellsAnyResponseFromNone) {
     EXPECT_FALSE(HttpClient::probe(url("/stall-head"), 0.2));
 }
 
+TEST_F(HttpClientTest, LastReachTellsAnAnswerFromNoAnswer) {
+    EXPECT_EQ(client_.lastReach(), HttpClient::Reach::Unknown);
+    RefusingPort refusing;
+    auto refused = client_.get(refusing.url());
+    ASSERT_TRUE(pollUntilDone(client_, *refused));
+    EXPECT_EQ(client_.lastReach(), HttpClient::Reach::Unreachable);
+    // An error status is an answer: the server is there.
+    auto missing = client_.get(url("/status/404"));
+    ASSERT_TRUE(pollUntilDone(client_, *missing));
+    EXPECT_EQ(client_.lastReach(), HttpClient::Reach::Answered);
+    refused = client_.get(refusing.url());
+    ASSERT_TRUE(pollUntilDone(client_, *refused));
+    EXPECT_EQ(client_.lastReach(), HttpClient::Reach::Unreachable);
+    // One the caller gave up on says nothing about the network.
+    auto stalled = client_.get(url("/stall-head"));
+    client_.poll(10);
+    stalled->abort();
+    client_.poll(10);
+    EXPECT_EQ(client_.lastReach(), HttpClient::Reach::Unreachable);
+    auto answered = client_.get(url("/text"));
+    ASSERT_TRUE(pollUntilDone(client_, *answered));
+    EXPECT_EQ(client_.lastReach(), HttpClient::Reach::Answered);
+}
+
 } // namespace

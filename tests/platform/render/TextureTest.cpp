@@ -138,3 +138,44 @@ TEST(TextureTest, MadeBeforeAnyDeviceAndDrawnOnSuccessiveDevices) {
 }
 
 } // namespace
+
+namespace {
+
+SDL_Color pixelAt(const Texture& t, int x, int y) {
+    const SDL_Surface* s = t.pixels();
+    Uint32 value = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    SDL_Color c;
+    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+TEST(TextureTest, DownscaledCopiesAverageEachBlockAndSaveAsPng) {
+    // 2 x 1 cells of 8 pixels: black and white; 4 pixels wide at most gives 2 x 1 pixels of each colour.
+    auto picture = makeTexture(2, 1, {black, white}, 8);
+    auto small = picture->downscaled(4);
+    ASSERT_FALSE(small->isEmpty());
+    EXPECT_EQ(small->width(), 4);
+    EXPECT_EQ(small->height(), 2);
+    EXPECT_TRUE(near(pixelAt(*small, 0, 0), black));
+    EXPECT_TRUE(near(pixelAt(*small, 3, 1), white));
+    // Blocks that straddle both colours average them.
+    auto mixed = makeTexture(2, 1, {black, white}, 3)->downscaled(1);
+    ASSERT_FALSE(mixed->isEmpty());
+    EXPECT_EQ(mixed->width(), 1);
+    EXPECT_TRUE(near(pixelAt(*mixed, 0, 0), SDL_Color{127, 127, 127, 255}, 50));
+    // Already small enough: an equal copy.
+    auto same = picture->downscaled(64);
+    EXPECT_EQ(same->width(), 16);
+    EXPECT_NE(same.get(), picture.get());
+    EXPECT_TRUE(Texture::empty()->downscaled(4)->isEmpty());
+
+    const std::string path = (tempDir() / ("thumb-" + std::to_string(getpid()) + ".png")).string();
+    ASSERT_TRUE(small->savePng(path));
+    auto back = Texture::loadFile(path);
+    EXPECT_EQ(back->width(), 4);
+    EXPECT_TRUE(near(pixelAt(*back, 3, 0), white));
+    std::remove(path.c_str());
+    EXPECT_FALSE(Texture::empty()->savePng(path));
+}
+
+} // namespace

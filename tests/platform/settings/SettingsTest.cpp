@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/core/Log.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -55,12 +56,7 @@ void runSql(const fs::path& path, const char* sql) {
 class SettingsTest : public testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("MIRA_TEST_TMP");
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(root && *root ? root : fs::temp_directory_path().string()) / "settings" /
-               (std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = mira::test::freshTestFolder("settings");
         sink_ = engine::Log::addSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings_.emplace_back(line);
         });
@@ -485,6 +481,67 @@ TEST_F(SettingsTest, CurrentStartsInMemoryAndReplacingItFlushesThePrevious) {
     Settings::setCurrent(std::make_unique<Settings>(""));
     EXPECT_EQ(Settings(storePath()).get(StringKey{"PlayABType"}), "B");
     Settings::setCurrent(nullptr);
+}
+
+TEST_F(SettingsTest, KeysWithPrefixListsOneFamilyInKeyOrder) {
+    Settings store(storePath());
+    store.set(StringKey{"furniture_b"}, "b1");
+    store.set(StringKey{"furniture_a"}, "a2");
+    store.set(IntKey{"furniture"}, 1);
+    store.set(IntKey{"furniturf_x"}, 1);
+    store.set(IntKey{"ComplateTask_1"}, 1);
+    EXPECT_EQ(store.keysWithPrefix("furniture_"), (std::vector<std::string>{"furniture_a", "furniture_b"}));
+    store.deleteKey("furniture_a");
+    EXPECT_EQ(store.keysWithPrefix("furniture_"), (std::vector<std::string>{"furniture_b"}));
+    EXPECT_TRUE(store.keysWithPrefix("nothing_").empty());
+    EXPECT_EQ(store.keysWithPrefix("").size(), 4u);
+}
+
+TEST_F(SettingsTest, CommitWritesABatchWholeOrLeavesEveryKeyAsItWas) {
+    const std::string path = storePath();
+    Settings store(path);
+    store.set(IntKey{"level"}, 3);
+    store.set(StringKey{"look"}, "old");
+    store.set(IntKey{"flag"}, 1);
+    ASSERT_TRUE(store.flush());
+    store.set(IntKey{"unrelated"}, 7); // pending before the batch
+
+    Settings::Batch batch;
+    batch.set(IntKey{"level"}, 1);
+    batch.set(StringKey{"look"}, "new");
+    batch.deleteKey("flag");
+    batch.set(IntKey{"added"}, 5);
+
+    // Another connection holds the write lock: the flush fails and the batch is undone in memory.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(store.commit(batch));
+    EXPECT_EQ(store.get(IntKey{"level"}), 3);
+    EXPECT_EQ(store.get(StringKey{"look"}), "old");
+    EXPECT_TRUE(store.hasKey("flag"));
+    EXPECT_FALSE(store.hasKey("added"));
+    EXPECT_EQ(store.get(IntKey{"unrelated"}), 7);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    // What stayed pending is only what was pending before; writing it changes none of the batch's keys.
+    ASSERT_TRUE(store.flush());
+    {
+        Settings onDisk(path);
+        EXPECT_EQ(onDisk.get(IntKey{"level"}), 3);
+        EXPECT_EQ(onDisk.get(StringKey{"look"}), "old");
+        EXPECT_TRUE(onDisk.hasKey("flag"));
+        EXPECT_FALSE(onDisk.hasKey("added"));
+        EXPECT_EQ(onDisk.get(IntKey{"unrelated"}), 7);
+    }
+
+    EXPECT_TRUE(store.commit(batch));
+    EXPECT_FALSE(store.hasPendingWrites());
+    Settings onDisk(path);
+    EXPECT_EQ(onDisk.get(IntKey{"level"}), 1);
+    EXPECT_EQ(onDisk.get(StringKey{"look"}), "new");
+    EXPECT_FALSE(onDisk.hasKey("flag"));
+    EXPECT_EQ(onDisk.get(IntKey{"added"}), 5);
 }
 
 } // namespace

@@ -20,6 +20,9 @@ namespace {
 constexpr double mapSize = 4000; // map units
 constexpr int mapPixels = 2048;  // background picture
 constexpr double itemPxPerUnit = 0.64;
+constexpr int packagedLevels = 3; // the tutorial levels
+constexpr int replayLayouts = 2;
+constexpr double minReplayMove = 700; // map units between an item's places in any two layouts
 
 struct Prop {
     const char* kind;
@@ -720,7 +723,7 @@ LevelBuilder::LevelBuilder(const Context& context) : ctx(context) {
     }
 }
 
-cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
+cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     const Theme& th = themes()[level.theme];
     Rng rng(hashText(level.name));
     const std::vector<Emoji> pool = loadEmoji(ctx);
@@ -770,6 +773,35 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
         }
     }
 
+    // Replays hide the same items elsewhere: each alternative layout puts every item far from where any
+    // earlier layout has it, clear of the other items and of the bars, as the first layout does.
+    std::vector<std::vector<Placed>> layouts{items};
+    for (int k = 1; k <= replayLayouts; ++k) {
+        Rng lr(hashText(level.name + "/layout" + std::to_string(k)));
+        std::vector<Placed> alt;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Placed p = items[i];
+            double move = minReplayMove;
+            for (int attempt = 0; attempt < 6000; ++attempt) {
+                if (attempt % 1000 == 999) move *= 0.7;
+                const double cx = lr.range(p.box / 2 + 40, mapSize - p.box / 2 - 40);
+                const double cy = lr.range(400 + p.box / 2 + 20, 3600 - p.box / 2 - 20);
+                bool ok = true;
+                for (const Placed& o : alt)
+                    if (overlaps(o, cx, cy, p.box, 50)) ok = false;
+                for (const auto& earlier : layouts)
+                    if (std::hypot(earlier[i].cx - cx, earlier[i].cy - cy) < move) ok = false;
+                if (!ok) continue;
+                p.cx = cx;
+                p.cy = cy;
+                alt.push_back(p);
+                break;
+            }
+            if (alt.size() != i + 1) break;
+        }
+        if (alt.size() == items.size()) layouts.push_back(std::move(alt));
+    }
+
     // the map
     cairo_surface_t* map = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mapPixels, mapPixels);
     cairo_t* cr = cairo_create(map);
@@ -808,12 +840,20 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
     std::vector<Emoji> decoyThemed;
     for (const Emoji& e : decoyPool)
         if (hasTag(e, th.tags)) decoyThemed.push_back(e);
+    // ... in any layout: a replay moves an item to a place no decoy covers either
     auto decoyAllowed = [&](double cx, double cy, double size) {
-        for (const Placed& p : items)
-            if (std::hypot(p.cx - cx, p.cy - cy) < (p.box + size) * 0.3) return false;
+        for (const auto& layout : layouts)
+            for (const Placed& p : layout)
+                if (std::hypot(p.cx - cx, p.cy - cy) < (p.box + size) * 0.3) return false;
         return true;
     };
+    if (plan)
+        for (const auto& layout : layouts) {
+            plan->layouts.emplace_back();
+            for (const Placed& p : layout) plan->layouts.back().push_back({p.e.cp, p.cx, p.cy, p.box});
+        }
     auto drawDecoy = [&](const Emoji& e, double cx, double cy, double size, double rot) {
+        if (plan) plan->decoys.push_back({e.cp, cx, cy, size});
         ctx.emoji.drawSilhouette(cr, e.cp, cx + size * 0.04, cy + size * 0.06, size, rot, 0.12, 0.08, 0.04,
                                  0.25);
         ctx.emoji.draw(cr, e.cp, cx, cy, size, rot);
@@ -843,8 +883,12 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
             x += size * rng.range(0.75, 1.05);
         }
     }
-    // clutter around every hidden item, so none sits alone on a bare wall
-    for (const Placed& p : items) {
+    // clutter around every place of a hidden item, so none sits alone on a bare wall
+    for (const Placed& p : [&] {
+             std::vector<Placed> all;
+             for (const auto& layout : layouts) all.insert(all.end(), layout.begin(), layout.end());
+             return all;
+         }()) {
         const int around = 2 + rng.between(0, 1);
         for (int k = 0; k < around; ++k) {
             const double size = rng.range(150, 300);
@@ -879,19 +923,22 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
     ZipWriter zip;
     ordered_json doc;
     doc["skeleton"] = {{"images", "./"}, {"width", mapSize}, {"height", mapSize}};
-    ordered_json groups = ordered_json::object();
-    groups["map"]["background"] = {
-        {"x", mapSize / 2}, {"y", mapSize / 2}, {"width", mapSize}, {"height", mapSize}};
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Placed& p = items[i];
-        const std::string group = "items" + std::to_string(i / 10 + 1);
-        // centre of the picture, y up from the bottom edge of the map
-        groups[group][p.e.name] = {{"x", std::lround(p.cx)},
-                                   {"y", std::lround(mapSize - p.cy)},
-                                   {"width", std::lround(p.box)},
-                                   {"height", std::lround(p.box)}};
+    // "default" is the first layout; "layout1", "layout2" the replays', the same items in the same order
+    for (size_t k = 0; k < layouts.size(); ++k) {
+        ordered_json groups = ordered_json::object();
+        groups["map"]["background"] = {
+            {"x", mapSize / 2}, {"y", mapSize / 2}, {"width", mapSize}, {"height", mapSize}};
+        for (size_t i = 0; i < layouts[k].size(); ++i) {
+            const Placed& p = layouts[k][i];
+            const std::string group = "items" + std::to_string(i / 10 + 1);
+            // centre of the picture, y up from the bottom edge of the map
+            groups[group][p.e.name] = {{"x", std::lround(p.cx)},
+                                       {"y", std::lround(mapSize - p.cy)},
+                                       {"width", std::lround(p.box)},
+                                       {"height", std::lround(p.box)}};
+        }
+        doc["skins"][k == 0 ? std::string("default") : "layout" + std::to_string(k)] = groups;
     }
-    doc["skins"]["default"] = groups;
     zip.add(dir + level.name + ".json", doc.dump(1) + "\n");
     // JPEG where smaller: the map is opaque, and its decode is the longest of the level's.
     auto [mapBytes, mapExtension] = FileOut::encodePicture(map);
@@ -906,7 +953,10 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
         zip.add(dir + p.e.name + ".png", FileOut::encodePng(img));
         itemPictures.push_back(img);
     }
-    ctx.out.writeBytes("server/resource/inookfind/test/Android/" + level.name, zip.finish());
+    const std::string packageBytes = zip.finish();
+    ctx.out.writeBytes("server/resource/inookfind/test/Android/" + level.name, packageBytes);
+    // The first levels also ship with the game: a fresh install with no network still plays them.
+    if (level.number <= packagedLevels) ctx.out.writeBytes("packaged/Levels/" + level.name + ".zip", packageBytes);
 
     // contact picture: the map as the player sees it, items outlined and numbered in find order
     const int cs = 1024;
@@ -935,6 +985,19 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level) const {
         cairo_stroke(cr);
         Painter::text(cr, ctx.fonts, std::to_string(i + 1), (p.cx - p.box / 2) * k + 9,
                       (p.cy - p.box / 2) * k + 9, 13, Rgba::hex(0xffffff), true, Rgba::hex(0xff2d55), 4);
+    }
+    // the replays' places of the same items, numbered alike: blue for layout 1, green for layout 2
+    for (size_t n = 1; n < layouts.size(); ++n) {
+        const Rgba colour = Rgba::hex(n == 1 ? 0x3a86ff : 0x2ec45a, 0.9);
+        for (size_t i = 0; i < layouts[n].size(); ++i) {
+            const Placed& p = layouts[n][i];
+            cairo_rectangle(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k, p.box * k, p.box * k);
+            Painter::set(cr, colour);
+            cairo_set_line_width(cr, 2);
+            cairo_stroke(cr);
+            Painter::text(cr, ctx.fonts, std::to_string(i + 1), (p.cx - p.box / 2) * k + 9,
+                          (p.cy - p.box / 2) * k + 9, 11, Rgba::hex(0xffffff), true, colour, 3);
+        }
     }
     // UI bands the bars cover
     Painter::set(cr, Rgba{0, 0, 0, 0.25});

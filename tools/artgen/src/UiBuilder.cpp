@@ -306,6 +306,65 @@ void icon(cairo_t* cr, const std::string& n, double s) {
             cairo_line_to(cr, s * 0.7, s * (0.28 + i * 0.14));
         }
         cairo_stroke(cr);
+    } else if (n == "save" || n == "restore") {
+        // a tray, and an arrow into it (save) or out of it (restore)
+        cairo_move_to(cr, s * 0.1, s * 0.58);
+        cairo_line_to(cr, s * 0.1, s * 0.88);
+        cairo_line_to(cr, s * 0.9, s * 0.88);
+        cairo_line_to(cr, s * 0.9, s * 0.58);
+        cairo_line_to(cr, s * 0.76, s * 0.58);
+        cairo_line_to(cr, s * 0.76, s * 0.74);
+        cairo_line_to(cr, s * 0.24, s * 0.74);
+        cairo_line_to(cr, s * 0.24, s * 0.58);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0xc99a6d), lw);
+        const bool down = n == "save";
+        const double tip = down ? s * 0.66 : s * 0.06, base = down ? s * 0.06 : s * 0.66;
+        const double neck = down ? tip - s * 0.24 : tip + s * 0.24;
+        cairo_move_to(cr, c, tip);
+        cairo_line_to(cr, s * 0.22, neck);
+        cairo_line_to(cr, s * 0.38, neck);
+        cairo_line_to(cr, s * 0.38, base);
+        cairo_line_to(cr, s * 0.62, base);
+        cairo_line_to(cr, s * 0.62, neck);
+        cairo_line_to(cr, s * 0.78, neck);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(down ? 0x5ccf6a : 0x5da9e9), lw);
+    } else if (n == "replay") {
+        // a round arrow around a play sign
+        cairo_new_path(cr);
+        cairo_arc(cr, c, c, s * 0.36, M_PI * 0.15, M_PI * 1.75);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, s * 0.17);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0xffb347));
+        cairo_set_line_width(cr, s * 0.1);
+        cairo_stroke(cr);
+        const double ax = c + s * 0.36 * std::cos(M_PI * 1.75), ay = c + s * 0.36 * std::sin(M_PI * 1.75);
+        cairo_move_to(cr, ax + s * 0.17, ay - s * 0.05);
+        cairo_line_to(cr, ax - s * 0.02, ay - s * 0.19);
+        cairo_line_to(cr, ax - s * 0.05, ay + s * 0.12);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0xffb347), lw);
+        cairo_move_to(cr, s * 0.42, s * 0.36);
+        cairo_line_to(cr, s * 0.66, c);
+        cairo_line_to(cr, s * 0.42, s * 0.64);
+        cairo_close_path(cr);
+        outlined(cr, Rgba::hex(0xffffff), lw * 0.8);
+    } else if (n == "offline") {
+        // a cloud, struck through
+        cairo_new_path(cr);
+        P::ellipse(cr, s * 0.34, s * 0.56, s * 0.2, s * 0.17);
+        P::ellipse(cr, s * 0.54, s * 0.44, s * 0.24, s * 0.22);
+        P::ellipse(cr, s * 0.72, s * 0.6, s * 0.16, s * 0.14);
+        cairo_rectangle(cr, s * 0.3, s * 0.6, s * 0.44, s * 0.14);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        P::set(cr, ink);
+        cairo_set_line_width(cr, lw * 2);
+        cairo_stroke_preserve(cr);
+        P::set(cr, Rgba::hex(0xdfe6ee));
+        cairo_fill(cr);
+        slash(cr, s);
     } else if (n == "id") {
         P::roundedRect(cr, s * 0.06, s * 0.2, s * 0.88, s * 0.6, s * 0.08);
         outlined(cr, Rgba::hex(0xdff0ff), lw);
@@ -555,7 +614,8 @@ void UiBuilder::buildIcons() {
                            "music_on",    "music_off", "sound_on", "sound_off", "vibrate_on",
                            "vibrate_off", "close",     "play",     "task",      "lock",
                            "check",       "back",      "gift",     "home",      "plus",
-                           "policy",      "contact",   "terms",    "id",        "exit"};
+                           "policy",      "contact",   "terms",    "id",        "exit",
+                           "save",        "restore",   "replay",   "offline"};
     for (const char* n : names) {
         cairo_surface_t* s;
         cairo_t* cr = begin(s, 128, 128);
