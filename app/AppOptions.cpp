@@ -17,8 +17,9 @@ bool parseWhole(std::string_view text, T& value) {
 bool parseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    return parseWhole(std::string_view(text).substr(0, x), w) && parseWhole(std::string_view(text).substr(x + 1), h) &&
-           w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+    return parseWhole(std::string_view(text).substr(0, x), w) &&
+           parseWhole(std::string_view(text).substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
+           h <= 8192;
 }
 
 bool isSeconds(const std::string& text) {
@@ -34,27 +35,36 @@ bool isSeed(const std::string& text) {
     return parseWhole(text, seed);
 }
 // A path given as "" would silently mean "here" or "the default"; it is a mistake.
-bool isPath(const std::string& text) { return !text.empty(); }
+bool isPath(const std::string& text) {
+    return !text.empty();
+}
 
 // Refuses a value with "what, got VALUE". It describes nothing in the help: the type name says it.
 CLI::Validator rule(bool (*ok)(const std::string&), const std::string& what) {
     return CLI::Validator(
-        [ok, what](const std::string& text) { return ok(text) ? std::string() : what + ", got \"" + text + "\""; },
+        [ok, what](const std::string& text) {
+            return ok(text) ? std::string() : what + ", got \"" + text + "\"";
+        },
         "");
 }
 
 // One of a few words, named in the help as {a,b,c}.
-CLI::Validator oneOf(std::vector<std::string> words) { return CLI::IsMember(std::move(words)).description(""); }
+CLI::Validator oneOf(std::vector<std::string> words) {
+    return CLI::IsMember(std::move(words)).description("");
+}
 
 std::string braced(const std::vector<std::string>& words) {
     std::string text = "{";
-    for (const auto& w : words) text += (text.size() > 1 ? "," : "") + w;
+    for (const auto& w : words)
+        text += (text.size() > 1 ? "," : "") + w;
     return text + "}";
 }
 
 } // namespace
 
-std::string AppOptions::versionText() { return std::string("mira ") + MIRA_VERSION; }
+std::string AppOptions::versionText() {
+    return std::string("mira ") + MIRA_VERSION;
+}
 
 engine::CommandLineResult AppOptions::parse(const std::vector<std::string>& arguments, AppOptions& o) {
     CLI::App app("Mira's home: find hidden objects, earn stars and restore a house.", "mira");
@@ -77,7 +87,8 @@ engine::CommandLineResult AppOptions::parse(const std::vector<std::string>& argu
         ->type_name("N")
         ->check(rule(isSeed, "seed must be a whole number from 0 to 18446744073709551615"));
     const auto path = rule(isPath, "an empty path is not a path");
-    app.add_option("--data-dir", o.dataDir, "Folder of settings, caches and the log (default the preferences folder)")
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder of settings, caches and the log (default the preferences folder)")
         ->type_name("DIR")
         ->check(path);
     app.add_option("--content-dir", o.contentDir,
@@ -85,34 +96,43 @@ engine::CommandLineResult AppOptions::parse(const std::vector<std::string>& argu
                    "(default ../share/mira-home beside the program)")
         ->type_name("DIR")
         ->check(path);
-    app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG; the run fails when it cannot")
+    app.add_option("--screenshot", o.screenshot,
+                   "Write the last frame as a PNG; the run fails when it cannot")
         ->type_name("FILE")
         ->check(path);
-    app.add_option("--language", o.language, "Language instead of the system's (English, ChineseSimplified, ...)")
+    app.add_option("--language", o.language,
+                   "Language instead of the system's (English, ChineseSimplified, ...)")
         ->type_name("NAME");
-    app.add_option("--server", o.server, "One base URL for the resource, package, verification and policy servers")
+    app.add_option("--server", o.server,
+                   "One base URL for the resource, package, verification and policy servers")
         ->type_name("URL");
-    app.add_option("--settings", o.settingsFile, "Build settings file (default the packaged Settings/build.json)")
+    app.add_option("--settings", o.settingsFile,
+                   "Build settings file (default the packaged Settings/build.json)")
         ->type_name("FILE")
         ->check(path);
     app.add_option("--script", o.script, "Run an automation script (one step a line); the run fails with it")
         ->type_name("FILE")
         ->check(path);
     app.add_flag("--script-help", o.scriptHelp, "Print the steps a --script may use and exit");
-    const std::vector<std::string> starts = {"level"}, autoplays = {"level", "day"}, ads = {"ready", "none", "fail"},
+    const std::vector<std::string> starts = {"level"}, autoplays = {"level", "day"},
+                                   ads = {"ready", "none", "fail"},
                                    levels = {"debug", "info", "warning", "error"};
-    app.add_option("--start", o.start, "Start in a level over the home")->type_name(braced(starts))->check(oneOf(starts));
-    app.add_option("--autoplay", o.autoplay, "Play by itself: a level to the win, or the first day as a player would")
+    app.add_option("--start", o.start, "Start in a level over the home")
+        ->type_name(braced(starts))
+        ->check(oneOf(starts));
+    app.add_option("--autoplay", o.autoplay,
+                   "Play by itself: a level to the win, or the first day as a player would")
         ->type_name(braced(autoplays))
         ->check(oneOf(autoplays));
     app.add_option("--ads", o.ads, "Simulated ads: ready, none (none available) or fail (videos error)")
         ->type_name(braced(ads))
         ->check(oneOf(ads));
-    auto* exportOption =
-        app.add_option("--export-progress", o.exportProgress, "Write the stored progress to this file and exit")
-            ->type_name("FILE")
-            ->check(path);
-    app.add_option("--import-progress", o.importProgress, "Restore the stored progress from this file and exit")
+    auto* exportOption = app.add_option("--export-progress", o.exportProgress,
+                                        "Write the stored progress to this file and exit")
+                             ->type_name("FILE")
+                             ->check(path);
+    app.add_option("--import-progress", o.importProgress,
+                   "Restore the stored progress from this file and exit")
         ->type_name("FILE")
         ->check(path)
         ->excludes(exportOption);

@@ -50,7 +50,8 @@ bool pressable(const Node* n) {
     if (button && !button->interactable()) return false;
     for (const Node* p = n; p; p = p->parent()) {
         if (Tweens::countOf(*p) > 0) return false;
-        if (const CanvasGroup* group = p->getComponent<CanvasGroup>(); group && (!group->interactable || !group->blocksRaycasts))
+        if (const CanvasGroup* group = p->getComponent<CanvasGroup>();
+            group && (!group->interactable || !group->blocksRaycasts))
             return false;
     }
     return true;
@@ -82,8 +83,9 @@ bool nextDayOffered() {
 bool charactersSettled() {
     RoleMgr* roles = RoleMgr::Instance();
     RoleAction* mira = roles ? roles->role(1) : nullptr;
-    return !mira || (mira->actionState != ActionState::MissionPlay && mira->actionState != ActionState::WaitDelay &&
-                     mira->actionState != ActionState::FirstEnterGame);
+    return !mira ||
+           (mira->actionState != ActionState::MissionPlay && mira->actionState != ActionState::WaitDelay &&
+            mira->actionState != ActionState::FirstEnterGame);
 }
 
 } // namespace
@@ -125,11 +127,13 @@ Routine DayAutoplay::readStory() {
     // a lambda's captures in a co_await expression are not safe to rely on across the suspension.
     while (DialogueWindow* window = storyShown()) {
         reading_ = window;
-        co_await waitFor([this] {
-            DialogueWindow* w = reading_.get();
-            return !w || w->hided || !w->node().activeInHierarchy() ||
-                   (!w->isTyping() && w->nextIcon && w->nextIcon->activeInHierarchy());
-        }, "a sentence to be typed");
+        co_await waitFor(
+            [this] {
+                DialogueWindow* w = reading_.get();
+                return !w || w->hided || !w->node().activeInHierarchy() ||
+                       (!w->isTyping() && w->nextIcon && w->nextIcon->activeInHierarchy());
+            },
+            "a sentence to be typed");
         if (finished_) co_return;
         DialogueWindow* w = reading_.get();
         if (!w || w->hided || !w->node().activeInHierarchy()) break;
@@ -163,31 +167,36 @@ Routine DayAutoplay::doTask() {
     if (!tasksButton) co_return;
     co_await tap(*tasksButton);
     // The row of the first payable task, once the panel has laid it out.
-    co_await waitFor([this] {
-        const TaskData* task = payableTask();
-        std::vector<TaskCell*> cells;
-        if (Node* panel = shown("Canvas/TaskPanel")) panel->getComponentsInChildren<TaskCell>(cells);
-        for (TaskCell* cell : cells)
-            if (task && cell->task.taskID == task->taskID && pressable(cell->taskStartButton.get())) {
-                button_ = cell->taskStartButton;
-                return true;
-            }
-        return false;
-    }, "the task's row");
+    co_await waitFor(
+        [this] {
+            const TaskData* task = payableTask();
+            std::vector<TaskCell*> cells;
+            if (Node* panel = shown("Canvas/TaskPanel")) panel->getComponentsInChildren<TaskCell>(cells);
+            for (TaskCell* cell : cells)
+                if (task && cell->task.taskID == task->taskID && pressable(cell->taskStartButton.get())) {
+                    button_ = cell->taskStartButton;
+                    return true;
+                }
+            return false;
+        },
+        "the task's row");
     if (finished_) co_return;
     Log::line("autoplay: task " + (payableTask() ? payableTask()->taskID : std::string()));
     if (Node* start = button_.get()) co_await tap(*start);
     // A choice of looks: the second one, then confirm; an automatic change plays by itself.
     co_await waitFor([] { return shown(kConfirm) || !charactersSettled(); }, "the task to start");
     if (shown(kConfirm)) {
-        co_await waitFor([this] {
-            std::vector<ReplaceScrollView*> lists;
-            if (Node* panel = shown("Canvas/ReplaceItemPanel")) panel->getComponentsInChildren<ReplaceScrollView>(lists);
-            Node* cell = lists.empty() ? nullptr : lists.front()->getItem(1);
-            Node* choice = cell ? cell->find("SelectButton") : nullptr;
-            button_ = choice && pressable(choice) ? choice : nullptr;
-            return button_.get() != nullptr;
-        }, "the second look");
+        co_await waitFor(
+            [this] {
+                std::vector<ReplaceScrollView*> lists;
+                if (Node* panel = shown("Canvas/ReplaceItemPanel"))
+                    panel->getComponentsInChildren<ReplaceScrollView>(lists);
+                Node* cell = lists.empty() ? nullptr : lists.front()->getItem(1);
+                Node* choice = cell ? cell->find("SelectButton") : nullptr;
+                button_ = choice && pressable(choice) ? choice : nullptr;
+                return button_.get() != nullptr;
+            },
+            "the second look");
         if (Node* choice = button_.get()) co_await tap(*choice);
         co_await waitFor([] { return pressable(shown(kConfirm)); }, "the confirm button");
         if (Node* confirm = shown(kConfirm)) co_await tap(*confirm);
@@ -217,15 +226,17 @@ Routine DayAutoplay::play() {
         }
         TutorEnterGame* tutor = TutorEnterGame::Instance();
         Node* play = shown(kPlayButton);
-        const bool menuReady = play && pressable(play) && charactersSettled() && !(tutor && tutor->isStartTutor);
+        const bool menuReady =
+            play && pressable(play) && charactersSettled() && !(tutor && tutor->isStartTutor);
         if (!menuReady) {
             co_await nextFrame();
             continue;
         }
         if (nextDayOffered()) {
-            finish(0, "day done: " + std::to_string(levelsWon_) + " levels won, " + std::to_string(tasksDone_) +
-                          " tasks done, " + std::to_string(sentencesRead_) + " sentences read, day " +
-                          std::to_string(GameDataMgr::instance().GetCurDay() + 1) + " reached");
+            finish(0, "day done: " + std::to_string(levelsWon_) + " levels won, " +
+                          std::to_string(tasksDone_) + " tasks done, " + std::to_string(sentencesRead_) +
+                          " sentences read, day " + std::to_string(GameDataMgr::instance().GetCurDay() + 1) +
+                          " reached");
             co_return;
         }
         if (payableTask())

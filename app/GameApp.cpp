@@ -10,15 +10,15 @@
 #include "core/ProgressDocument.h"
 #include "level/LevelDataMgr.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/native/DesktopAds.h"
 #include "platform/native/DesktopNative.h"
@@ -61,7 +61,9 @@ constexpr double kScriptLimitSeconds = 1800;
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
 
-GameApp::~GameApp() { shutDown(); }
+GameApp::~GameApp() {
+    shutDown();
+}
 
 bool GameApp::setUp() {
     Log::setLevel(options_.logLevel);
@@ -81,8 +83,8 @@ bool GameApp::setUp() {
                                " (resources/ is missing); reinstall the game or pass --content-dir DIR");
         return false;
     }
-    Settings::setCurrent(
-        std::make_unique<Settings>((std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string()));
+    Settings::setCurrent(std::make_unique<Settings>(
+        (std::filesystem::path(Paths::persistentDataPath()) / "settings.db").string()));
 
     auto& build = BuildSettings::instance();
     if (options_.settingsFile.empty()) {
@@ -102,8 +104,8 @@ bool GameApp::setUp() {
     Input::install(*engine_);
     NativeMessages::install(*engine_);
     auto native = std::make_unique<DesktopNative>();
-    ads_ = DesktopAds::plugInto(*native,
-                                DesktopAds::parseAvailability(options_.ads).value_or(DesktopAds::Availability::Ready));
+    ads_ = DesktopAds::plugInto(
+        *native, DesktopAds::parseAvailability(options_.ads).value_or(DesktopAds::Availability::Ready));
     NativeBridge::setCurrent(std::move(native));
     // Headless runs keep time with clips but make no sound.
     AudioSystem::instance().setSilent(options_.headless);
@@ -112,7 +114,8 @@ bool GameApp::setUp() {
     // Headless frames run faster than real time: while a transfer is pending each frame waits up to 2 ms
     // for it, so game time does not race far ahead of a download.
     const int networkWaitMs = options_.headless ? 2 : 0;
-    engine_->addSystem(Engine::Phase::Network, [networkWaitMs] { HttpClient::instance().poll(networkWaitMs); });
+    engine_->addSystem(Engine::Phase::Network,
+                       [networkWaitMs] { HttpClient::instance().poll(networkWaitMs); });
     engine_->addSystem(Engine::Phase::PreRender, [this] { Settings::current().flushIfDue(engine_->time()); });
 
     if (!options_.headless) {
@@ -128,7 +131,8 @@ bool GameApp::setUp() {
         }
     }
     if (!device_) device_ = RenderDevice::createOffscreen(options_.width, options_.height);
-    Screen::setSize(device_ ? device_->width() : options_.width, device_ ? device_->height() : options_.height);
+    Screen::setSize(device_ ? device_->width() : options_.width,
+                    device_ ? device_->height() : options_.height);
     renderer_ = std::make_unique<SceneRenderer>();
 
     // A headless run shows no browser: a page it would open is only logged.
@@ -164,7 +168,8 @@ bool GameApp::setUp() {
         autoplay_ = driver->addComponent<LevelAutoplay>();
     }
     if (!options_.demo && options_.autoplay == "day")
-        dayAutoplay_ = Node::create("DayAutoplay", &engine_->persistentScene().root())->addComponent<DayAutoplay>();
+        dayAutoplay_ =
+            Node::create("DayAutoplay", &engine_->persistentScene().root())->addComponent<DayAutoplay>();
     return true;
 }
 
@@ -204,18 +209,23 @@ void GameApp::createScript() {
     script_->addVerb({"tap-item", "", 0, 0,
                       "taps the earliest remaining hidden item of the level, panned into view first"},
                      LevelAutoplay::tapItemVerb());
-    script_->addVerb({"expect-scan", "N", 1, 1, "after the scan sweep of the level, fails unless N items glow"},
-                     LevelAutoplay::expectScanVerb());
+    script_->addVerb(
+        {"expect-scan", "N", 1, 1, "after the scan sweep of the level, fails unless N items glow"},
+        LevelAutoplay::expectScanVerb());
     script_->addVerb({"expect-spotlight", "", 0, 0,
                       "fails unless the find spotlight has closed on the earliest remaining item"},
                      LevelAutoplay::expectSpotlightVerb());
-    script_->addVerb({"tap-role", "ID", 1, 1, "taps the body of character ID in the home"}, RoleVerbs::tapRole());
-    script_->addVerb({"expect-role-state", "ID STATE", 2, 2, "fails unless character ID is in STATE (Idle, Moving, Play, ...)"},
+    script_->addVerb({"tap-role", "ID", 1, 1, "taps the body of character ID in the home"},
+                     RoleVerbs::tapRole());
+    script_->addVerb({"expect-role-state", "ID STATE", 2, 2,
+                      "fails unless character ID is in STATE (Idle, Moving, Play, ...)"},
                      RoleVerbs::expectRoleState());
-    script_->addVerb({"wait-role-state", "ID STATE S", 3, 3, "waits at most S seconds for character ID to be in STATE"},
-                     RoleVerbs::waitRoleState());
-    script_->addVerb({"wait-playable", "S", 1, 1, "waits at most S seconds until the level on screen takes taps"},
-                     LevelVerbs::waitPlayable());
+    script_->addVerb(
+        {"wait-role-state", "ID STATE S", 3, 3, "waits at most S seconds for character ID to be in STATE"},
+        RoleVerbs::waitRoleState());
+    script_->addVerb(
+        {"wait-playable", "S", 1, 1, "waits at most S seconds until the level on screen takes taps"},
+        LevelVerbs::waitPlayable());
     script_->addVerb({"expect-package", "SOURCE", 1, 1,
                       "fails unless the level on screen came from SOURCE (cache, server or packaged)"},
                      LevelVerbs::expectPackage());
@@ -233,60 +243,70 @@ void GameApp::createScript() {
     script_->addVerb({"ad-finish", "", 0, 0, "watches the simulated ad on screen to its end"}, adVerb(true));
     script_->addVerb({"ad-close", "", 0, 0, "closes the simulated ad on screen now"}, adVerb(false));
     // "set-level N": the next level played is number N of the catalogue.
-    script_->addVerb({"set-level", "N", 1, 1, "makes number N of the level catalogue the next level played"}, [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
-        done = true;
-        int level = args.empty() ? 0 : std::atoi(args[0].c_str());
-        if (level <= 0) return std::string("set-level: give a level number from 1");
-        LevelDataMgr::instance().curLevel = level;
-        LevelDataMgr::instance().setCurrentLevelIndex(level);
-        return std::nullopt;
-    });
+    script_->addVerb({"set-level", "N", 1, 1, "makes number N of the level catalogue the next level played"},
+                     [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+                         done = true;
+                         int level = args.empty() ? 0 : std::atoi(args[0].c_str());
+                         if (level <= 0) return std::string("set-level: give a level number from 1");
+                         LevelDataMgr::instance().curLevel = level;
+                         LevelDataMgr::instance().setCurrentLevelIndex(level);
+                         return std::nullopt;
+                     });
     // The level on screen played to the win by the autoplayer, then back home.
-    script_->addVerb({"play-level", "", 0, 0, "plays the level on screen to the win and waits until the game is home again"}, [this](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
-        if (!scriptPlayer_) {
-            Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
-            scriptPlayer_ = driver->addComponent<LevelAutoplay>();
-            done = false;
-            return std::nullopt;
-        }
-        done = scriptPlayer_->finished();
-        if (!done) return std::nullopt;
-        int code = scriptPlayer_->exitCode();
-        scriptPlayer_->node().destroy();
-        scriptPlayer_ = {};
-        if (code != 0) return std::string("play-level: the level was not won");
-        return std::nullopt;
-    });
+    script_->addVerb({"play-level", "", 0, 0,
+                      "plays the level on screen to the win and waits until the game is home again"},
+                     [this](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+                         if (!scriptPlayer_) {
+                             Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
+                             scriptPlayer_ = driver->addComponent<LevelAutoplay>();
+                             done = false;
+                             return std::nullopt;
+                         }
+                         done = scriptPlayer_->finished();
+                         if (!done) return std::nullopt;
+                         int code = scriptPlayer_->exitCode();
+                         scriptPlayer_->node().destroy();
+                         scriptPlayer_ = {};
+                         if (code != 0) return std::string("play-level: the level was not won");
+                         return std::nullopt;
+                     });
     // Measurements for the maintainers: the wall time of frames and the process's memory, as log lines.
-    script_->addVerb({"report-frames", "[LABEL]", 0, 1, "logs the longest frame since the last report and the time since start"}, [this](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
-        done = true;
-        double sinceStart = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
-        Log::info("MIRA", "frames " + (args.empty() ? std::string() : args[0]) + ": " +
-                              std::to_string(framesSinceReport_) + " since the last report, longest " +
-                              std::to_string(int(std::lround(longestFrameMs_))) + " ms (frame " +
-                              std::to_string(longestFrameIndex_) + "), " + std::to_string(int(std::lround(sinceStart))) +
-                              " ms since start");
-        framesSinceReport_ = 0;
-        longestFrameIndex_ = 0;
-        longestFrameMs_ = 0;
-        return std::nullopt;
-    });
-    script_->addVerb({"report-memory", "[LABEL]", 0, 1, "logs the resident and peak memory of the process"}, [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
-        done = true;
-        std::ifstream status("/proc/self/status");
-        std::string line, resident = "?", peak = "?";
-        // "VmRSS:     123456 kB"
-        auto megabytes = [](const std::string& l) {
-            return std::to_string(std::strtol(l.c_str() + l.find_first_of("0123456789"), nullptr, 10) / 1024);
-        };
-        while (std::getline(status, line)) {
-            if (line.rfind("VmRSS:", 0) == 0) resident = megabytes(line);
-            if (line.rfind("VmHWM:", 0) == 0) peak = megabytes(line);
-        }
-        Log::info("MIRA", "memory " + (args.empty() ? std::string() : args[0]) + ": resident " + resident +
-                              " MB, peak " + peak + " MB");
-        return std::nullopt;
-    });
+    script_->addVerb(
+        {"report-frames", "[LABEL]", 0, 1,
+         "logs the longest frame since the last report and the time since start"},
+        [this](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+            done = true;
+            double sinceStart =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+                    .count();
+            Log::info("MIRA", "frames " + (args.empty() ? std::string() : args[0]) + ": " +
+                                  std::to_string(framesSinceReport_) + " since the last report, longest " +
+                                  std::to_string(int(std::lround(longestFrameMs_))) + " ms (frame " +
+                                  std::to_string(longestFrameIndex_) + "), " +
+                                  std::to_string(int(std::lround(sinceStart))) + " ms since start");
+            framesSinceReport_ = 0;
+            longestFrameIndex_ = 0;
+            longestFrameMs_ = 0;
+            return std::nullopt;
+        });
+    script_->addVerb({"report-memory", "[LABEL]", 0, 1, "logs the resident and peak memory of the process"},
+                     [](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
+                         done = true;
+                         std::ifstream status("/proc/self/status");
+                         std::string line, resident = "?", peak = "?";
+                         // "VmRSS:     123456 kB"
+                         auto megabytes = [](const std::string& l) {
+                             return std::to_string(
+                                 std::strtol(l.c_str() + l.find_first_of("0123456789"), nullptr, 10) / 1024);
+                         };
+                         while (std::getline(status, line)) {
+                             if (line.rfind("VmRSS:", 0) == 0) resident = megabytes(line);
+                             if (line.rfind("VmHWM:", 0) == 0) peak = megabytes(line);
+                         }
+                         Log::info("MIRA", "memory " + (args.empty() ? std::string() : args[0]) +
+                                               ": resident " + resident + " MB, peak " + peak + " MB");
+                         return std::nullopt;
+                     });
 }
 
 void GameApp::frame(double deltaSeconds) {
@@ -348,7 +368,8 @@ int GameApp::transferProgress() {
     // A mistyped data folder would give an empty backup, and restoring that one wipes the progress.
     std::error_code ec;
     if (!options_.exportProgress.empty() && !std::filesystem::is_regular_file(store, ec)) {
-        std::fprintf(stderr, "mira: no stored progress in %s (there is no settings.db); nothing was written\n",
+        std::fprintf(stderr,
+                     "mira: no stored progress in %s (there is no settings.db); nothing was written\n",
                      Paths::persistentDataPath().c_str());
         return 1;
     }
@@ -378,8 +399,10 @@ int GameApp::run() {
     if (options_.headless) {
         // Fixed frame time: a run is reproducible and faster than real time.
         // A script or an autoplayed level ends the run itself (bounded); otherwise 10 s of game time.
-        double limit = options_.seconds.value_or(script_ || autoplay_ || dayAutoplay_ ? kScriptLimitSeconds + 1 : 10.0);
-        while (!quit_ && engine_->time() + 1e-9 < limit) timedFrame(kHeadlessFrameSeconds);
+        double limit =
+            options_.seconds.value_or(script_ || autoplay_ || dayAutoplay_ ? kScriptLimitSeconds + 1 : 10.0);
+        while (!quit_ && engine_->time() + 1e-9 < limit)
+            timedFrame(kHeadlessFrameSeconds);
         if (autoplay_ && !autoplay_->finished() && !script_) {
             Log::line("autoplay: the level did not end within " + std::to_string(int(limit)) + " s");
             exitCode_ = 1;
@@ -402,7 +425,8 @@ int GameApp::run() {
         // A headless run is driven from outside (a script, a test): it ends here, and the next run reads
         // what the game stored.
         restart_ = !options_.headless;
-        Log::info("MIRA", restart_ ? "starting again" : "the game asked to start again; a headless run ends here");
+        Log::info("MIRA",
+                  restart_ ? "starting again" : "the game asked to start again; a headless run ends here");
     }
     shutDown();
     return exitCode_;

@@ -15,7 +15,8 @@ namespace {
 
 // A verb that waits until ready() holds, for at most its one argument in seconds of game time; failure()
 // says what was found instead when the time is up.
-ScriptRunner::Verb waitUntil(std::string name, std::function<bool()> ready, std::function<std::string()> failure) {
+ScriptRunner::Verb waitUntil(std::string name, std::function<bool()> ready,
+                             std::function<std::string()> failure) {
     auto started = std::make_shared<double>(-1);
     return [=](const std::vector<std::string>& args, bool& done) -> std::optional<std::string> {
         done = true;
@@ -48,7 +49,10 @@ ScriptRunner::Verb LevelVerbs::waitPlayable() {
             const GameController* session = GameController::Instance();
             return session && (session->isPlayable() || session->loadFailed());
         },
-        [] { return std::string(GameController::Instance() ? "the level is still loading" : "no level is loading"); });
+        [] {
+            return std::string(GameController::Instance() ? "the level is still loading"
+                                                          : "no level is loading");
+        });
 }
 
 ScriptRunner::Verb LevelVerbs::expectPackage() {
@@ -59,7 +63,8 @@ ScriptRunner::Verb LevelVerbs::expectPackage() {
         const char* names[] = {"none", "cache", "server", "packaged"};
         const std::string found = names[int(session->packageSource())];
         if (args.size() != 1 || args[0] != found)
-            return "expect-package: the level came from " + found + ", expected " + (args.empty() ? "" : args[0]);
+            return "expect-package: the level came from " + found + ", expected " +
+                   (args.empty() ? "" : args[0]);
         return std::nullopt;
     };
 }

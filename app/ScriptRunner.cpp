@@ -67,7 +67,8 @@ Node* childBySegment(const Node& parent, std::string_view segment) {
     if (!index || *index < 0) return nullptr;
     int seen = 0;
     for (const auto& child : parent.children())
-        if (child->name() == name && child->activeInHierarchy() && !child->isPendingDestroy() && seen++ == int(*index))
+        if (child->name() == name && child->activeInHierarchy() && !child->isPendingDestroy() &&
+            seen++ == int(*index))
             return child.get();
     return nullptr;
 }
@@ -109,7 +110,8 @@ const ScriptRunner::VerbSpec* ScriptRunner::findVerb(const std::string& name) co
 
 std::vector<ScriptRunner::VerbSpec> ScriptRunner::verbs() const {
     std::vector<VerbSpec> all;
-    for (const BuiltIn& b : builtIns()) all.push_back(b.spec);
+    for (const BuiltIn& b : builtIns())
+        all.push_back(b.spec);
     for (const Added& a : added_)
         if (findVerb(a.spec.name) == &a.spec) all.push_back(a.spec); // not hidden by a built-in
     return all;
@@ -119,7 +121,8 @@ std::string ScriptRunner::verbHelp() const {
     const std::vector<VerbSpec> all = verbs();
     auto usage = [](const VerbSpec& v) { return v.name + (v.args.empty() ? "" : " " + v.args); };
     size_t width = 0;
-    for (const VerbSpec& v : all) width = std::max(width, usage(v).size());
+    for (const VerbSpec& v : all)
+        width = std::max(width, usage(v).size());
     std::string text = "Script steps, one a line (\"#\" starts a comment), run in game time:\n";
     for (const VerbSpec& v : all) {
         const std::string u = usage(v);
@@ -162,7 +165,8 @@ bool ScriptRunner::loadText(const std::string& text) {
         const size_t args = words.size() - 1;
         if (args < spec->minArgs || args > spec->maxArgs) {
             fail("line " + std::to_string(number) + ": " + verb + " takes " + std::to_string(spec->minArgs) +
-                 (spec->maxArgs != spec->minArgs ? " to " + std::to_string(spec->maxArgs) : "") + " arguments");
+                 (spec->maxArgs != spec->minArgs ? " to " + std::to_string(spec->maxArgs) : "") +
+                 " arguments");
             return false;
         }
         steps_.push_back({number, std::move(words)});
@@ -236,7 +240,8 @@ struct ScriptRunner::Run {
     // The words from i on, joined by single spaces.
     std::string joined(size_t i) const {
         std::string text = w()[i];
-        for (size_t k = i + 1; k < w().size(); ++k) text += " " + w()[k];
+        for (size_t k = i + 1; k < w().size(); ++k)
+            text += " " + w()[k];
         return text;
     }
     // Down on the node at PATH (w[1]) in the first frame, up after hold seconds.
@@ -269,7 +274,8 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
              auto s = r.duration(1);
              return !s || r.elapsed + 1e-9 >= *s;
          }},
-        {{"wait-until", "PATH [S]", 1, 2, "waits until the node at PATH is active (at most S seconds, default 30)"},
+        {{"wait-until", "PATH [S]", 1, 2,
+          "waits until the node at PATH is active (at most S seconds, default 30)"},
          [](Run& r) {
              const auto& w = r.w();
              double limit = 30;
@@ -283,7 +289,8 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
              if (r.elapsed > limit) r.fail(w[1] + " did not appear within " + w[w.size() > 2 ? 2 : 1]);
              return r.elapsed > limit;
          }},
-        {{"tap", "PATH", 1, 1, "taps the centre of the active node at PATH"}, [](Run& r) { return r.press(0); }},
+        {{"tap", "PATH", 1, 1, "taps the centre of the active node at PATH"},
+         [](Run& r) { return r.press(0); }},
         {{"tap-at", "X Y", 2, 2, "taps the screen point X Y"},
          [](Run& r) {
              auto x = r.num(1), y = r.num(2);
@@ -331,7 +338,8 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
              if (r.driver().pointerUp) r.driver().pointerUp(0, b);
              return true;
          }},
-        {{"pinch", "FACTOR S", 2, 2, "spreads (or closes) two fingers around the screen centre by FACTOR in S seconds"},
+        {{"pinch", "FACTOR S", 2, 2,
+          "spreads (or closes) two fingers around the screen centre by FACTOR in S seconds"},
          [](Run& r) {
              auto factor = r.num(1), s = r.duration(2);
              if (!factor || !s) return true;
@@ -410,7 +418,8 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
                  ok = e && std::fabs(double(v) - *e) < 1e-4;
                  break;
              }
-             case Settings::ValueType::None: break;
+             case Settings::ValueType::None:
+                 break;
              }
              if (!ok) r.fail("setting " + w[1] + " is " + actual + ", expected " + expected);
              return true;
@@ -440,7 +449,8 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
              }
              return true;
          }},
-        {{"expect-text", "PATH TEXT", 2, 64, "fails unless the text at PATH shows TEXT (its words joined by spaces)"},
+        {{"expect-text", "PATH TEXT", 2, 64,
+          "fails unless the text at PATH shows TEXT (its words joined by spaces)"},
          [](Run& r) {
              const std::string expected = r.joined(2);
              Node* n = findNode(r.w()[1]);
@@ -469,7 +479,8 @@ const std::vector<ScriptRunner::BuiltIn>& ScriptRunner::builtIns() {
              return false;
          }},
         {{"expect-state", "HASH", 1, 1,
-          "fails unless the hash of the node trees and settings is HASH (the state is then written to state.txt)"},
+          "fails unless the hash of the node trees and settings is HASH (the state is then written to "
+          "state.txt)"},
          [](Run& r) {
              const std::string state = StateHash::describe();
              const std::string hash = StateHash::of(state);

@@ -19,7 +19,8 @@ namespace {
 // Rounded to decimals places, printed from whole numbers: no float noise, no negative zero.
 std::string rounded(double v, int decimals) {
     long long scale = 1;
-    for (int i = 0; i < decimals; ++i) scale *= 10;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
     const long long units = std::llround(v * double(scale));
     const long long whole = std::llabs(units) / scale, part = std::llabs(units) % scale;
     char text[64];
@@ -57,15 +58,20 @@ std::string StateHash::describe() {
     for (const std::string& key : settings.keysWithPrefix("")) {
         out += "  " + key + " = ";
         switch (settings.typeOf(key)) {
-        case Settings::ValueType::Int: out += std::to_string(settings.get(SettingKey<int>{key})); break;
-        case Settings::ValueType::Float: out += rounded(settings.get(SettingKey<float>{key}), 3); break;
+        case Settings::ValueType::Int:
+            out += std::to_string(settings.get(SettingKey<int>{key}));
+            break;
+        case Settings::ValueType::Float:
+            out += rounded(settings.get(SettingKey<float>{key}), 3);
+            break;
         case Settings::ValueType::String: {
             // A stored date is the wall clock of the run.
             const std::string value = settings.get(SettingKey<std::string>{key});
             out += Clock::parse(value) ? std::string("(a date)") : "\"" + value + "\"";
             break;
         }
-        case Settings::ValueType::None: break;
+        case Settings::ValueType::None:
+            break;
         }
         out += '\n';
     }

@@ -41,7 +41,8 @@ void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
     Node::create("HomeManager", &engine.persistentScene().root())->addComponent<HomeManager>();
     engine.step(kFrame);
     engine.loadAdditive(HomeScene::name);
-    for (int i = 0; i < 5 && !(RoleMgr::Instance() && RoleMgr::Instance()->isInit); ++i) engine.step(kFrame);
+    for (int i = 0; i < 5 && !(RoleMgr::Instance() && RoleMgr::Instance()->isInit); ++i)
+        engine.step(kFrame);
     RoleMgr* roles = RoleMgr::Instance();
     if (!roles || !roles->role(1)) {
         state.SkipWithError("the home made no character");
@@ -49,7 +50,8 @@ void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
     }
     roles->CreateRoleById(2, HomeManager::StartViewToWorld(600, -245), 1);
     // Back and forth along the first floor, forever; character 1 with its bubble up.
-    const Vec3 left = HomeManager::StartViewToWorld(0, -240), right = HomeManager::StartViewToWorld(900, -240);
+    const Vec3 left = HomeManager::StartViewToWorld(0, -240),
+               right = HomeManager::StartViewToWorld(900, -240);
     int arrivals = 0;
     std::function<void(RoleAction*, bool)> walk = [&](RoleAction* role, bool toRight) {
         role->SetRoleState(ActionState::None);
@@ -61,9 +63,11 @@ void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
     };
     walk(roles->role(1), true);
     walk(roles->role(2), false);
-    for (int i = 0; i < 30; ++i) engine.step(kFrame);
+    for (int i = 0; i < 30; ++i)
+        engine.step(kFrame);
     for (auto _ : state) {
-        if (!DialogueMgr::instance().RoleDialogueUI || !DialogueMgr::instance().RoleDialogueUI->node().activeSelf())
+        if (!DialogueMgr::instance().RoleDialogueUI ||
+            !DialogueMgr::instance().RoleDialogueUI->node().activeSelf())
             DialogueMgr::instance().showRoleDialogue("tap_1", 1, roles->role(1)->animTrans.get());
         engine.step(kFrame);
     }
@@ -100,7 +104,8 @@ void BM_HousePathQuery(benchmark::State& state) {
         ++i;
     }
     std::sort(micros.begin(), micros.end());
-    state.counters["p99_us"] = micros.empty() ? 0 : micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["p99_us"] =
+        micros.empty() ? 0 : micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
     state.counters["complete"] = double(complete) / double(std::max<size_t>(i, 1));
 }
 

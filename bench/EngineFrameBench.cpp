@@ -1,9 +1,9 @@
 // One frame of the engine's loop: 10,000 nodes each with one updating component, plus 2,000 tweens.
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,8 @@ void BM_EngineFrame(benchmark::State& state) {
         Tweens::moveLocal(*all[size_t(i * 5 % nodes)], {100, 100, 0}, 1e6f)->setLoops(-1, LoopType::Yoyo);
     }
     engine.step(1.0 / 60.0); // starts and first tween step
-    for (auto _ : state) engine.step(1.0 / 60.0);
+    for (auto _ : state)
+        engine.step(1.0 / 60.0);
     state.SetLabel(std::to_string(nodes) + " nodes, " + std::to_string(tweens) + " tweens");
 }
 

@@ -1,17 +1,17 @@
 // Building a level from its downloaded package (unzip, picture decode, node creation) against the bare
 // decode of the same pictures, and frames as the game draws them: the busiest level while its items fly
 // over the home scene, and the home with every floor built and one locked. The frames run as shipped (/0),
-// with every comfort option on (/1) and, for the level, with the loupe held over the map as well (/2). Each frame is reported beside
-// a fill-rate baseline measured in the same run: SDL's fastest blit (an opaque copy in the target's own
-// format) of as many pixels as the frame drew.
+// with every comfort option on (/1) and, for the level, with the loupe held over the map as well (/2). Each
+// frame is reported beside a fill-rate baseline measured in the same run: SDL's fastest blit (an opaque copy
+// in the target's own format) of as many pixels as the frame drew.
 #include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"
 #include "level/Chip.h"
 #include "level/GameController.h"
-#include "level/Magnifier.h"
 #include "level/LevelDataMgr.h"
+#include "level/Magnifier.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -41,7 +41,9 @@ namespace {
 
 const std::string kPackages = std::string(MIRA_CONTENT_DIR) + "/server/resource/inookfind/test/Android/";
 
-std::string packageBytes(const std::string& name) { return Resources::readFile(kPackages + name).value_or(""); }
+std::string packageBytes(const std::string& name) {
+    return Resources::readFile(kPackages + name).value_or("");
+}
 
 void decodeAll(AssetPackage& package) {
     for (const auto& entry : package.entryNames()) {
@@ -49,7 +51,8 @@ void decodeAll(AssetPackage& package) {
                                                    entry.compare(entry.size() - 4, 4, ".jpg") == 0);
         if (!picture) continue;
         std::string bytes = package.readBytes(entry).value_or("");
-        auto texture = Texture::loadBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), entry);
+        auto texture = Texture::loadBytes(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), entry);
         benchmark::DoNotOptimize(texture);
     }
 }
@@ -73,7 +76,8 @@ struct HomeWorld {
         engine->step(1.0 / 60.0);
         engine->loadScene(HomeScene::name);
         // The house is built a few pieces a frame.
-        for (int i = 0; i < 60 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished); ++i)
+        for (int i = 0; i < 60 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished);
+             ++i)
             engine->step(1.0 / 60.0);
     }
     std::size_t furniture() const {
@@ -101,8 +105,10 @@ struct LevelWorld : HomeWorld {
 class FillBaseline {
 public:
     FillBaseline()
-        : target_(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
-          picture_(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        : target_(
+              SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+          picture_(
+              SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888)) {
         SDL_FillRect(picture_, nullptr, 0xFF806040u);
         SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
     }
@@ -113,7 +119,8 @@ public:
     // Copies as many pixels as given: whole screens, then the rest as full-width rows.
     void fill(double pixels) {
         const double screen = double(kScreenWidth) * kScreenHeight;
-        for (; pixels >= screen; pixels -= screen) SDL_BlitSurface(picture_, nullptr, target_, nullptr);
+        for (; pixels >= screen; pixels -= screen)
+            SDL_BlitSurface(picture_, nullptr, target_, nullptr);
         SDL_Rect rest{0, 0, kScreenWidth, int(pixels / kScreenWidth)};
         if (rest.h > 0) SDL_BlitSurface(picture_, &rest, target_, &rest);
         benchmark::DoNotOptimize(target_->pixels);
@@ -127,10 +134,12 @@ private:
 // Every comfort option on or off, as the settings popup stores them; for as long as it lives.
 struct ComfortOptions {
     explicit ComfortOptions(bool on) {
-        for (auto option : ComfortSettings::options) ComfortSettings::set(option, on);
+        for (auto option : ComfortSettings::options)
+            ComfortSettings::set(option, on);
     }
     ~ComfortOptions() {
-        for (auto option : ComfortSettings::options) ComfortSettings::set(option, false);
+        for (auto option : ComfortSettings::options)
+            ComfortSettings::set(option, false);
     }
 };
 
@@ -190,7 +199,8 @@ void BM_DecodeLevelPictures(benchmark::State& state) {
         state.SkipWithError("no level package: build the content first");
         return;
     }
-    for (auto _ : state) decodeAll(*package);
+    for (auto _ : state)
+        decodeAll(*package);
 }
 BENCHMARK(BM_DecodeLevelPictures)->Unit(benchmark::kMillisecond);
 
@@ -233,7 +243,8 @@ void BM_RatioBuildToDecode(benchmark::State& state) {
         SceneRenderer renderer;
         state.ResumeTiming();
         auto t0 = Clock::now();
-        world->controller->GameInit(std::shared_ptr<AssetPackage>(AssetPackage::open(bytes, "g1-01-kitchen")));
+        world->controller->GameInit(
+            std::shared_ptr<AssetPackage>(AssetPackage::open(bytes, "g1-01-kitchen")));
         auto t1 = Clock::now();
         renderer.render(*device, world->engine->time());
         device->endFrame();
@@ -290,7 +301,12 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
     state.counters["items"] = items;
     measureFrames(state, *world.engine);
 }
-BENCHMARK(BM_BusiestLevelFrameWhileItemsFly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_BusiestLevelFrameWhileItemsFly)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 // The home with every floor built, floor 3 locked.
 void BM_HomeFrame(benchmark::State& state) {

@@ -182,7 +182,8 @@ struct EngineScene {
         cam->orthographicSize = screenHeight / 200.0f;
         cam->backgroundColor = Color(0.1f, 0.1f, 0.12f);
         std::vector<std::shared_ptr<engine::Sprite>> sprites;
-        for (auto& t : raw.textures) sprites.push_back(engine::Sprite::whole(t));
+        for (auto& t : raw.textures)
+            sprites.push_back(engine::Sprite::whole(t));
         for (const auto& s : raw.sprites) {
             auto* n = engine::Node::create("sprite");
             n->setPosition({(s.x - screenWidth / 2.0f) / 100, (s.y - screenHeight / 2.0f) / 100, 0});
@@ -198,7 +199,8 @@ struct EngineScene {
         for (const auto& l : raw.labels) {
             auto* n = engine::Node::createUi("label", canvasNode, {600 * unitsPerPixel, 40 * unitsPerPixel});
             n->setPivot({0, 0});
-            n->setAnchoredPosition({(l.x - screenWidth / 2.0f) * unitsPerPixel, (l.y - screenHeight / 2.0f) * unitsPerPixel});
+            n->setAnchoredPosition(
+                {(l.x - screenWidth / 2.0f) * unitsPerPixel, (l.y - screenHeight / 2.0f) * unitsPerPixel});
             auto* t = n->addComponent<Text>();
             t->setText(l.text);
             t->setFontSize(int(28 * unitsPerPixel));
@@ -260,7 +262,8 @@ BENCHMARK(BM_RatioDrawListToRawSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 void BM_SceneFrame(benchmark::State& state) {
     EngineScene& s = engineScene();
-    for (auto _ : state) s.draw();
+    for (auto _ : state)
+        s.draw();
     state.SetItemsProcessed(state.iterations() * (spriteCount + labelCount));
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);

@@ -45,8 +45,10 @@ int32_t intOf(const ordered_json& entry, const char* key) {
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -109,7 +111,8 @@ bool shownInHouse(const std::string& name) {
 void ActionDataMgr::Init() {
     ConfigLoad::Source source;
     source.packagedPath = "Config/local_ActionInfo";
-    ConfigLoad::packagedOnly(source, [this](const std::string& text) { return ParsingContent(text); }, true);
+    ConfigLoad::packagedOnly(
+        source, [this](const std::string& text) { return ParsingContent(text); }, true);
 }
 
 void ActionDataMgr::StartLoadConfigAsset() {
@@ -120,8 +123,8 @@ void ActionDataMgr::StartLoadConfigAsset() {
     source.completed = [](const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
         Log::line("HomeManager :  Download completed." + args.ResourceName);
     };
-    startRoutine(
-        ConfigLoad::remoteWithFallback(std::move(source), [this](const std::string& text) { return ParsingContent(text); }));
+    startRoutine(ConfigLoad::remoteWithFallback(
+        std::move(source), [this](const std::string& text) { return ParsingContent(text); }));
 }
 
 bool ActionDataMgr::ParsingContent(const std::string& text) {
@@ -146,8 +149,9 @@ Vec3 ActionDataMgr::ConvertPos(const std::string& text, const std::string& entry
     const std::string_view all(text);
     float x = 0, y = 0;
     if (!parseFloat(all.substr(0, comma), x) ||
-        !parseFloat(all.substr(comma + 1, second == std::string::npos ? std::string_view::npos : second - comma - 1),
-                    y)) {
+        !parseFloat(
+            all.substr(comma + 1, second == std::string::npos ? std::string_view::npos : second - comma - 1),
+            y)) {
         Log::line("Pos ==> pos isError ==>" + entryName);
         return {};
     }
@@ -185,7 +189,8 @@ void ActionDataMgr::readFurniture(const ordered_json& list) {
         const std::string name = info.name;
         if (!furnitureDic.try_emplace(name, std::move(info)).second) continue;
         furnitureNameList.push_back(name);
-        (BaseTools::FurnitureUnlockState(name) ? unlockFurnitureNameList : lockFurnitureNameList).push_back(name);
+        (BaseTools::FurnitureUnlockState(name) ? unlockFurnitureNameList : lockFurnitureNameList)
+            .push_back(name);
     }
 }
 
@@ -256,7 +261,8 @@ void ActionDataMgr::refreshLockLists() {
     lockFurnitureNameList.clear();
     unlockFurnitureNameList.clear();
     for (const std::string& name : furnitureNameList)
-        (BaseTools::FurnitureUnlockState(name) ? unlockFurnitureNameList : lockFurnitureNameList).push_back(name);
+        (BaseTools::FurnitureUnlockState(name) ? unlockFurnitureNameList : lockFurnitureNameList)
+            .push_back(name);
 }
 
 std::optional<ActionInfo> ActionDataMgr::pickPosition() {
@@ -313,10 +319,12 @@ std::string ActionDataMgr::GetRandomDialog() {
 void ActionDataMgr::GetActionInfoByType(int32_t type) {
     if (type == 1) {
         posQueue.clear();
-        for (const auto& [id, spot] : posDic) posQueue.push_back(spot);
+        for (const auto& [id, spot] : posDic)
+            posQueue.push_back(spot);
     } else if (type == 2) {
         furnitureQueue.clear();
         // Table order: the furniture table is kept in file order by furnitureNameList.
-        for (const std::string& name : furnitureNameList) furnitureQueue.push_back(furnitureDic.at(name));
+        for (const std::string& name : furnitureNameList)
+            furnitureQueue.push_back(furnitureDic.at(name));
     }
 }

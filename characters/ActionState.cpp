@@ -3,9 +3,9 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::string_view, 12> kNames = {"None", "Idle",   "Moving",   "BeginMove",      "Play",
-                                                     "MissionPlay", "Rest", "Game", "WaitDelay", "Test",
-                                                     "FirstEnterGame", "DoAction"};
+constexpr std::array<std::string_view, 12> kNames = {
+    "None", "Idle", "Moving",    "BeginMove", "Play",           "MissionPlay",
+    "Rest", "Game", "WaitDelay", "Test",      "FirstEnterGame", "DoAction"};
 }
 
 std::string_view actionStateName(ActionState state) {

@@ -108,10 +108,14 @@ void AgentScript::lateUpdate() {
     const Vec2 moved = (here - currentPos).xy();
     if (moved.length() > 0) {
         const Vec2 n = moved.normalized();
-        if (n.x > 0 && n.y > 0) direction = 1;
-        else if (n.x > 0 && n.y < 0) direction = n.x > std::fabs(n.y) * angleValue ? 1 : -1;
-        else if (n.x < 0 && n.y < 0) direction = -1;
-        else if (n.x < 0 && n.y > 0) direction = std::fabs(n.x) > n.y * angleValue ? -1 : 1;
+        if (n.x > 0 && n.y > 0)
+            direction = 1;
+        else if (n.x > 0 && n.y < 0)
+            direction = n.x > std::fabs(n.y) * angleValue ? 1 : -1;
+        else if (n.x < 0 && n.y < 0)
+            direction = -1;
+        else if (n.x < 0 && n.y > 0)
+            direction = std::fabs(n.x) > n.y * angleValue ? -1 : 1;
     }
     Vec3 scale = node().localScale();
     scale.x = std::fabs(scale.x) * float(direction);

@@ -17,10 +17,10 @@ class AgentScript : public engine::Component {
 public:
     engine::Vec3 target;
     bool allowMoving = false;
-    float dis = 0.5f;           // arrival distance
-    float speed = 0.3f;         // the agent's own speed setting
-    float velocitySpeed = 0.3f; // units per second actually walked
-    float angleValue = 0.2f;    // slope factor of the facing rule
+    float dis = 0.5f;             // arrival distance
+    float speed = 0.3f;           // the agent's own speed setting
+    float velocitySpeed = 0.3f;   // units per second actually walked
+    float angleValue = 0.2f;      // slope factor of the facing rule
     std::function<void()> action; // called once on arrival
     engine::Vec3 currentPos;      // local position at the previous frame
     engine::Handle<engine::NavMeshAgent> meshAgent;

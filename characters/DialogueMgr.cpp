@@ -76,8 +76,9 @@ std::string DialogueMgr::getDialogueContent(const std::string& key) const {
 }
 
 void DialogueMgr::showRoleDialogue(const std::string& key, int type, Node* player) {
-    const std::string text =
-        type == 2 ? getLockContent(key) : type == 1 ? getUnlockContent(key) : getCompleteTaskContent(key);
+    const std::string text = type == 2   ? getLockContent(key)
+                             : type == 1 ? getUnlockContent(key)
+                                         : getCompleteTaskContent(key);
     if (text.empty()) return;
     if (!RoleDialogueUI) {
         PrefebSpawner* spawner = PrefebSpawner::instance();
@@ -136,7 +137,8 @@ void DialogueMgr::ShowDialogueUI(const std::string& key, std::function<void()> _
     }
     if (auto* canvas = window->node().getComponent<Canvas>()) {
         BaseTools* tools = BaseTools::Instance();
-        Camera* cam = tools ? (tutorialRunning() ? tools->TutorCamera.get() : tools->MainSceneCamera.get()) : nullptr;
+        Camera* cam =
+            tools ? (tutorialRunning() ? tools->TutorCamera.get() : tools->MainSceneCamera.get()) : nullptr;
         canvas->camera = cam ? cam : Camera::main();
     }
     window->setUp(nullptr, text, std::move(_action));

@@ -73,8 +73,12 @@ void RoleAction::CheckCurrentState() {
             PlayIdle();
         }
         break;
-    case ActionState::BeginMove: BeginMove(); break;
-    case ActionState::Rest: actionState = ActionState::Idle; break;
+    case ActionState::BeginMove:
+        BeginMove();
+        break;
+    case ActionState::Rest:
+        actionState = ActionState::Idle;
+        break;
     case ActionState::WaitDelay:
         if (delayedTime > waitMissionTime) {
             waitMissionTime += Time::deltaTime();
@@ -83,9 +87,14 @@ void RoleAction::CheckCurrentState() {
             PlayDialogue();
         }
         break;
-    case ActionState::Test: DoTest(); break;
-    case ActionState::FirstEnterGame: SetRoleNavmeshState(true); break;
-    default: break;
+    case ActionState::Test:
+        DoTest();
+        break;
+    case ActionState::FirstEnterGame:
+        SetRoleNavmeshState(true);
+        break;
+    default:
+        break;
     }
 }
 
@@ -151,7 +160,8 @@ void RoleAction::ShowBubble(const std::string& key, int bubbleType) {
 void RoleAction::RandomState() {
     ActionDataMgr* data = ActionDataMgr::Instance();
     const int r = Engine::current().random().range(0, 3);
-    constexpr RestState kRest[] = {RestState::Stroll, RestState::PlayWithLockItem, RestState::PlayWithUnlockItem};
+    constexpr RestState kRest[] = {RestState::Stroll, RestState::PlayWithLockItem,
+                                   RestState::PlayWithUnlockItem};
     restState = kRest[r];
     info = data ? data->GetRandomInfoByType(r) : std::nullopt;
     for (int fallback = 0; !info && data && fallback < 3; ++fallback) {
@@ -173,7 +183,8 @@ void RoleAction::BeginMove() {
     }
     actionState = ActionState::Moving;
     PlayWalk();
-    if (AgentScript* script = agent.get()) script->SetTarget(info->pos, true, [this] { OnMoveCompletedCallback(); });
+    if (AgentScript* script = agent.get())
+        script->SetTarget(info->pos, true, [this] { OnMoveCompletedCallback(); });
 }
 
 void RoleAction::PlayArrival(std::function<void()> completed) {
@@ -194,7 +205,8 @@ void RoleAction::PlayArrival(std::function<void()> completed) {
         anim = info->lockAnimName;
         ShowBubble(info->dialogID, 2);
         break;
-    default: return;
+    default:
+        return;
     }
     SetRoleDoAnimByName(anim, false, std::move(completed));
 }
@@ -345,7 +357,8 @@ void RoleAction::SetRoleGoToTarget(Vec3 toPos, std::function<void()> _action) {
     }
 }
 
-void RoleAction::SetRoleDoAnimByName(const std::string& animName, bool isLoop, std::function<void()> _action) {
+void RoleAction::SetRoleDoAnimByName(const std::string& animName, bool isLoop,
+                                     std::function<void()> _action) {
     if (RoleAnimController* anim = animController.get()) {
         anim->Play(animName, isLoop);
         anim->actionCallback = std::move(_action);
@@ -364,7 +377,8 @@ void RoleAction::DevelopmentChecks() {
     Camera* cam = BaseTools::HomeCamera();
     if (isSetZoomOK) {
         isSetZoomOK = false;
-        if (auto* zoom = cam ? cam->node().getComponent<PinchZoomController>() : nullptr) zoom->idealZoom = testZoom;
+        if (auto* zoom = cam ? cam->node().getComponent<PinchZoomController>() : nullptr)
+            zoom->idealZoom = testZoom;
     }
     if (isDebugCameraPos) {
         isDebugCameraPos = false;
@@ -372,7 +386,8 @@ void RoleAction::DevelopmentChecks() {
     }
     if (isGoto) {
         isGoto = false;
-        if (auto* pan = cam ? cam->node().getComponent<PanController>() : nullptr) pan->targetPosition = tempVec;
+        if (auto* pan = cam ? cam->node().getComponent<PanController>() : nullptr)
+            pan->targetPosition = tempVec;
     }
     if (isOk) {
         isOk = false;
@@ -402,7 +417,8 @@ void RoleAction::SetPosForTestByName() {
     Stop();
     if (!found) {
         actionState = ActionState::Idle;
-        Log::line("info == null====>furnitureName===> " + furnitureName + "|| idx ===>" + std::to_string(idx));
+        Log::line("info == null====>furnitureName===> " + furnitureName + "|| idx ===>" +
+                  std::to_string(idx));
         return;
     }
     info = *found;
@@ -413,7 +429,8 @@ void RoleAction::SetPosForTestByName() {
 void RoleAction::AutomaticTest() {
     ActionDataMgr* data = ActionDataMgr::Instance();
     if (data) data->GetActionInfoByType(type);
-    const bool queued = data && ((type == 1 && !data->posQueue.empty()) || (type == 2 && !data->furnitureQueue.empty()));
+    const bool queued =
+        data && ((type == 1 && !data->posQueue.empty()) || (type == 2 && !data->furnitureQueue.empty()));
     if ((type == 1 || type == 2) && queued) {
         actionState = ActionState::Test;
         return;
@@ -442,7 +459,8 @@ void RoleAction::DoTest() {
     restState = restType;
     PlayWalk();
     Log::line("BeginMove==>" + describe(info->pos) + "|| info ==>" + info->name);
-    if (AgentScript* script = agent.get()) script->SetTarget(info->pos, true, [this] { OnTestMoveCompletedCallback(); });
+    if (AgentScript* script = agent.get())
+        script->SetTarget(info->pos, true, [this] { OnTestMoveCompletedCallback(); });
 }
 
 void RoleAction::OnTestMoveCompletedCallback() {

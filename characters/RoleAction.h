@@ -33,14 +33,15 @@ public:
     int32_t roleID = 0;
     engine::Handle<AgentScript> agent;
     engine::Handle<RoleAnimController> animController;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer; // extra sprite drawn with the character; may be absent
-    engine::Handle<engine::Node> animTrans;                // the body (first child); bubbles follow it
+    engine::Handle<engine::SpriteRenderer>
+        spriteRenderer;                     // extra sprite drawn with the character; may be absent
+    engine::Handle<engine::Node> animTrans; // the body (first child); bubbles follow it
     engine::Handle<PositionRenderSorter> renderOrder;
     std::optional<ActionInfo> info;
-    float waitTime = 5;        // seconds of idling left before the next choice
-    float missionWaitTime = 5; // idling given after a mission animation
-    float delayedTime = 1.5f;  // wait before the story dialogue
-    float waitMissionTime = 0; // counted in WaitDelay
+    float waitTime = 5;                        // seconds of idling left before the next choice
+    float missionWaitTime = 5;                 // idling given after a mission animation
+    float delayedTime = 1.5f;                  // wait before the story dialogue
+    float waitMissionTime = 0;                 // counted in WaitDelay
     ActionState tempState = ActionState::None; // Moving when a tap interrupted a walk
     bool isDoAction = false;
     bool isPlayIdle = false, isPlayMoving = false;

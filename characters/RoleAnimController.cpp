@@ -24,7 +24,8 @@ void RoleAnimController::onEnable() {
     attachSkeleton();
 }
 
-void RoleAnimController::DoAnimByName(const std::string& animName, bool isLoop, std::function<void()> action) {
+void RoleAnimController::DoAnimByName(const std::string& animName, bool isLoop,
+                                      std::function<void()> action) {
     Play(animName, isLoop);
     actionCallback = std::move(action);
 }

@@ -36,12 +36,13 @@ bool RoleDialogueWindow::placeFor(bool onlyInsideBounds) {
     if (!target || !panel || !cam) return false;
     const Vec3 screen = cam->worldToScreenPoint(target->position());
     const float sx = screen.x, sy = screen.y + 100;
-    if (onlyInsideBounds && !(sy > 100 && sx > 200 && sx < float(Screen::width()) - 200 &&
-                              sy < float(Screen::height()) - 100))
+    if (onlyInsideBounds &&
+        !(sy > 100 && sx > 200 && sx < float(Screen::width()) - 200 && sy < float(Screen::height()) - 100))
         return false;
     // The whole bubble stays on screen, so a character near an edge still has a legible line.
     const float width = panel->size().x, left = panel->pivot().x * width;
-    const float x = std::clamp(sx / widthParam, kEdgeMargin + left, Canvas::referenceWidth - kEdgeMargin - (width - left));
+    const float x = std::clamp(sx / widthParam, kEdgeMargin + left,
+                               Canvas::referenceWidth - kEdgeMargin - (width - left));
     panel->setAnchoredPosition({x, sy / widthParam});
     return true;
 }

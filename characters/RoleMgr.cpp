@@ -45,9 +45,11 @@ void RoleMgr::Init() {
         if (!surface) surface = area->addComponent<NavMeshSurface>();
         if (!surface->mesh) surface->mesh = houseMesh(navPolygonsPath);
         if (surface->mesh->empty())
-            Log::warning("RoleMgr", "the house has no walkable area (" + navPolygonsPath + "); the characters stand still");
+            Log::warning("RoleMgr", "the house has no walkable area (" + navPolygonsPath +
+                                        "); the characters stand still");
     }
-    for (const RoleInfo& roleInfo : roleInfos) roleInfoDic.try_emplace(roleInfo.roleID, roleInfo);
+    for (const RoleInfo& roleInfo : roleInfos)
+        roleInfoDic.try_emplace(roleInfo.roleID, roleInfo);
     CreateDefaultRole();
 }
 
@@ -73,7 +75,8 @@ void RoleMgr::CreateRoleById(int32_t _roleID, Vec3 pos, int type) {
     Node* character = Engine::current().instantiate(templateIt->second.obj, trans.get());
     RoleAction* action = character ? character->getComponent<RoleAction>() : nullptr;
     if (!action) {
-        Log::warning("RoleMgr", "the template " + templateIt->second.obj + " makes no character with RoleAction");
+        Log::warning("RoleMgr",
+                     "the template " + templateIt->second.obj + " makes no character with RoleAction");
         if (character) character->destroy();
         return;
     }

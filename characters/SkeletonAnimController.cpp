@@ -5,7 +5,8 @@
 
 using namespace engine;
 
-void SkeletonAnimController::DoAnimation(int trackIndex, const std::string& animName, bool loop, float delay) {
+void SkeletonAnimController::DoAnimation(int trackIndex, const std::string& animName, bool loop,
+                                         float delay) {
     (void)trackIndex;
     (void)delay;
     if (SkeletonRenderer* skeleton = mySkg.get()) skeleton->state().setAnimation(0, animName, loop);

@@ -4,8 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 #include <string>
 

@@ -132,10 +132,18 @@ void CertifictionPanel::Hide() {
     }
 }
 
-void CertifictionPanel::FirstConfirm() { show(firstTip, false); }
-void CertifictionPanel::SecondConfirm() { show(SecondTip, false); }
-void CertifictionPanel::NonFinishTipConfirm() { show(NonFinishTip, false); }
-void CertifictionPanel::ChildQuit() { Device::quit(); }
+void CertifictionPanel::FirstConfirm() {
+    show(firstTip, false);
+}
+void CertifictionPanel::SecondConfirm() {
+    show(SecondTip, false);
+}
+void CertifictionPanel::NonFinishTipConfirm() {
+    show(NonFinishTip, false);
+}
+void CertifictionPanel::ChildQuit() {
+    Device::quit();
+}
 
 void CertifictionPanel::OnClickDetailInfo() {
     Device::openUrl(BuildSettings::instance().string("policyBaseUrl") + policyPath);

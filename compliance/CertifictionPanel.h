@@ -20,7 +20,8 @@ public:
     static constexpr float offscreenY = 2560.0f;
     static constexpr float showSeconds = 0.5f, hideSeconds = 0.3f;
     static constexpr const char* checkPath = "/anti/identity/check";
-    static constexpr const char* policyPath = "/resource/file/service_policy/huntplay_oversea/cn/privacy-policy.html";
+    static constexpr const char* policyPath =
+        "/resource/file/service_policy/huntplay_oversea/cn/privacy-policy.html";
     // Language key of the tip shown when the ID number has the wrong length.
     static constexpr const char* wrongIdTip = "UI_certification_wrong_id";
 

@@ -6,8 +6,12 @@
 
 using engine::Settings;
 
-int addictionData::getVerifyTime() { return Settings::current().get(SettingKeys::verifyTime); }
-void addictionData::SetVerifyTime(int count) { Settings::current().set(SettingKeys::verifyTime, count); }
+int addictionData::getVerifyTime() {
+    return Settings::current().get(SettingKeys::verifyTime);
+}
+void addictionData::SetVerifyTime(int count) {
+    Settings::current().set(SettingKeys::verifyTime, count);
+}
 
 std::string addictionData::getVerifyDate() {
     return Settings::current().get(SettingKeys::verifyDate, engine::Clock::format(engine::Clock::now()));
@@ -16,5 +20,9 @@ void addictionData::saveVerifyDate(const std::string& date) {
     Settings::current().set(SettingKeys::verifyDate, date);
 }
 
-int addictionData::getAdult() { return Settings::current().get(SettingKeys::Adult); }
-void addictionData::setAdult(int adult) { Settings::current().set(SettingKeys::Adult, adult); }
+int addictionData::getAdult() {
+    return Settings::current().get(SettingKeys::Adult);
+}
+void addictionData::setAdult(int adult) {
+    Settings::current().set(SettingKeys::Adult, adult);
+}

@@ -24,8 +24,12 @@ constexpr const char* kTag = "ConfigCN";
 Handle<ConfigCN> shared;
 
 // Channel and version code as the native SDK reports them.
-std::string channelName() { return CommonUtils::getChannelName(); }
-int versionCode() { return CommonUtils::getVersionCode(); }
+std::string channelName() {
+    return CommonUtils::getChannelName();
+}
+int versionCode() {
+    return CommonUtils::getVersionCode();
+}
 
 // A member that is a JSON object or a string holding the text of one, as text.
 std::optional<std::string> memberText(const nlohmann::json& document, const char* name) {

@@ -21,7 +21,8 @@ public:
     struct Source {
         std::string url;          // remote file; empty for the packaged-only variant
         std::string packagedPath; // packaged copy ("Config/netConfig"); empty when the owner has none
-        std::string cacheFile;    // cache file in the persistent data folder (variants C and D; A keeps its last good text)
+        std::string cacheFile; // cache file in the persistent data folder (variants C and D; A keeps its last
+                               // good text)
         std::string loadedLabel; // logged before a remote text ("testConfig load finished:   "); may be empty
         std::string fallbackLog; // logged when the packaged copy is used instead
         OnResourceDownloadedEventHandler completed; // the owner's completion handler for the shared fetch

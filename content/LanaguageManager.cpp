@@ -68,7 +68,9 @@ void onDownloaded(const LoadedResource&, const ResourceLoadCompletedEventArgs& a
 }
 } // namespace
 
-LanaguageManager* LanaguageManager::Instance() { return shared.get(); }
+LanaguageManager* LanaguageManager::Instance() {
+    return shared.get();
+}
 
 void LanaguageManager::awake() {
     if (!shared) shared = this;
@@ -114,8 +116,8 @@ void LanaguageManager::StartLoadConfigAsset(const std::string& configUrl) {
     source.loadedLabel = "testConfig load finished:   ";
     source.fallbackLog = "testConfig == null , load local-----" + source.packagedPath;
     source.completed = &onDownloaded;
-    startRoutine(ConfigLoad::remoteWithFallback(std::move(source),
-                                                [this](const std::string& text) { return ParsingContent(text); }));
+    startRoutine(ConfigLoad::remoteWithFallback(
+        std::move(source), [this](const std::string& text) { return ParsingContent(text); }));
 }
 
 bool LanaguageManager::ParsingContent(const std::string& _data) {

@@ -18,7 +18,9 @@ void LocalizedText::awake() {
     if (!selfText) selfText = node().getComponent<Text>();
 }
 
-void LocalizedText::onEnable() { startRoutine(apply()); }
+void LocalizedText::onEnable() {
+    startRoutine(apply());
+}
 
 Routine LocalizedText::apply() {
     if (!tableComplete()) co_await until(tableComplete);

@@ -7,11 +7,11 @@
 #include "content/LanaguageManager.h"
 #include "content/NetConfigManager.h"
 #include "content/OnLineConfig.h"
+#include "core/AnimMgr.h"
+#include "core/PrefebSpawner.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "home/TaskManager.h"
-#include "core/AnimMgr.h"
-#include "core/PrefebSpawner.h"
 #include "monetisation/ADController.h"
 #include "monetisation/ADSStateManager.h"
 #include "monetisation/ADS_SwitchData.h"
@@ -47,7 +47,8 @@ Node* PersistentContent::create() {
     node->addComponent<ADController>();
     node->addComponent<ADS_SwitchData>();
     // The ad bridge object: the native side addresses its messages to this node's name.
-    Node::create(OrbSDK::AdsManager::nodeName, &engine.persistentScene().root())->addComponent<OrbSDK::AdsManager>();
+    Node::create(OrbSDK::AdsManager::nodeName, &engine.persistentScene().root())
+        ->addComponent<OrbSDK::AdsManager>();
     // The analytics services start once the ad object exists (the ad service is started last).
     node->addComponent<OMCommonData>();
     Node::create("ADSStateManager", &engine.persistentScene().root())->addComponent<ADSStateManager>();

@@ -6,6 +6,7 @@
 void ShowWhenLanguageReady::update() {
     const LanaguageManager* language = LanaguageManager::Instance();
     if (!language || !language->GetIsReady()) return;
-    for (auto& child : node().children()) child->setActive(true);
+    for (auto& child : node().children())
+        child->setActive(true);
     setEnabled(false);
 }

@@ -9,7 +9,9 @@ using namespace engine;
 
 namespace {
 
-bool isUnset(Clock::TimePoint t) { return t == Clock::TimePoint{}; }
+bool isUnset(Clock::TimePoint t) {
+    return t == Clock::TimePoint{};
+}
 
 // The seconds component (-59..59) of a span, as a calendar span reports it.
 long long secondsComponent(Clock::TimePoint::duration span) {
@@ -48,7 +50,9 @@ void AnimationButton::onPointerUp(const PointerEvent& e) {
     if (Node* t = target.get()) scaleXY(*t, 1.0f);
 }
 
-void AnimationButton::onPointerExit(const PointerEvent& e) { Button::onPointerExit(e); }
+void AnimationButton::onPointerExit(const PointerEvent& e) {
+    Button::onPointerExit(e);
+}
 
 void AnimationButton::ResetTime() {
     m_FirstTime = {};

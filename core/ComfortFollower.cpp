@@ -10,4 +10,6 @@ void ComfortFollower::onEnable() {
     follow();
 }
 
-void ComfortFollower::onDestroy() { ComfortSettings::changed.remove(this, &ComfortFollower::changed); }
+void ComfortFollower::onDestroy() {
+    ComfortSettings::changed.remove(this, &ComfortFollower::changed);
+}

@@ -12,7 +12,9 @@
 
 namespace {
 constexpr const char* kTag = "GameDataMgr";
-engine::Settings& store() { return engine::Settings::current(); }
+engine::Settings& store() {
+    return engine::Settings::current();
+}
 } // namespace
 
 GameDataMgr& GameDataMgr::instance() {
@@ -20,15 +22,21 @@ GameDataMgr& GameDataMgr::instance() {
     return mgr;
 }
 
-void GameDataMgr::resetForTests() { instance() = GameDataMgr(); }
+void GameDataMgr::resetForTests() {
+    instance() = GameDataMgr();
+}
 
 void GameDataMgr::Init() {
     if (!init) allStar = getStar();
     init = true;
 }
 
-int GameDataMgr::getStar() const { return store().get(SettingKeys::allStar); }
-void GameDataMgr::setStar(int star) const { store().set(SettingKeys::allStar, star); }
+int GameDataMgr::getStar() const {
+    return store().get(SettingKeys::allStar);
+}
+void GameDataMgr::setStar(int star) const {
+    store().set(SettingKeys::allStar, star);
+}
 
 void GameDataMgr::addStar(int added) {
     const std::optional<int> sum = engine::math::addChecked(allStar, added);
@@ -55,9 +63,21 @@ bool GameDataMgr::costStar(int added) {
     return true;
 }
 
-int GameDataMgr::getScanNum() const { return store().get(SettingKeys::scan); }
-void GameDataMgr::setScanNum(int num) const { store().set(SettingKeys::scan, num); }
-int GameDataMgr::getFindNum() const { return store().get(SettingKeys::find); }
-void GameDataMgr::setFindNum(int num) const { store().set(SettingKeys::find, num); }
-int GameDataMgr::GetCurDay() const { return store().get(SettingKeys::_curDays); }
-void GameDataMgr::SetCurDay(int day) const { store().set(SettingKeys::_curDays, day); }
+int GameDataMgr::getScanNum() const {
+    return store().get(SettingKeys::scan);
+}
+void GameDataMgr::setScanNum(int num) const {
+    store().set(SettingKeys::scan, num);
+}
+int GameDataMgr::getFindNum() const {
+    return store().get(SettingKeys::find);
+}
+void GameDataMgr::setFindNum(int num) const {
+    store().set(SettingKeys::find, num);
+}
+int GameDataMgr::GetCurDay() const {
+    return store().get(SettingKeys::_curDays);
+}
+void GameDataMgr::SetCurDay(int day) const {
+    store().set(SettingKeys::_curDays, day);
+}

@@ -34,7 +34,9 @@ void GameRoot::start() {
     UIManager::Instance().PushPanel(UIPanelType::Splash);
 }
 
-void GameRoot::update() { ComfortSettings::refresh(); }
+void GameRoot::update() {
+    ComfortSettings::refresh();
+}
 
 void GameRoot::SetDefaultCamera() {
     const float size = BaseTools::AdaptationCamreaSize();

@@ -23,11 +23,21 @@ namespace {
 // Settings, tutorial flags and hint stocks: single keys, all ints.
 const std::vector<const SettingKeys::Key<int>*>& singleKeys() {
     static const std::vector<const SettingKeys::Key<int>*> keys = {
-        &SettingKeys::HuntPlayLevel,   &SettingKeys::allStar,        &SettingKeys::scan,
-        &SettingKeys::find,            &SettingKeys::_curDays,       &SettingKeys::room2UnlockKey,
-        &SettingKeys::room3UnlockKey,  &SettingKeys::HuntPlayTutor1, &SettingKeys::HuntPlayTutor2,
-        &SettingKeys::FindBtnTutor,    &SettingKeys::tutor1,         &SettingKeys::taskTutor,
-        &SettingKeys::ChangeDecorateTutor, &SettingKeys::tasktutor2, &SettingKeys::TutorEnterGame,
+        &SettingKeys::HuntPlayLevel,
+        &SettingKeys::allStar,
+        &SettingKeys::scan,
+        &SettingKeys::find,
+        &SettingKeys::_curDays,
+        &SettingKeys::room2UnlockKey,
+        &SettingKeys::room3UnlockKey,
+        &SettingKeys::HuntPlayTutor1,
+        &SettingKeys::HuntPlayTutor2,
+        &SettingKeys::FindBtnTutor,
+        &SettingKeys::tutor1,
+        &SettingKeys::taskTutor,
+        &SettingKeys::ChangeDecorateTutor,
+        &SettingKeys::tasktutor2,
+        &SettingKeys::TutorEnterGame,
         &SettingKeys::ComletedAction,
     };
     return keys;
@@ -63,7 +73,8 @@ std::vector<std::string> progressKeysIn(const Settings& store) {
         if (store.typeOf(single->name) == Settings::ValueType::Int) keys.push_back(single->name);
     for (const Family& family : families())
         for (std::string& key : store.keysWithPrefix(family.prefix))
-            if (key.size() > family.prefix.size() && store.typeOf(key) == family.type) keys.push_back(std::move(key));
+            if (key.size() > family.prefix.size() && store.typeOf(key) == family.type)
+                keys.push_back(std::move(key));
     return keys;
 }
 
@@ -90,14 +101,17 @@ bool ProgressDocument::isProgressKey(std::string_view key) {
 std::string ProgressDocument::Export(const Settings& store) {
     nlohmann::json settings = nlohmann::json::object();
     for (const std::string& key : progressKeysIn(store)) {
-        if (store.typeOf(key) == Settings::ValueType::Int) settings[key] = store.get(SettingKeys::Key<int>{key, 0});
-        else settings[key] = store.get(SettingKeys::Key<std::string>{key, ""});
+        if (store.typeOf(key) == Settings::ValueType::Int)
+            settings[key] = store.get(SettingKeys::Key<int>{key, 0});
+        else
+            settings[key] = store.get(SettingKeys::Key<std::string>{key, ""});
     }
     nlohmann::ordered_json document;
     document["format"] = formatName;
     document["version"] = formatVersion;
     document["settings"] = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : settings.items()) document["settings"][key] = nlohmann::ordered_json(value);
+    for (const auto& [key, value] : settings.items())
+        document["settings"][key] = nlohmann::ordered_json(value);
     document["checksum"] = checksumOf(formatVersion, settings);
     return document.dump(2) + "\n";
 }
@@ -114,23 +128,30 @@ Checked check(std::string_view text) {
     using Problem = ProgressDocument::Problem;
     auto document = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded())
-        return {refuse(Problem::Damaged, "the progress file is not complete JSON: it is truncated or damaged"), {}};
-    if (!document.is_object() || !document.contains("format") || document["format"] != ProgressDocument::formatName)
+        return {
+            refuse(Problem::Damaged, "the progress file is not complete JSON: it is truncated or damaged"),
+            {}};
+    if (!document.is_object() || !document.contains("format") ||
+        document["format"] != ProgressDocument::formatName)
         return {refuse(Problem::Foreign, "the file is not a progress file of Mira's home"), {}};
     const auto& version = document.contains("version") ? document["version"] : nlohmann::json();
     if (!version.is_number_integer() || version.get<std::int64_t>() < 1)
         return {refuse(Problem::Foreign, "the progress file has no format version this game knows"), {}};
     if (version.get<std::int64_t>() > ProgressDocument::formatVersion)
-        return {refuse(Problem::Newer, "the progress file was made by a newer version of the game (format " +
-                                           std::to_string(version.get<std::int64_t>()) + "; this one reads format " +
-                                           std::to_string(ProgressDocument::formatVersion) + "): update the game first"),
+        return {refuse(Problem::Newer,
+                       "the progress file was made by a newer version of the game (format " +
+                           std::to_string(version.get<std::int64_t>()) + "; this one reads format " +
+                           std::to_string(ProgressDocument::formatVersion) + "): update the game first"),
                 {}};
-    if (!document.contains("settings") || !document["settings"].is_object() || !document.contains("checksum") ||
-        !document["checksum"].is_string())
-        return {refuse(Problem::Damaged, "the progress file lacks its settings or its checksum: it is damaged"), {}};
+    if (!document.contains("settings") || !document["settings"].is_object() ||
+        !document.contains("checksum") || !document["checksum"].is_string())
+        return {
+            refuse(Problem::Damaged, "the progress file lacks its settings or its checksum: it is damaged"),
+            {}};
     nlohmann::json& settings = document["settings"];
     if (document["checksum"] != checksumOf(ProgressDocument::formatVersion, settings))
-        return {refuse(Problem::Tampered, "the progress file has been changed or damaged: its checksum does not match"),
+        return {refuse(Problem::Tampered,
+                       "the progress file has been changed or damaged: its checksum does not match"),
                 {}};
     for (const auto& [key, value] : settings.items()) {
         const Settings::ValueType type = typeOfProgressKey(key);
@@ -140,7 +161,8 @@ Checked check(std::string_view text) {
                                     value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()
                               : type == Settings::ValueType::String && value.is_string();
         if (!fits)
-            return {refuse(Problem::Foreign, "the progress file holds \"" + key + "\", which this game does not keep"),
+            return {refuse(Problem::Foreign,
+                           "the progress file holds \"" + key + "\", which this game does not keep"),
                     {}};
     }
     return {{}, std::move(settings)};
@@ -153,7 +175,8 @@ ProgressDocument::Result readDocument(const std::string& path, std::string& text
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return refuse(Problem::Unreadable, "there is no such file");
     const auto size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return refuse(Problem::Foreign, "the file is too large to be a progress file");
+    if (ec || size > kMaxFileBytes)
+        return refuse(Problem::Foreign, "the file is too large to be a progress file");
     auto read = Resources::readFile(path);
     if (!read) return refuse(Problem::Unreadable, "the file cannot be read");
     text = std::move(*read);
@@ -168,8 +191,10 @@ ProgressDocument::Result ProgressDocument::Import(std::string_view text, Setting
     const nlohmann::json& settings = checked.settings;
     Settings::Batch batch;
     for (const auto& [key, value] : settings.items()) {
-        if (value.is_string()) batch.set(SettingKeys::Key<std::string>{key, ""}, value.get<std::string>());
-        else batch.set(SettingKeys::Key<int>{key, 0}, int(value.get<std::int64_t>()));
+        if (value.is_string())
+            batch.set(SettingKeys::Key<std::string>{key, ""}, value.get<std::string>());
+        else
+            batch.set(SettingKeys::Key<int>{key, 0}, int(value.get<std::int64_t>()));
     }
     // Progress the document does not hold goes: a task done after the backup is open again.
     for (const auto& single : singleKeys())
@@ -177,7 +202,8 @@ ProgressDocument::Result ProgressDocument::Import(std::string_view text, Setting
     for (const Family& family : families())
         for (const std::string& key : store.keysWithPrefix(family.prefix))
             if (!settings.contains(key)) batch.deleteKey(key);
-    if (!store.commit(batch)) return refuse(Problem::Unwritable, "the progress could not be stored (see the log)");
+    if (!store.commit(batch))
+        return refuse(Problem::Unwritable, "the progress could not be stored (see the log)");
     return {Problem::None, "progress restored: " + std::to_string(settings.size()) + " settings"};
 }
 

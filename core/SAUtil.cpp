@@ -63,26 +63,34 @@ void SAUtil::MoveX(Node* n, float startPos, float endPosX, float moveTime, Callb
     if (!n) return;
     Tweens::kill(*n);
     n->setAnchoredPosition({startPos, n->anchoredPosition().y});
-    Tweens::anchorPosX(*n, endPosX, moveTime)->setEase(EaseType::OutBack)->onComplete(once(std::move(Complete)));
+    Tweens::anchorPosX(*n, endPosX, moveTime)
+        ->setEase(EaseType::OutBack)
+        ->onComplete(once(std::move(Complete)));
 }
 
 void SAUtil::MoveY(Node* n, float startPosY, float _endYPos, float moveTime, Callback moveComplete) {
     if (!n) return;
     n->setAnchoredPosition({n->anchoredPosition().x, startPosY});
-    Tweens::anchorPosY(*n, _endYPos, moveTime)->setEase(EaseType::OutBack)->onComplete(once(std::move(moveComplete)));
+    Tweens::anchorPosY(*n, _endYPos, moveTime)
+        ->setEase(EaseType::OutBack)
+        ->onComplete(once(std::move(moveComplete)));
 }
 
 void SAUtil::MovePos(Node* n, Vec2 startPos, Vec2 endPos, float moveTime, Callback Complete) {
     if (!n) return;
     Tweens::kill(*n);
     n->setAnchoredPosition(startPos);
-    Tweens::anchorPos(*n, endPos, moveTime)->setEase(EaseType::OutBack)->onComplete(once(std::move(Complete)));
+    Tweens::anchorPos(*n, endPos, moveTime)
+        ->setEase(EaseType::OutBack)
+        ->onComplete(once(std::move(Complete)));
 }
 
 void SAUtil::HideWindowMoveY(Node* n, float startYOffset, float moveTime, Callback moveComplete) {
     if (!n) return;
     Tweens::kill(*n);
-    Tweens::anchorPosY(*n, startYOffset, moveTime)->setEase(EaseType::InBack)->onComplete(once(std::move(moveComplete)));
+    Tweens::anchorPosY(*n, startYOffset, moveTime)
+        ->setEase(EaseType::InBack)
+        ->onComplete(once(std::move(moveComplete)));
 }
 
 void SAUtil::WindowScaleShow(Node* n, float scaleTimer, Callback complete, float restScale) {
@@ -114,7 +122,6 @@ void SAUtil::DoRotate(Node* trans, float rotateTarget, float duration) {
     if (!trans) return;
     Tweens::rotateLocal(*trans, {0, 0, rotateTarget}, duration, RotateMode::FullTurn);
 }
-
 
 void SAUtil::ColorFill(Image* transSprite, float scalTimer, Color color) {
     if (!transSprite) return;
@@ -152,22 +159,25 @@ std::vector<Vec3> SAUtil::Bezier2Path(Vec3 startPos, Vec3 controlPos, Vec3 endPo
     return path;
 }
 
-void SAUtil::bezierFlight(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount, EaseType ease,
-                          Callback Complete, float scale, FlightSpin spin) {
+void SAUtil::bezierFlight(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount,
+                          EaseType ease, Callback Complete, float scale, FlightSpin spin) {
     if (!trans) return;
     Tweens::kill(*trans);
     trans->setPosition(p0);
     auto sequence = Tweens::sequence();
     sequence->append(Tweens::path(*trans, Bezier2Path(p0, p1, p2, pointCount), duration)->setEase(ease));
     sequence->join(Tweens::scale(*trans, {scale, scale, scale}, duration));
-    if (spin == FlightSpin::Local) sequence->join(Tweens::rotateLocal(*trans, {0, 0, -144}, duration, RotateMode::FullTurn));
-    if (spin == FlightSpin::World) sequence->join(Tweens::rotate(*trans, {0, 0, -144}, duration, RotateMode::FullTurn));
+    if (spin == FlightSpin::Local)
+        sequence->join(Tweens::rotateLocal(*trans, {0, 0, -144}, duration, RotateMode::FullTurn));
+    if (spin == FlightSpin::World)
+        sequence->join(Tweens::rotate(*trans, {0, 0, -144}, duration, RotateMode::FullTurn));
     sequence->onComplete(once(std::move(Complete)));
 }
 
-void SAUtil::doBezierMove(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount, EaseType ease,
-                          Callback Complete, float scaleAmount) {
-    bezierFlight(trans, p0, p1, p2, duration, pointCount, ease, std::move(Complete), scaleAmount, FlightSpin::Local);
+void SAUtil::doBezierMove(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount,
+                          EaseType ease, Callback Complete, float scaleAmount) {
+    bezierFlight(trans, p0, p1, p2, duration, pointCount, ease, std::move(Complete), scaleAmount,
+                 FlightSpin::Local);
 }
 
 void SAUtil::doBezierMoveFlyStar(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount,
@@ -175,15 +185,16 @@ void SAUtil::doBezierMoveFlyStar(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float d
     bezierFlight(trans, p0, p1, p2, duration, pointCount, ease, std::move(Complete), 0.7f, FlightSpin::World);
 }
 
-void SAUtil::doBezierMove2(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount, EaseType ease,
-                           Callback Complete, float scale) {
+void SAUtil::doBezierMove2(Node* trans, Vec3 p0, Vec3 p1, Vec3 p2, float duration, int pointCount,
+                           EaseType ease, Callback Complete, float scale) {
     bezierFlight(trans, p0, p1, p2, duration, pointCount, ease, std::move(Complete), scale, FlightSpin::None);
 }
 
 std::string SAUtil::FormatTime(float totalSeconds) {
     long long hours = static_cast<long long>(totalSeconds / 3600.0f);
     long long minutes = static_cast<long long>((totalSeconds - float(hours) * 3600.0f) / 60.0f);
-    long long seconds = static_cast<long long>(totalSeconds - float(hours) * 3600.0f - float(minutes) * 60.0f);
+    long long seconds =
+        static_cast<long long>(totalSeconds - float(hours) * 3600.0f - float(minutes) * 60.0f);
     return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
@@ -196,9 +207,13 @@ int SAUtil::DaysToTargetDate(const std::string& targetDate) {
     return Clock::daysBetween(*parsed, Clock::now());
 }
 
-bool SAUtil::isWidthSreen() { return double(Screen::width()) / double(Screen::height()) >= 0.7; }
+bool SAUtil::isWidthSreen() {
+    return double(Screen::width()) / double(Screen::height()) >= 0.7;
+}
 
-bool SAUtil::IsIphoneXAbove() { return true; }
+bool SAUtil::IsIphoneXAbove() {
+    return true;
+}
 
 std::string SAUtil::GetFolderInTemp(const std::string& folderName) {
     return folderUnder(Paths::temporaryCachePath(), folderName);
@@ -229,12 +244,13 @@ bool startsWithHttp(const std::string& url) {
     return true;
 }
 
-
 // The URL's last segment when it is a plain file name; otherwise (queries, escapes, dots only, nothing)
 // a digest of the whole URL, so no URL can name a file outside the cache folder.
 std::string cacheFileName(const std::string& url) {
-    std::string segment = url.substr(url.find_last_of('/') == std::string::npos ? 0 : url.find_last_of('/') + 1);
-    bool plain = !segment.empty() && segment.size() <= 128 && segment.find_first_not_of('.') != std::string::npos;
+    std::string segment =
+        url.substr(url.find_last_of('/') == std::string::npos ? 0 : url.find_last_of('/') + 1);
+    bool plain =
+        !segment.empty() && segment.size() <= 128 && segment.find_first_not_of('.') != std::string::npos;
     for (char c : segment)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')) plain = false;
     return plain ? segment : Md5::hex(url);
@@ -250,7 +266,8 @@ std::string cachePath(const std::string& url, const std::string& cachedFolderNam
 std::shared_ptr<Texture> decodePicture(const std::string& bytes, const std::string& name) {
     if (!ImageHeader::isAcceptable(bytes, name)) return nullptr;
     auto texture = Texture::loadBytes(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name);
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        name);
     return texture && !texture->isEmpty() ? texture : nullptr;
 }
 
@@ -265,8 +282,9 @@ std::shared_ptr<Texture> cachedPicture(const std::string& path, bool& exists) {
 
 // The downloaded picture, or null after logging the failure.
 std::shared_ptr<Texture> downloadedPicture(const HttpRequest& request) {
-    auto texture = request.succeeded() ? decodePicture(request.body(), request.url().substr(0, request.url().find('?')))
-                                       : nullptr;
+    auto texture = request.succeeded()
+                       ? decodePicture(request.body(), request.url().substr(0, request.url().find('?')))
+                       : nullptr;
     if (!texture) Log::line("RequestTexture Error");
     return texture;
 }
@@ -324,7 +342,8 @@ Routine SAUtil::RequestSprit(std::string url, Handle<Image> thumbnail, std::stri
         }
     }
     if (texture) {
-        sprite = Sprite::create(texture, Rect{0, 0, float(texture->width()), float(texture->height())}, Vec2{0, 0});
+        sprite = Sprite::create(texture, Rect{0, 0, float(texture->width()), float(texture->height())},
+                                Vec2{0, 0});
         if (thumbnail) thumbnail->setSprite(sprite);
     }
     call(complete);

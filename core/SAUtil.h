@@ -24,11 +24,12 @@ public:
     using Callback = std::function<void()>;
 
     // Windows (anchored positions, canvas units).
-    static void MoveX(engine::Node* moveAbleDialogue, float startPos, float endPosX, float moveTime, Callback Complete);
+    static void MoveX(engine::Node* moveAbleDialogue, float startPos, float endPosX, float moveTime,
+                      Callback Complete);
     static void MoveY(engine::Node* moveAbleDialogue, float startPosY, float _endYPos, float moveTime,
                       Callback moveComplete);
-    static void MovePos(engine::Node* moveAbleDialogue, engine::Vec2 startPos, engine::Vec2 endPos, float moveTime,
-                        Callback Complete);
+    static void MovePos(engine::Node* moveAbleDialogue, engine::Vec2 startPos, engine::Vec2 endPos,
+                        float moveTime, Callback Complete);
     static void HideWindowMoveY(engine::Node* moveAbleDialogue, float startYOffset, float moveTime,
                                 Callback moveComplete);
     // Zooms a window out of nothing to restScale (a window fitted to a short screen rests smaller).
@@ -46,15 +47,17 @@ public:
     static void TextColorCLear(engine::Text* text, float scalTimer);
 
     // Curved flights along a quadratic Bezier curve (world positions).
-    static void doBezierMove(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float duration,
-                             int pointCount, engine::EaseType ease, Callback Complete, float scaleAmount);
+    static void doBezierMove(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
+                             float duration, int pointCount, engine::EaseType ease, Callback Complete,
+                             float scaleAmount);
     static void doBezierMoveFlyStar(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
                                     float duration, int pointCount, engine::EaseType ease, Callback Complete);
-    static void doBezierMove2(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float duration,
-                              int pointCount, engine::EaseType ease, Callback Complete, float scale);
+    static void doBezierMove2(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
+                              float duration, int pointCount, engine::EaseType ease, Callback Complete,
+                              float scale);
     // The curve sampled at t = i / pointCount for i = 1..pointCount (the start itself is not included).
-    static std::vector<engine::Vec3> Bezier2Path(engine::Vec3 startPos, engine::Vec3 controlPos, engine::Vec3 endPos,
-                                                 int pointCount);
+    static std::vector<engine::Vec3> Bezier2Path(engine::Vec3 startPos, engine::Vec3 controlPos,
+                                                 engine::Vec3 endPos, int pointCount);
 
     // Utilities.
     static std::string FormatTime(float totalSeconds);
@@ -80,6 +83,7 @@ public:
 
 private:
     enum class FlightSpin { Local, World, None };
-    static void bezierFlight(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float duration,
-                             int pointCount, engine::EaseType ease, Callback Complete, float scale, FlightSpin spin);
+    static void bezierFlight(engine::Node* trans, engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2,
+                             float duration, int pointCount, engine::EaseType ease, Callback Complete,
+                             float scale, FlightSpin spin);
 };

@@ -48,7 +48,8 @@ void SplashPanel::awake() {
     if (Image* picture = title.get()) picture->setSprite(SpriteCache::load(titlePicture()));
     if (testUrl.empty()) testUrl = BuildSettings::instance().string("packageBaseUrl") + packagePath;
     showCompliance();
-    keepConnection(EventMgr::GetAntiAddictionSwitchAction.connect(this, &SplashPanel::getAntiAddictionSwitch));
+    keepConnection(
+        EventMgr::GetAntiAddictionSwitchAction.connect(this, &SplashPanel::getAntiAddictionSwitch));
 }
 
 std::string SplashPanel::titlePicture() {
@@ -75,10 +76,13 @@ void SplashPanel::OnEnter() {
 
 Routine SplashPanel::loading() {
     std::shared_ptr<AssetPackage> package;
-    if (DownloadProgress* download = progress.get()) package = co_await download->StartAsyncResources(testUrl);
-    else Log::warning("SplashPanel", "no progress bar to download the start-up package with");
+    if (DownloadProgress* download = progress.get())
+        package = co_await download->StartAsyncResources(testUrl);
+    else
+        Log::warning("SplashPanel", "no progress bar to download the start-up package with");
     // Only the download's outcome matters here: the package itself is not used.
-    Log::line(package ? "Splash panel:       assetBundle used finished ------------ " : "assetBundle == null");
+    Log::line(package ? "Splash panel:       assetBundle used finished ------------ "
+                      : "assetBundle == null");
     startRoutine(waiting());
 }
 

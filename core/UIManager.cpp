@@ -22,9 +22,13 @@ UIManager& UIManager::Instance() {
     return *m;
 }
 
-void UIManager::resetForTests() { holder().reset(); }
+void UIManager::resetForTests() {
+    holder().reset();
+}
 
-UIManager::UIManager() { ParseUIPanelTypeJson(); }
+UIManager::UIManager() {
+    ParseUIPanelTypeJson();
+}
 
 void UIManager::ParseUIPanelTypeJson() {
     auto text = Resources::loadText("UIPanelType");

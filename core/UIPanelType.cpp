@@ -4,15 +4,16 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<UIPanelType, const char*>, 9> kNames{{{UIPanelType::Splash, "Splash"},
-                                                                     {UIPanelType::MainMenu, "MainMenu"},
-                                                                     {UIPanelType::Play, "Play"},
-                                                                     {UIPanelType::Task, "Task"},
-                                                                     {UIPanelType::ReplaceItem, "ReplaceItem"},
-                                                                     {UIPanelType::GetMoreStars, "GetMoreStars"},
-                                                                     {UIPanelType::ActionPanel, "ActionPanel"},
-                                                                     {UIPanelType::None, "None"},
-                                                                     {UIPanelType::Replay, "Replay"}}};
+constexpr std::array<std::pair<UIPanelType, const char*>, 9> kNames{
+    {{UIPanelType::Splash, "Splash"},
+     {UIPanelType::MainMenu, "MainMenu"},
+     {UIPanelType::Play, "Play"},
+     {UIPanelType::Task, "Task"},
+     {UIPanelType::ReplaceItem, "ReplaceItem"},
+     {UIPanelType::GetMoreStars, "GetMoreStars"},
+     {UIPanelType::ActionPanel, "ActionPanel"},
+     {UIPanelType::None, "None"},
+     {UIPanelType::Replay, "Replay"}}};
 } // namespace
 
 std::optional<UIPanelType> panelTypeFromName(std::string_view name) {

@@ -6,9 +6,15 @@
 
 using engine::Settings;
 
-bool AudioSwitches::musicOff() { return !(Settings::current().get(SettingKeys::Music_on) > 0); }
-bool AudioSwitches::soundOff() { return !(Settings::current().get(SettingKeys::Sound_on) > 0); }
-bool AudioSwitches::vibrateOff() { return !(Settings::current().get(SettingKeys::Vibrate_on) > 0); }
+bool AudioSwitches::musicOff() {
+    return !(Settings::current().get(SettingKeys::Music_on) > 0);
+}
+bool AudioSwitches::soundOff() {
+    return !(Settings::current().get(SettingKeys::Sound_on) > 0);
+}
+bool AudioSwitches::vibrateOff() {
+    return !(Settings::current().get(SettingKeys::Vibrate_on) > 0);
+}
 
 void AudioSwitches::setMusic(bool on) {
     auto& settings = Settings::current();
@@ -16,8 +22,10 @@ void AudioSwitches::setMusic(bool on) {
     settings.flush();
     AudioMgr* audio = AudioMgr::Instance();
     if (!audio) return;
-    if (on) audio->PlayBgmByType(1);
-    else audio->PauseBgmMusic();
+    if (on)
+        audio->PlayBgmByType(1);
+    else
+        audio->PauseBgmMusic();
 }
 
 void AudioSwitches::setSound(bool on) {

@@ -16,8 +16,8 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 
@@ -27,7 +27,9 @@ namespace {
 Handle<BaseTools> instance;
 } // namespace
 
-BaseTools* BaseTools::Instance() { return instance.get(); }
+BaseTools* BaseTools::Instance() {
+    return instance.get();
+}
 
 void BaseTools::start() {
     if (!instance) instance = this;
@@ -68,7 +70,9 @@ void BaseTools::SetMainCameraMoveAndPan(bool state) {
     setRaycaster(state);
 }
 
-void BaseTools::SetCameraState(bool state) { setUserPanAndZoom(state); }
+void BaseTools::SetCameraState(bool state) {
+    setUserPanAndZoom(state);
+}
 
 void BaseTools::MoveZoomActivite(bool state) {
     if (!cameraOnMainLayer()) return;
@@ -90,7 +94,8 @@ Camera* BaseTools::HomeCamera() {
 
 void BaseTools::SetHomePan(bool state) {
     Camera* camera = HomeCamera();
-    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr) pan->allowUserPan = state;
+    if (auto* pan = camera ? camera->node().getComponent<PanController>() : nullptr)
+        pan->allowUserPan = state;
 }
 
 float BaseTools::GetAdaptationScale() {
@@ -103,8 +108,12 @@ float BaseTools::AdaptationCamreaSize() {
     return float(Screen::height()) * 0.5f / 100.0f;
 }
 
-bool BaseTools::GetRoom2State() { return Settings::current().get(SettingKeys::room2UnlockKey) == 1; }
-bool BaseTools::GetRoom3State() { return Settings::current().get(SettingKeys::room3UnlockKey) == 1; }
+bool BaseTools::GetRoom2State() {
+    return Settings::current().get(SettingKeys::room2UnlockKey) == 1;
+}
+bool BaseTools::GetRoom3State() {
+    return Settings::current().get(SettingKeys::room3UnlockKey) == 1;
+}
 
 bool BaseTools::FurnitureUnlockState(const std::string& furnitureName) {
     CreateHomeScene* home = CreateHomeScene::Instance();
@@ -117,7 +126,8 @@ void BaseTools::GeneralTips(const std::string& tipsContent) {
     if (!tip) return;
     Vec2 pointer = Input::primaryPointerPosition();
     tip->setActive(true);
-    tip->setLocalPosition({pointer.x - float(Screen::width()) / 2, pointer.y - float(Screen::height()) / 2, 0});
+    tip->setLocalPosition(
+        {pointer.x - float(Screen::width()) / 2, pointer.y - float(Screen::height()) / 2, 0});
     Node* labelNode = tip->find("TipText");
     Text* label = labelNode ? labelNode->getComponent<Text>() : nullptr;
     if (label) label->setText(tipsContent);
@@ -130,7 +140,9 @@ void BaseTools::GeneralTips(const std::string& tipsContent) {
     });
 }
 
-bool BaseTools::IsCanConnect(const std::string& url) { return HttpClient::probe(url); }
+bool BaseTools::IsCanConnect(const std::string& url) {
+    return HttpClient::probe(url);
+}
 
 void BaseTools::SetFurnitureSize(const Sprite* pendingSprite, Node* tagreatTrans) {
     if (!pendingSprite || !tagreatTrans) return;
@@ -155,7 +167,8 @@ void BaseTools::update() {
 void BaseTools::showAdNotReady() {
     PrefebSpawner* spawner = PrefebSpawner::instance();
     if (!spawner) {
-        Log::warning("BaseTools", "no PrefebSpawner for the ad-not-ready notice; create the template holder first");
+        Log::warning("BaseTools",
+                     "no PrefebSpawner for the ad-not-ready notice; create the template holder first");
         return;
     }
     Node* window = PrefebSpawner::spawn(spawner->AdNotReady);

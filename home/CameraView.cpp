@@ -5,7 +5,9 @@
 #include "platform/core/Screen.h"
 #include "platform/ui/Camera.h"
 
-void CameraView::start() { coefficient = float(engine::Screen::width()) / float(engine::Screen::height()); }
+void CameraView::start() {
+    coefficient = float(engine::Screen::width()) / float(engine::Screen::height());
+}
 
 void CameraView::update() {
     BaseTools* tools = BaseTools::Instance();

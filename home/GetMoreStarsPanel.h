@@ -12,7 +12,8 @@ class GetMoreStarsPanel : public BasePanel {
 public:
     static constexpr float popSeconds = 0.35f;
 
-    engine::Handle<engine::Node> closeButton, getMoreButton; // "IconPanel/CloseButton", "IconPanel/GetMoreButton"
+    engine::Handle<engine::Node> closeButton,
+        getMoreButton; // "IconPanel/CloseButton", "IconPanel/GetMoreButton"
     engine::Handle<engine::Node> Level_Img_en, Level_Img_cn;
 
     void OnEnter() override;

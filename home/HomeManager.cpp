@@ -2,16 +2,16 @@
 
 #include "characters/DialogueMgr.h"
 #include "content/ConfigLoad.h"
-#include "home/SkinItemData.h"
-#include "platform/physics/OutlineTracer.h"
-#include "platform/ui/Sprite.h"
-#include "platform/ui/SpriteCache.h"
 #include "content/ConfigRoot.h"
 #include "core/GameDataMgr.h"
+#include "home/SkinItemData.h"
 #include "level/LevelDataMgr.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
+#include "platform/physics/OutlineTracer.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteCache.h"
 
 #include <nlohmann/json.hpp>
 
@@ -136,7 +136,8 @@ void HomeManager::PreloadHousePictures() const {
     std::vector<std::string> paths;
     for (const SkinsItem& record : skinsItemList)
         if (record.isDefault) paths.push_back(imagePath + SkinItemData::StoredLook(record.skinName));
-    SpriteCache::preload(paths, [](Sprite& sprite) { sprite.setOutline(OutlineTracer::traceSprite(sprite)); });
+    SpriteCache::preload(paths,
+                         [](Sprite& sprite) { sprite.setOutline(OutlineTracer::traceSprite(sprite)); });
 }
 
 const SkinsItem* HomeManager::GetFurnitureByName(const std::string& furnitureName) const {

@@ -32,7 +32,8 @@ void ListLine::Init(const lineData& linedata, MyScrollView* view) {
     }
     sizeRow();
     if (!cellParent) {
-        Log::warning("ListLine", "the row " + node().name() + " has no child \"cellparent\"; it shows no cells");
+        Log::warning("ListLine",
+                     "the row " + node().name() + " has no child \"cellparent\"; it shows no cells");
         return;
     }
     for (int i = 0; i < itemCountPerRow; ++i) {

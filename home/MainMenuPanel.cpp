@@ -37,8 +37,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelScene.h"
 #include "tutorial/TutorArrow.h"
-#include "tutorial/TutorMgr.h"
 #include "tutorial/TutorEnterGame.h"
+#include "tutorial/TutorMgr.h"
 
 #include <string>
 
@@ -71,12 +71,18 @@ Button* buttonOf(const Handle<Node>& n) {
 // What the player reads when a backup is refused.
 const char* refusalKey(ProgressDocument::Problem problem) {
     switch (problem) {
-    case ProgressDocument::Problem::Unreadable: return "UI_progress_missing";
-    case ProgressDocument::Problem::Damaged: return "UI_progress_damaged";
-    case ProgressDocument::Problem::Foreign: return "UI_progress_foreign";
-    case ProgressDocument::Problem::Newer: return "UI_progress_newer";
-    case ProgressDocument::Problem::Tampered: return "UI_progress_tampered";
-    default: return "UI_progress_write_failed";
+    case ProgressDocument::Problem::Unreadable:
+        return "UI_progress_missing";
+    case ProgressDocument::Problem::Damaged:
+        return "UI_progress_damaged";
+    case ProgressDocument::Problem::Foreign:
+        return "UI_progress_foreign";
+    case ProgressDocument::Problem::Newer:
+        return "UI_progress_newer";
+    case ProgressDocument::Problem::Tampered:
+        return "UI_progress_tampered";
+    default:
+        return "UI_progress_write_failed";
     }
 }
 
@@ -120,20 +126,29 @@ void MainMenuPanel::awake() {
         const Handle<Node>& button;
         void (MainMenuPanel::*handler)();
     } wiring[] = {
-        {TaskButton, &MainMenuPanel::OnTaskButton},         {SettingButton, &MainMenuPanel::OnSettingButton},
-        {PlayButton, &MainMenuPanel::OnPlayButton},         {MusicButton, &MainMenuPanel::OnMusicButton},
-        {VoiceButton, &MainMenuPanel::OnVoiceButton},       {PravicyButton, &MainMenuPanel::OnPravicyButton},
-        {ContactUsButton, &MainMenuPanel::OnContactUsButton}, {VibrateButton, &MainMenuPanel::OnVibrateButton},
-        {HideSettingButton, &MainMenuPanel::OnHideSettingButton}, {TermOfUseButton, &MainMenuPanel::OnTermOfUseButton},
-        {ComfortButton, &MainMenuPanel::OnComfortButton},   {ComfortBackButton, &MainMenuPanel::OnComfortBackButton},
-        {ProgressButton, &MainMenuPanel::OnProgressButton}, {ProgressBackButton, &MainMenuPanel::OnProgressBackButton},
+        {TaskButton, &MainMenuPanel::OnTaskButton},
+        {SettingButton, &MainMenuPanel::OnSettingButton},
+        {PlayButton, &MainMenuPanel::OnPlayButton},
+        {MusicButton, &MainMenuPanel::OnMusicButton},
+        {VoiceButton, &MainMenuPanel::OnVoiceButton},
+        {PravicyButton, &MainMenuPanel::OnPravicyButton},
+        {ContactUsButton, &MainMenuPanel::OnContactUsButton},
+        {VibrateButton, &MainMenuPanel::OnVibrateButton},
+        {HideSettingButton, &MainMenuPanel::OnHideSettingButton},
+        {TermOfUseButton, &MainMenuPanel::OnTermOfUseButton},
+        {ComfortButton, &MainMenuPanel::OnComfortButton},
+        {ComfortBackButton, &MainMenuPanel::OnComfortBackButton},
+        {ProgressButton, &MainMenuPanel::OnProgressButton},
+        {ProgressBackButton, &MainMenuPanel::OnProgressBackButton},
         {SaveProgressButton, &MainMenuPanel::OnSaveProgressButton},
         {RestoreProgressButton, &MainMenuPanel::OnRestoreProgressButton},
         {ReplayButton, &MainMenuPanel::OnReplayButton},
     };
     for (const auto& w : wiring) {
-        if (Button* b = buttonOf(w.button)) b->onClick.add(this, w.handler);
-        else Log::warning(kTag, "a menu button is missing from the template; its press does nothing");
+        if (Button* b = buttonOf(w.button))
+            b->onClick.add(this, w.handler);
+        else
+            Log::warning(kTag, "a menu button is missing from the template; its press does nothing");
     }
     Handle<MainMenuPanel> self(this);
     for (size_t i = 0; i < ComfortSwitches.size(); ++i) {
@@ -148,8 +163,10 @@ void MainMenuPanel::awake() {
         });
     }
     if (Node* confirm = restoreConfirm.get()) {
-        if (Button* yes = buttonOf(confirm->find("OK"))) yes->onClick.add(this, &MainMenuPanel::OnRestoreConfirmed);
-        if (Button* no = buttonOf(confirm->find("Cancel"))) no->onClick.add(this, &MainMenuPanel::OnRestoreCancelled);
+        if (Button* yes = buttonOf(confirm->find("OK")))
+            yes->onClick.add(this, &MainMenuPanel::OnRestoreConfirmed);
+        if (Button* no = buttonOf(confirm->find("Cancel")))
+            no->onClick.add(this, &MainMenuPanel::OnRestoreCancelled);
     }
     // The task panel's stars fly from the counter's icon.
     if (BaseTools* tools = BaseTools::Instance())
@@ -221,8 +238,12 @@ float MainMenuPanel::sideOf(const Handle<Node>& n) {
     return mirror ? mirror->side() : 1.0f;
 }
 
-void MainMenuPanel::OnPause() { setInput(false); }
-void MainMenuPanel::OnResume() { setInput(true); }
+void MainMenuPanel::OnPause() {
+    setInput(false);
+}
+void MainMenuPanel::OnResume() {
+    setInput(true);
+}
 
 void MainMenuPanel::setInput(bool on) {
     if (CanvasGroup* group = canvasGroup.get()) {
@@ -233,7 +254,8 @@ void MainMenuPanel::setInput(bool on) {
 
 void MainMenuPanel::SetUI() {
     if (Text* stars = starText.get()) stars->setText(std::to_string(GameDataMgr::instance().getStar()));
-    if (Text* level = levelText.get()) level->setText(std::to_string(LevelDataMgr::instance().getCurrentLevelIndex()));
+    if (Text* level = levelText.get())
+        level->setText(std::to_string(LevelDataMgr::instance().getCurrentLevelIndex()));
 }
 
 void MainMenuPanel::TaskRedTips(bool state) {
@@ -260,18 +282,18 @@ void MainMenuPanel::checkTutorials() {
         Node* pos = PlayButton->find("pos");
         const Image* picture = PlayButton->getComponent<Image>();
         if (guide && pos)
-            guide->ShowArrowWithDialogueTutor(pos, PlayButton->size(), LanaguageManager::Localize("UI_guide_dialogue1"),
-                                              picture ? picture->sprite() : nullptr, {650, 430}, 1200,
-                                              TutorArrow::FaceBotRight);
+            guide->ShowArrowWithDialogueTutor(
+                pos, PlayButton->size(), LanaguageManager::Localize("UI_guide_dialogue1"),
+                picture ? picture->sprite() : nullptr, {650, 430}, 1200, TutorArrow::FaceBotRight);
     }
     if (!settings.hasKey(SettingKeys::taskTutor) && canPayForATask() && TaskButton) {
         TGAEvent::TrackGuide(4);
         Node* pos = TaskButton->find("pos");
         const Image* picture = pos ? pos->getComponent<Image>() : nullptr;
         if (guide && pos)
-            guide->ShowArrowWithDialogueTutor(pos, pos->size(), LanaguageManager::Localize("UI_guide_dialogue3"),
-                                              picture ? picture->sprite() : nullptr, {650, 430}, 1200,
-                                              TutorArrow::FaceBotLeft);
+            guide->ShowArrowWithDialogueTutor(
+                pos, pos->size(), LanaguageManager::Localize("UI_guide_dialogue3"),
+                picture ? picture->sprite() : nullptr, {650, 430}, 1200, TutorArrow::FaceBotLeft);
     }
     startRoutine(longPressTutorial());
 }
@@ -349,8 +371,10 @@ void MainMenuPanel::OnSettingButton() {
     Handle<MainMenuPanel> self(this);
     BaseStaticAnim::ButtonShiny(SettingButton.get(), [self] {
         if (!self) return;
-        if (self->show) self->closeSettings();
-        else self->openSettings();
+        if (self->show)
+            self->closeSettings();
+        else
+            self->openSettings();
     });
 }
 
@@ -541,7 +565,8 @@ void MainMenuPanel::OnRestoreConfirmed() {
 
 void MainMenuPanel::restoreNow() {
     if (Node* confirm = restoreConfirm.get()) confirm->setActive(false);
-    const auto result = ProgressDocument::ImportFromFile(ProgressDocument::defaultPath(), Settings::current());
+    const auto result =
+        ProgressDocument::ImportFromFile(ProgressDocument::defaultPath(), Settings::current());
     Log::info(kTag, result.message);
     if (!result.ok()) {
         showProgressStatus(LanaguageManager::Localize(refusalKey(result.problem)));

@@ -23,8 +23,10 @@ public:
     static constexpr float slideSeconds = 0.35f;
     static constexpr float popupOpenSeconds = 0.3f, popupCloseSeconds = 0.2f;
     static constexpr float levelDelaySeconds = 1.5f; // from the play press to the level scene
-    static constexpr const char* privacyPath = "/resource/file/service_policy/huntplay_oversea/cn/privacy-policy.html";
-    static constexpr const char* termsPath = "/resource/file/service_policy/huntplay_oversea/cn/service-policy.html";
+    static constexpr const char* privacyPath =
+        "/resource/file/service_policy/huntplay_oversea/cn/privacy-policy.html";
+    static constexpr const char* termsPath =
+        "/resource/file/service_policy/huntplay_oversea/cn/service-policy.html";
     static constexpr float restartDelaySeconds = 1.5f; // from a restored backup to the new start
 
     // Found by path when the panel is made.

@@ -94,8 +94,9 @@ void ReplaceCell::OnSelectEvent() {
         HomeManager* home = HomeManager::Instance();
         const SkinsItem* record = home ? home->GetFurnitureByName(render->sprite->name()) : nullptr;
         if (!record) {
-            Log::warning("ReplaceCell", "Get Furniture By Name error ! \"" + render->sprite->name() +
-                                            "\" has no record in the home layout; the piece stays where it is");
+            Log::warning("ReplaceCell",
+                         "Get Furniture By Name error ! \"" + render->sprite->name() +
+                             "\" has no record in the home layout; the piece stays where it is");
             return;
         }
         target->setLocalPosition(record->localPostion);

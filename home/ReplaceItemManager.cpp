@@ -79,8 +79,8 @@ void ReplaceItemManager::StartLoadConfigAsset() {
     source.packagedPath = "Config/ReplaceItemConfig";
     source.fallbackLog = "testConfig == null , load local";
     source.completed = &ReplaceItemManager::OnDownloadCompleted;
-    startRoutine(ConfigLoad::remoteWithFallback(std::move(source),
-                                                [this](const std::string& text) { return ParsingContent(text); }));
+    startRoutine(ConfigLoad::remoteWithFallback(
+        std::move(source), [this](const std::string& text) { return ParsingContent(text); }));
 }
 
 bool ReplaceItemManager::ParsingContent(const std::string& text) {
@@ -104,7 +104,8 @@ bool ReplaceItemManager::ParsingContent(const std::string& text) {
     return true;
 }
 
-void ReplaceItemManager::OnDownloadCompleted(const LoadedResource&, const ResourceLoadCompletedEventArgs& args) {
+void ReplaceItemManager::OnDownloadCompleted(const LoadedResource&,
+                                             const ResourceLoadCompletedEventArgs& args) {
     Log::line("ReplaceItemManager :  Download completed." + args.loggable());
 }
 
@@ -188,9 +189,10 @@ Routine ReplaceItemManager::playAnimation() {
     Handle<Node> furniture = house ? house->GetTargetObject() : nullptr;
     targetObj = furniture;
     glideTo(furniture.get());
-    const std::string firstLook = currentReplaceItem && !currentReplaceItem->replaceItemData.replaceItemName.empty()
-                                      ? currentReplaceItem->replaceItemData.replaceItemName.front()
-                                      : std::string();
+    const std::string firstLook =
+        currentReplaceItem && !currentReplaceItem->replaceItemData.replaceItemName.empty()
+            ? currentReplaceItem->replaceItemData.replaceItemName.front()
+            : std::string();
     co_await nextFrame();
     if (furniture) {
         auto* data = furniture->getComponent<SkinItemData>();
@@ -200,7 +202,8 @@ Routine ReplaceItemManager::playAnimation() {
             ShowSmokeAt(data->itemPos);
         }
         if (firstLook.empty())
-            Log::warning(kTag, "the clear record of \"" + furniture->name() + "\" has no look; it stays blank");
+            Log::warning(kTag,
+                         "the clear record of \"" + furniture->name() + "\" has no look; it stays blank");
         else
             PlayCloseAnim(furniture.get(), firstLook);
     }

@@ -62,10 +62,14 @@ void ReplaceItemPanel::awake() {
     CloseButton = node().find("IconPanel/CloseButton");
     ConfirmButton = node().find("IconPanel/ConfirmButton");
     CloseOtherButton = node().find("IconPanel/CloseOtherButton");
-    if (Button* b = buttonOf(CloseButton)) keepConnection(b->onClick.connect(this, &ReplaceItemPanel::OnCloseButtonClickEvent));
-    else Log::warning(kTag, "the panel template has no IconPanel/CloseButton; the panel cannot be closed");
-    if (Button* b = buttonOf(ConfirmButton)) keepConnection(b->onClick.connect(this, &ReplaceItemPanel::ConfirmButtonClick));
-    else Log::warning(kTag, "the panel template has no IconPanel/ConfirmButton; no look can be confirmed");
+    if (Button* b = buttonOf(CloseButton))
+        keepConnection(b->onClick.connect(this, &ReplaceItemPanel::OnCloseButtonClickEvent));
+    else
+        Log::warning(kTag, "the panel template has no IconPanel/CloseButton; the panel cannot be closed");
+    if (Button* b = buttonOf(ConfirmButton))
+        keepConnection(b->onClick.connect(this, &ReplaceItemPanel::ConfirmButtonClick));
+    else
+        Log::warning(kTag, "the panel template has no IconPanel/ConfirmButton; no look can be confirmed");
 }
 
 void ReplaceItemPanel::onDestroy() {
@@ -93,7 +97,8 @@ Routine ReplaceItemPanel::display() {
     ReplaceItemManager* replace = ReplaceItemManager::Instance();
     Node* icons = node().find("IconPanel");
     scrollViewObject = Engine::current().instantiate(replaceScrollView, icons ? icons : &node());
-    if (ReplaceScrollView* list = scrollView()) list->LoadViewData(replace->currentReplaceItem->replaceItemData);
+    if (ReplaceScrollView* list = scrollView())
+        list->LoadViewData(replace->currentReplaceItem->replaceItemData);
     CreateHomeScene* house = CreateHomeScene::Instance();
     targetObj = house ? house->GetTargetObject() : nullptr;
     const bool task = playingATask();
@@ -121,14 +126,15 @@ void ReplaceItemPanel::ConfirmMoveComplete() {
     }
     if (guide->ChangeDecorateTutor) {
         ReplaceScrollView* list = scrollView();
-        if (ScrollRect* scroll = list ? list->node().getComponent<ScrollRect>() : nullptr) scroll->horizontal = false;
+        if (ScrollRect* scroll = list ? list->node().getComponent<ScrollRect>() : nullptr)
+            scroll->horizontal = false;
         Node* cell = list ? list->getItem(1) : nullptr;
         Node* target = cell ? cell->child(0) : nullptr;
         if (!target) return;
         const Image* picture = target->getComponent<Image>();
-        guide->ShowArrowWithDialogueTutor(target, target->size(), LanaguageManager::Localize("UI_guide_dialogue9"),
-                                          picture ? picture->sprite() : nullptr, {300, 270}, 600,
-                                          TutorArrow::FaceBot);
+        guide->ShowArrowWithDialogueTutor(
+            target, target->size(), LanaguageManager::Localize("UI_guide_dialogue9"),
+            picture ? picture->sprite() : nullptr, {300, 270}, 600, TutorArrow::FaceBot);
     }
 }
 
@@ -181,7 +187,8 @@ void ReplaceItemPanel::ConfirmButtonClick() {
         const std::string look = data ? replace->willReplaceName : std::string();
         if (!look.empty()) {
             if (task) {
-                TGAEvent::TrackEvent("decorate_change", OrbSDK::PropertyMap{{"id", recordName}, {"choose_id", look}});
+                TGAEvent::TrackEvent("decorate_change",
+                                     OrbSDK::PropertyMap{{"id", recordName}, {"choose_id", look}});
                 // Shown only: the hand-back stores the chosen look with the task's completion.
                 data->ShowFurniture(SpriteCache::load(ReplaceItemManager::blankLook));
                 replace->ShowSmokeAt(data->itemPos);
@@ -212,8 +219,12 @@ void ReplaceItemPanel::OnExit() {
     node().destroy();
 }
 
-void ReplaceItemPanel::OnPause() { setInput(false); }
-void ReplaceItemPanel::OnResume() { setInput(true); }
+void ReplaceItemPanel::OnPause() {
+    setInput(false);
+}
+void ReplaceItemPanel::OnResume() {
+    setInput(true);
+}
 
 void ReplaceItemPanel::setInput(bool on) {
     if (CanvasGroup* group = canvasGroup.get()) {
@@ -223,7 +234,8 @@ void ReplaceItemPanel::setInput(bool on) {
 }
 
 void ReplaceItemPanel::setMaterial(SpriteRenderer::Material material) {
-    if (auto* render = targetObj ? targetObj->getComponent<SpriteRenderer>() : nullptr) render->material = material;
+    if (auto* render = targetObj ? targetObj->getComponent<SpriteRenderer>() : nullptr)
+        render->material = material;
 }
 
 ReplaceScrollView* ReplaceItemPanel::scrollView() const {

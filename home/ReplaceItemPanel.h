@@ -21,7 +21,7 @@ public:
     static constexpr float closeOut = -220, closeIn = 55; // anchored x of the close button
     static constexpr float confirmOut = 220, confirmIn = -55;
 
-    std::string replaceScrollView = "UIPanel/ReplaceScrollView"; // template of the choice list
+    std::string replaceScrollView = "UIPanel/ReplaceScrollView";               // template of the choice list
     engine::Handle<engine::Node> CloseButton, ConfirmButton, CloseOtherButton; // found by path
     engine::Handle<engine::Node> targetObj;
     engine::Handle<engine::Node> scrollViewObject;

@@ -27,7 +27,9 @@ using namespace engine;
 
 namespace {
 
-Button* buttonOf(const Handle<Node>& n) { return n ? n->getComponent<Button>() : nullptr; }
+Button* buttonOf(const Handle<Node>& n) {
+    return n ? n->getComponent<Button>() : nullptr;
+}
 
 } // namespace
 
@@ -72,7 +74,9 @@ void ReplayPanel::OnExit() {
     });
 }
 
-int ReplayPanel::pageCount() const { return std::max(1, (int(won_.size()) + cardsPerPage - 1) / cardsPerPage); }
+int ReplayPanel::pageCount() const {
+    return std::max(1, (int(won_.size()) + cardsPerPage - 1) / cardsPerPage);
+}
 
 std::vector<int> ReplayPanel::levelsShown() const {
     std::vector<int> shown;
@@ -88,7 +92,8 @@ std::shared_ptr<Sprite> ReplayPanel::thumbnailOf(const std::string& levelName) {
     const std::string path = LevelReplayMgr::thumbnailPath(levelName);
     std::error_code ec;
     if (!path.empty() && std::filesystem::exists(path, ec))
-        if (auto texture = Texture::loadFile(path); texture && !texture->isEmpty()) sprite = Sprite::whole(texture, levelName);
+        if (auto texture = Texture::loadFile(path); texture && !texture->isEmpty())
+            sprite = Sprite::whole(texture, levelName);
     thumbnails_[levelName] = sprite;
     return sprite;
 }

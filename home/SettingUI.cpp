@@ -28,9 +28,12 @@ void SettingUI::refreshMarker(size_t index) {
     if (!marker) return;
     auto& settings = Settings::current();
     bool off = false;
-    if (index == 0) off = settings.get(SettingKeys::Music_on) == 0;
-    else if (index == 1) off = settings.get(SettingKeys::Sound_on) == 0;
-    else off = settings.get(SettingKeys::Vibrate_on) == 0;
+    if (index == 0)
+        off = settings.get(SettingKeys::Music_on) == 0;
+    else if (index == 1)
+        off = settings.get(SettingKeys::Sound_on) == 0;
+    else
+        off = settings.get(SettingKeys::Vibrate_on) == 0;
     marker->setActive(off);
 }
 
@@ -38,8 +41,10 @@ void SettingUI::ClickOntSettingBtn() {
     Handle<SettingUI> self(this);
     BaseStaticAnim::ButtonShiny(settingButton.get(), [self] {
         if (!self) return;
-        if (self->show) self->HideSettingPanel();
-        else self->ShowSettingPanel();
+        if (self->show)
+            self->HideSettingPanel();
+        else
+            self->ShowSettingPanel();
     });
 }
 
@@ -54,7 +59,8 @@ void SettingUI::ShowSettingPanel() {
     for (size_t i = 0; i < moveObj.size(); ++i) {
         refreshMarker(i);
         if (Node* item = moveObj[i].get())
-            Tweens::moveLocalY(*item, InitialYPos - moveDelta * float(i + 1), openSeconds)->setEase(EaseType::Linear);
+            Tweens::moveLocalY(*item, InitialYPos - moveDelta * float(i + 1), openSeconds)
+                ->setEase(EaseType::Linear);
     }
 }
 
@@ -66,9 +72,11 @@ void SettingUI::HideSettingPanel() {
     for (auto& item : moveObj)
         if (item) Tweens::moveLocalY(*item, InitialYPos, foldSeconds);
     Handle<Node> target(background);
-    Tweens::size(*background, {width, closedHeight}, openSeconds)->setEase(EaseType::Linear)->onComplete([target] {
-        if (target) target->setActive(false);
-    });
+    Tweens::size(*background, {width, closedHeight}, openSeconds)
+        ->setEase(EaseType::Linear)
+        ->onComplete([target] {
+            if (target) target->setActive(false);
+        });
 }
 
 void SettingUI::OnMusicButton() {

@@ -4,11 +4,11 @@
 #include "content/LanaguageManager.h"
 #include "core/BaseStaticAnim.h"
 #include "core/SettingKeys.h"
+#include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "monetisation/TGAEvent.h"
-#include "core/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -85,7 +85,6 @@ const std::vector<TreeSorter>& treeSorters() {
     };
     return table;
 }
-
 
 } // namespace
 
@@ -246,7 +245,8 @@ void SkinItemData::OnPointClick() {
 void SkinItemData::OnLongPress() {
     if (PanController* pan = panController(); pan && pan->isPanning) return;
     if (!skinItem.canClick) {
-        if (BaseTools* tools = BaseTools::Instance()) tools->GeneralTips(LanaguageManager::Localize("UI_noclick_tips"));
+        if (BaseTools* tools = BaseTools::Instance())
+            tools->GeneralTips(LanaguageManager::Localize("UI_noclick_tips"));
         return;
     }
     ReplaceItemManager* replace = ReplaceItemManager::Instance();

@@ -61,7 +61,6 @@ void TaskPanel::ClickCloseTaskView() {
     });
 }
 
-
 void TaskPanel::OnExit() {
     BasePanel::OnExit();
     if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(true);

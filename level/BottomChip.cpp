@@ -17,7 +17,9 @@ void BottomChip::Init(GameController* session, std::shared_ptr<Sprite> sprite) {
     controller = session;
 }
 
-Image* BottomChip::frame() const { return node().getComponent<Image>(); }
+Image* BottomChip::frame() const {
+    return node().getComponent<Image>();
+}
 
 void BottomChip::collected() {
     // The slot gives under the landing item while its tick draws.

@@ -12,8 +12,8 @@ public:
     static constexpr int granted = 2;
 
     bool showed = false;
-    int num = 0;            // find hints
-    float showedTime = 0;   // game time of the last prompt
+    int num = 0;          // find hints
+    float showedTime = 0; // game time of the last prompt
 
     void ShowDynamic();
     void Click();

@@ -35,7 +35,8 @@ void FailedWindowUI::OnExit() {
         TGAEvent::TrackEvent("level_giveup", properties);
         ADS_SwitchData* adsSwitch = ADS_SwitchData::Instance();
         ADController* ads = ADController::instance();
-        if (adsSwitch && adsSwitch->GetGameShowADS() && ads && ads->IsAvailableInterstitial(InterstitialType::Exit))
+        if (adsSwitch && adsSwitch->GetGameShowADS() && ads &&
+            ads->IsAvailableInterstitial(InterstitialType::Exit))
             ads->ShowInterstitial("inter", InterstitialType::Exit);
         if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimClose();
         if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(1);

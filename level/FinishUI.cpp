@@ -116,13 +116,17 @@ void FinishUI::OnContinue() {
 
     ADS_SwitchData* adsSwitch = ADS_SwitchData::Instance();
     ADController* ads = ADController::instance();
-    if (adsSwitch && adsSwitch->GetGameShowADS() && ads && ads->IsAvailableInterstitial(InterstitialType::Complete))
+    if (adsSwitch && adsSwitch->GetGameShowADS() && ads &&
+        ads->IsAvailableInterstitial(InterstitialType::Complete))
         ads->ShowInterstitial("inter", InterstitialType::Complete);
 
     Handle<FinishUI> self(this);
-    SAUtil::doBezierMove(star, p0, p1, p2, flightSeconds, flightPoints, EaseType::Linear, [self] {
-        if (self) self->onStarArrived();
-    }, flightScale);
+    SAUtil::doBezierMove(
+        star, p0, p1, p2, flightSeconds, flightPoints, EaseType::Linear,
+        [self] {
+            if (self) self->onStarArrived();
+        },
+        flightScale);
 }
 
 void FinishUI::onStarArrived() {

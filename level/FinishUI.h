@@ -15,14 +15,14 @@ struct TrackEntry;
 class FinishUI : public engine::Component {
 public:
     static constexpr float showSeconds = 0.35f;
-    static constexpr float starDelaySeconds = 0.46f;    // after the body is in
-    static constexpr float counterDelaySeconds = 1.0f;  // after the star shows
-    static constexpr float giftDelaySeconds = 0.6f;     // after the body is in
+    static constexpr float starDelaySeconds = 0.46f;   // after the body is in
+    static constexpr float counterDelaySeconds = 1.0f; // after the star shows
+    static constexpr float giftDelaySeconds = 0.6f;    // after the body is in
     static constexpr float flightSeconds = 0.8f;
     static constexpr int flightPoints = 1000;
     static constexpr float flightScale = 0.2f;
-    static constexpr float curtainDelaySeconds = 0.5f;  // after the star lands
-    static constexpr float homeDelaySeconds = 1.5f;     // after the star lands
+    static constexpr float curtainDelaySeconds = 0.5f; // after the star lands
+    static constexpr float homeDelaySeconds = 1.5f;    // after the star lands
 
     engine::Handle<engine::Node> moveParent;
     engine::Handle<engine::Text> starCount; // its parent is the star counter

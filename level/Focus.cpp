@@ -51,8 +51,10 @@ void Focus::ShowAtScreenPoint(Vec2 screenPoint, Vec2 size, std::shared_ptr<Sprit
         const Node* frame = area->parent() ? area->parent() : &node();
         anchored = frame->inverseTransformPoint(canvas->screenToWorld(screenPoint));
     }
-    if (needCircleAnim) startRings(anchored, size);
-    else hideRings();
+    if (needCircleAnim)
+        startRings(anchored, size);
+    else
+        hideRings();
 
     completeAction = std::move(complete);
     if (!area) {

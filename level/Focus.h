@@ -18,8 +18,8 @@ class Sprite;
 class Focus : public engine::Component {
 public:
     static constexpr float startScale = 5.0f;
-    static constexpr float closeRate = 10.0f;     // per second, of the remaining scale
-    static constexpr float closedScale = 1.02f;   // at or below: done
+    static constexpr float closeRate = 10.0f;   // per second, of the remaining scale
+    static constexpr float closedScale = 1.02f; // at or below: done
     static constexpr engine::Color darkening{0, 0, 0, 0.5f};
     static constexpr float ringStartScale = 0.9f, ringEndScale = 1.3f;
     static constexpr float ringSeconds = 1.2f;
@@ -36,8 +36,9 @@ public:
     void Show(engine::Vec3 pos, engine::Vec2 size, std::shared_ptr<engine::Sprite> targetSp,
               std::function<void()> complete, bool needCircleAnim);
     // The same for a point already on the screen (pixels, bottom-left origin).
-    void ShowAtScreenPoint(engine::Vec2 screenPoint, engine::Vec2 size, std::shared_ptr<engine::Sprite> targetSp,
-                           std::function<void()> complete, bool needCircleAnim);
+    void ShowAtScreenPoint(engine::Vec2 screenPoint, engine::Vec2 size,
+                           std::shared_ptr<engine::Sprite> targetSp, std::function<void()> complete,
+                           bool needCircleAnim);
     void Hide();
 
 protected:

@@ -21,7 +21,9 @@ Handle<Game1FingerController> live;
 constexpr float kPanThresholdCm = 0.02f;
 } // namespace
 
-Game1FingerController* Game1FingerController::instance() { return live.get(); }
+Game1FingerController* Game1FingerController::instance() {
+    return live.get();
+}
 
 void Game1FingerController::awake() {
     if (live && live.get() != this) {
@@ -56,7 +58,9 @@ void Game1FingerController::start() {
     pinch_ = pinch;
 }
 
-float Game1FingerController::topBarHeight() { return SAUtil::IsIphoneXAbove() ? topBarNotch : topBar; }
+float Game1FingerController::topBarHeight() {
+    return SAUtil::IsIphoneXAbove() ? topBarNotch : topBar;
+}
 
 Rect Game1FingerController::playArea() const {
     const float W = float(Screen::width()), H = float(Screen::height());
@@ -108,7 +112,9 @@ Vec2 Game1FingerController::ClampPosition(Vec2 pos) const {
     const float halfW = curZoomFactor * mapWidth / 2;
     const float halfH = curZoomFactor * (mapHeight > 0 ? mapHeight : mapWidth) / 2;
     // Each edge of the map stays on or beyond its side of the play area (the sides less the margin).
-    auto clampAxis = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2; };
+    auto clampAxis = [](float v, float lo, float hi) {
+        return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) / 2;
+    };
     pos.x = clampAxis(pos.x, area.xMax() - margin - halfW, area.xMin() + margin + halfW);
     pos.y = clampAxis(pos.y, area.yMax() - halfH, area.yMin() + halfH);
     return pos;
@@ -164,13 +170,17 @@ void Game1FingerController::onTap(GestureRecognizer& g) {
     // The second tap of a double tap zooms instead of counting as another wrong tap.
     const double now = Time::time();
     const Vec2 at = g.screenPosition();
-    const bool second = lastTapTime_ >= 0 && now - lastTapTime_ <= doubleTapSeconds &&
-                        (at - lastTapScreen_).length() <= doubleTapMaxDistanceCm * Input::pixelsPerCentimetre();
+    const bool second =
+        lastTapTime_ >= 0 && now - lastTapTime_ <= doubleTapSeconds &&
+        (at - lastTapScreen_).length() <= doubleTapMaxDistanceCm * Input::pixelsPerCentimetre();
     if (second && isZoomEnabled) {
         lastTapTime_ = -1;
         const bool zoomedIn = curZoomFactor > minScale * 1.01f;
-        if (zoomedIn) ZoomAbout(screenToFrame(at), minScale, doubleTapZoomSeconds);
-        else ZoomAbout(screenToFrame(at), std::min(maxScale, minScale * doubleTapZoomRatio), doubleTapZoomSeconds);
+        if (zoomedIn)
+            ZoomAbout(screenToFrame(at), minScale, doubleTapZoomSeconds);
+        else
+            ZoomAbout(screenToFrame(at), std::min(maxScale, minScale * doubleTapZoomRatio),
+                      doubleTapZoomSeconds);
         return;
     }
     lastTapTime_ = now;

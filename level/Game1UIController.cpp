@@ -24,9 +24,13 @@ constexpr const char* kTag = "Game1UIController";
 Handle<Game1UIController> current;
 } // namespace
 
-Game1UIController* Game1UIController::Instance() { return current.get(); }
+Game1UIController* Game1UIController::Instance() {
+    return current.get();
+}
 
-void Game1UIController::awake() { current = this; }
+void Game1UIController::awake() {
+    current = this;
+}
 
 void Game1UIController::onDestroy() {
     if (current.get() == this) current.reset();

@@ -13,13 +13,13 @@
 #include "level/BottomChip.h"
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
-#include "level/Game1UIController.h"
+#include "level/Focus.h"
 #include "level/Game1FingerController.h"
+#include "level/Game1UIController.h"
 #include "level/LevelDataMgr.h"
 #include "level/LevelPackages.h"
 #include "level/LevelReplayMgr.h"
 #include "level/LoadLevelJson.h"
-#include "level/Focus.h"
 #include "level/ScanItem.h"
 #include "monetisation/ADController.h"
 #include "monetisation/TGAEvent.h"
@@ -39,8 +39,8 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorMgr.h"
 
@@ -87,7 +87,8 @@ std::string pictureEntry(const AssetPackage& package, const std::string& levelNa
 std::vector<std::string> pictureEntries(const AssetPackage& package, const std::string& levelName) {
     std::vector<std::string> entries;
     entries.reserve(LoadLevelJson::levelData.size() + 1);
-    for (const auto& [name, r] : LoadLevelJson::levelData) entries.push_back(pictureEntry(package, levelName, name));
+    for (const auto& [name, r] : LoadLevelJson::levelData)
+        entries.push_back(pictureEntry(package, levelName, name));
     if (std::string half = pictureEntry(package, levelName, kHalfMapName); package.contains(half))
         entries.push_back(std::move(half));
     return entries;
@@ -97,9 +98,10 @@ std::vector<std::string> pictureEntries(const AssetPackage& package, const std::
 void attachHalfMap(Texture& map, std::shared_ptr<Texture> half, const std::string& levelName) {
     auto halves = [](int full, int part) { return part == full / 2 || part == (full + 1) / 2; };
     if (!halves(map.width(), half->width()) || !halves(map.height(), half->height())) {
-        Log::warning(kTag, "the half-size map of " + levelName + " is " + std::to_string(half->width()) + " x " +
-                               std::to_string(half->height()) + ", not half of " + std::to_string(map.width()) +
-                               " x " + std::to_string(map.height()) + "; the map is drawn from itself alone");
+        Log::warning(kTag, "the half-size map of " + levelName + " is " + std::to_string(half->width()) +
+                               " x " + std::to_string(half->height()) + ", not half of " +
+                               std::to_string(map.width()) + " x " + std::to_string(map.height()) +
+                               "; the map is drawn from itself alone");
         return;
     }
     map.setHalfSize(std::move(half));
@@ -119,13 +121,16 @@ std::int64_t decodedPixels(const AssetPackage& package, const std::string& level
 
 // The pictures of these entries, decoded side by side on the worker threads (the package is read here:
 // it is not to be read from two threads). A picture that fails is decoded again here, which logs why.
-std::vector<std::shared_ptr<Texture>> decodePictures(const AssetPackage& package, const std::vector<std::string>& entries) {
+std::vector<std::shared_ptr<Texture>> decodePictures(const AssetPackage& package,
+                                                     const std::vector<std::string>& entries) {
     std::vector<std::optional<std::string>> bytes;
     bytes.reserve(entries.size());
-    for (const std::string& entry : entries) bytes.push_back(package.readBytes(entry));
+    for (const std::string& entry : entries)
+        bytes.push_back(package.readBytes(entry));
     std::vector<std::shared_ptr<Texture>> textures(entries.size());
     auto span = [&bytes](std::size_t i) {
-        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes[i]->data()), bytes[i]->size());
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes[i]->data()),
+                                             bytes[i]->size());
     };
     WorkerPool::shared().forEach(entries.size(), [&](std::size_t i) {
         std::string error;
@@ -147,9 +152,13 @@ OrbSDK::PropertyMap replayProperties(const std::string& levelName, int number, i
 
 } // namespace
 
-GameController* GameController::Instance() { return current.get(); }
+GameController* GameController::Instance() {
+    return current.get();
+}
 
-void GameController::awake() { current = this; }
+void GameController::awake() {
+    current = this;
+}
 
 void GameController::start() {
     allFIndItems.clear();
@@ -175,7 +184,8 @@ void GameController::setTapParticles(bool on) {
     for (Scene* scene : Engine::current().scenes()) {
         std::vector<ClickParticle*> found;
         scene->root().getComponentsInChildren(found, true);
-        for (ClickParticle* p : found) p->needShow = on;
+        for (ClickParticle* p : found)
+            p->needShow = on;
     }
 }
 
@@ -184,7 +194,8 @@ Routine GameController::startSession() {
     levels.Init();
     // The catalogue may still be on its way when the play starts.
     if (!levels.gamelevels && !levels.loadFinished)
-        co_await until([] { return LevelDataMgr::instance().gamelevels || LevelDataMgr::instance().loadFinished; });
+        co_await until(
+            [] { return LevelDataMgr::instance().gamelevels || LevelDataMgr::instance().loadFinished; });
     // A replay asked for by the replay panel is this session's; the next one plays on as usual.
     replayLevel_ = std::exchange(LevelReplayMgr::instance().replayLevel, 0);
     packageName = isReplay() ? LevelDataMgr::instance().GetLevelName(replayLevel_)
@@ -242,7 +253,8 @@ Routine GameController::startSession() {
 
 bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     myPackage = std::move(package);
-    if (Node* progress = progressNode.get(); progress && progress->parent()) progress->parent()->setActive(false);
+    if (Node* progress = progressNode.get(); progress && progress->parent())
+        progress->parent()->setActive(false);
     levelName = packageName;
     if (LoadLevelJson::LoadLevel(levelName, *myPackage) != 0) {
         failLoad("the level file of " + levelName + " was rejected");
@@ -305,7 +317,8 @@ bool GameController::BuildLevel() {
     auto& engine = Engine::current();
     const std::vector<std::string> entries = pictureEntries(*myPackage, levelName);
     auto textures = decodePictures(*myPackage, entries);
-    std::shared_ptr<Texture> halfMap = entries.size() > LoadLevelJson::levelData.size() ? textures.back() : nullptr;
+    std::shared_ptr<Texture> halfMap =
+        entries.size() > LoadLevelJson::levelData.size() ? textures.back() : nullptr;
     std::size_t index = 0;
     for (const auto& [name, r] : LoadLevelJson::levelData) {
         auto& texture = textures[index++];
@@ -404,7 +417,8 @@ Node* GameController::firstRemainingItem() const {
 
 void GameController::hideEffect(Node* rect) {
     if (TutorMgr* guide = TutorMgr::instance(); showTutor && guide) guide->HideTutor();
-    if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr; scan && rect) scan->FoudItem(rect->name());
+    if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr; scan && rect)
+        scan->FoudItem(rect->name());
 }
 
 void GameController::OnTap(GestureRecognizer& gesture) {
@@ -432,8 +446,7 @@ void GameController::CheckWin(Node* rect) {
     ShowDynamicAdsCD = promptSeconds;
     errorCount = 0;
     std::erase_if(allFIndItems, [rect](const Handle<Node>& n) { return !n || n.get() == rect; });
-    if (rect)
-        std::erase_if(activeChips, [rect](const auto& entry) { return entry.first == rect->name(); });
+    if (rect) std::erase_if(activeChips, [rect](const auto& entry) { return entry.first == rect->name(); });
     if (curFindCount == 0) {
         if (ADController* ads = ADController::instance()) ads->totalCount += 1;
     }
@@ -473,8 +486,10 @@ void GameController::recordWin() {
 
 bool GameController::canClickScanBtn() {
     if (allFIndItems.empty()) return false;
-    if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr) scan->StartMove(activeChips, pivot.get());
-    else Log::warning(kTag, "the scan bar has no ScanItem; the scan shows nothing");
+    if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr)
+        scan->StartMove(activeChips, pivot.get());
+    else
+        Log::warning(kTag, "the scan bar has no ScanItem; the scan shows nothing");
     return true;
 }
 
@@ -488,8 +503,10 @@ Routine GameController::findRoutine(Handle<Node> target) {
     if (!target) co_return;
     MoveChipToViewport(target.get(), 1.0f);
     auto* chip = target->getComponent<Chip>();
-    if (chip && chip->CheckVisible()) co_await nextFrame();
-    else co_await seconds(1.0);
+    if (chip && chip->CheckVisible())
+        co_await nextFrame();
+    else
+        co_await seconds(1.0);
     if (target) MaskHilightItem(target.get());
 }
 
@@ -519,8 +536,10 @@ void GameController::MaskHilightItem(Node* rt) {
 
 void GameController::HideFocus() {
     focusShow = false;
-    if (auto* spotlight = focus ? focus->getComponent<Focus>() : nullptr) spotlight->Hide();
-    else if (Node* overlay = focus.get()) overlay->setActive(false);
+    if (auto* spotlight = focus ? focus->getComponent<Focus>() : nullptr)
+        spotlight->Hide();
+    else if (Node* overlay = focus.get())
+        overlay->setActive(false);
 }
 
 void GameController::ShowTutor(Node* target) {
@@ -548,7 +567,9 @@ void GameController::ShowTutor(Node* target) {
             TGAEvent::TrackGuide(3);
             showTutor = true;
             settings.set(SettingKeys::HuntPlayTutor2, 1);
-            if (guide) guide->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp, true);
+            if (guide)
+                guide->ShowArrowTutor(target, {200, 200}, {300, 240}, nullptr, {0, 0}, TutorArrow::FaceUp,
+                                      true);
         } else {
             showTutor = false;
         }
@@ -557,9 +578,9 @@ void GameController::ShowTutor(Node* target) {
         auto* screen = UIController ? UIController->getComponent<Game1UIController>() : nullptr;
         if (Node* button = screen ? screen->findBtn.get() : nullptr; button && guide) {
             const Image* picture = button->getComponent<Image>();
-            guide->ShowArrowWithDialogueTutor(button, button->size(), LanaguageManager::Localize("UI_guide_dialogue4"),
-                                              picture ? picture->sprite() : nullptr, {300, 200}, 600,
-                                              TutorArrow::FaceBot);
+            guide->ShowArrowWithDialogueTutor(
+                button, button->size(), LanaguageManager::Localize("UI_guide_dialogue4"),
+                picture ? picture->sprite() : nullptr, {300, 200}, 600, TutorArrow::FaceBot);
         }
     }
 }
@@ -571,7 +592,8 @@ void GameController::ShowFinishiUI() {
 void GameController::failLoad(const std::string& why) {
     if (!why.empty()) Log::warning(kTag, why + "; the level cannot be played");
     loadFailed_ = true;
-    if (Node* progress = progressNode.get(); progress && progress->parent()) progress->parent()->setActive(false);
+    if (Node* progress = progressNode.get(); progress && progress->parent())
+        progress->parent()->setActive(false);
     TGAEvent::TrackEvent("level_loadfail");
     playSwitchSceneAnimOpen();
     if (Game1UIController* screen = levelScreen()) screen->showLevelFailPanel();
@@ -586,4 +608,3 @@ Game1UIController* GameController::levelScreen() const {
 void GameController::playSwitchSceneAnimOpen() {
     if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimOpen();
 }
-

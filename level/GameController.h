@@ -25,8 +25,8 @@ class Game1UIController;
 // the last find advances the level, pays one star and opens the finish screen.
 class GameController : public engine::Component {
 public:
-    static constexpr float introSeconds = 0.5f;    // zoom-out of the intro
-    static constexpr float promptSeconds = 20.0f;  // dynamic-hint countdown
+    static constexpr float introSeconds = 0.5f;   // zoom-out of the intro
+    static constexpr float promptSeconds = 20.0f; // dynamic-hint countdown
     static constexpr int wrongTapsForPrompt = 3;
     static constexpr float progressWidth = 800.0f, progressHeight = 30.0f;
     static constexpr float slotSize = 200.0f;

@@ -24,7 +24,9 @@ LevelDataMgr& LevelDataMgr::instance() {
     return mgr;
 }
 
-void LevelDataMgr::resetForTests() { instance() = LevelDataMgr(); }
+void LevelDataMgr::resetForTests() {
+    instance() = LevelDataMgr();
+}
 
 LevelDataMgr::LevelDataMgr() : levelUrl(ConfigLoad::resourceUrl(kFileA)) {}
 
@@ -85,7 +87,9 @@ std::optional<std::vector<levelData>> LevelDataMgr::ParseCatalogue(const std::st
     return levels;
 }
 
-int LevelDataMgr::getCurrentLevelIndex() const { return Settings::current().get(SettingKeys::HuntPlayLevel); }
+int LevelDataMgr::getCurrentLevelIndex() const {
+    return Settings::current().get(SettingKeys::HuntPlayLevel);
+}
 
 void LevelDataMgr::setCurrentLevelIndex(int level) {
     Settings::current().set(SettingKeys::HuntPlayLevel, level);
@@ -102,7 +106,9 @@ void LevelDataMgr::levelFinish() {
     setCurrentLevelIndex(curLevel);
 }
 
-std::string LevelDataMgr::GetCurLevelName() const { return GetLevelName(curLevel); }
+std::string LevelDataMgr::GetCurLevelName() const {
+    return GetLevelName(curLevel);
+}
 
 std::string LevelDataMgr::GetLevelName(int number) const {
     if (number <= 0 || !gamelevels || gamelevels->empty()) return {};

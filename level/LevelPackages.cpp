@@ -74,17 +74,19 @@ void LevelPackages::prefetch(const std::string& levelName) {
         cache().contains(levelName))
         return;
     Log::info(kTag, "fetching " + levelName + " in the background");
-    fetching()[levelName] = HttpClient::instance().get(url(levelName), [levelName](const HttpRequest& request) {
-        fetching().erase(levelName);
-        if (!request.succeeded()) {
-            Log::info(kTag, levelName + " was not fetched (" + request.error() + "); it downloads when played");
-            return;
-        }
-        // Only a sound package is kept: an error page answered with success never replaces one.
-        auto package = AssetPackage::open(request.body(), levelName);
-        if (!package) return;
-        keep(*package);
-        Log::info(kTag, levelName + " is kept for playing without the network (" +
-                            std::to_string(package->bytes().size() / 1024) + " KB)");
-    });
+    fetching()[levelName] =
+        HttpClient::instance().get(url(levelName), [levelName](const HttpRequest& request) {
+            fetching().erase(levelName);
+            if (!request.succeeded()) {
+                Log::info(kTag,
+                          levelName + " was not fetched (" + request.error() + "); it downloads when played");
+                return;
+            }
+            // Only a sound package is kept: an error page answered with success never replaces one.
+            auto package = AssetPackage::open(request.body(), levelName);
+            if (!package) return;
+            keep(*package);
+            Log::info(kTag, levelName + " is kept for playing without the network (" +
+                                std::to_string(package->bytes().size() / 1024) + " KB)");
+        });
 }

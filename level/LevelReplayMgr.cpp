@@ -19,14 +19,17 @@ LevelReplayMgr& LevelReplayMgr::instance() {
     return mgr;
 }
 
-void LevelReplayMgr::resetForTests() { instance() = LevelReplayMgr(); }
+void LevelReplayMgr::resetForTests() {
+    instance() = LevelReplayMgr();
+}
 
 std::vector<int> LevelReplayMgr::wonLevels() {
     const auto& levels = LevelDataMgr::instance();
     std::vector<int> won;
     if (!levels.gamelevels) return won;
     const int last = std::min(levels.getCurrentLevelIndex() - 1, int(levels.gamelevels->size()));
-    for (int number = 1; number <= last; ++number) won.push_back(number);
+    for (int number = 1; number <= last; ++number)
+        won.push_back(number);
     return won;
 }
 

@@ -37,7 +37,8 @@ bool overlap(const Rect& a, const Rect& b) {
 }
 
 // One replay layout in levelData's order, or why the set cannot be one.
-std::optional<std::vector<LoadLevelJson::Item>> layoutFrom(const nlohmann::ordered_json& skin, std::string& why) {
+std::optional<std::vector<LoadLevelJson::Item>> layoutFrom(const nlohmann::ordered_json& skin,
+                                                           std::string& why) {
     const Rect* map = LoadLevelJson::find("background");
     std::map<std::string, Rect> places;
     for (const auto& [group, items] : skin.items()) {
@@ -95,8 +96,11 @@ void readLayouts(const nlohmann::ordered_json& skins) {
     for (const auto& [skinName, skin] : skins.items()) {
         if (!skinName.starts_with("layout") || !skin.is_object()) continue;
         std::string why;
-        if (auto layout = layoutFrom(skin, why)) LoadLevelJson::layouts.push_back(std::move(*layout));
-        else Log::warning(kTag, "the skin set \"" + skinName + "\" is not a layout of the level: " + why + "; skipped");
+        if (auto layout = layoutFrom(skin, why))
+            LoadLevelJson::layouts.push_back(std::move(*layout));
+        else
+            Log::warning(kTag, "the skin set \"" + skinName + "\" is not a layout of the level: " + why +
+                                   "; skipped");
     }
 }
 } // namespace
@@ -126,8 +130,8 @@ int LoadLevelJson::LoadLevelText(const std::string& text) {
         Log::warning(kTag, "the level file is not a JSON object; check the level package");
         return -1;
     }
-    if (!document.contains("skins") || !document["skins"].is_object() || !document["skins"].contains("default") ||
-        !document["skins"]["default"].is_object())
+    if (!document.contains("skins") || !document["skins"].is_object() ||
+        !document["skins"].contains("default") || !document["skins"]["default"].is_object())
         return 0;
     std::unordered_set<std::string> seen;
     for (const auto& [group, items] : document["skins"]["default"].items()) {
@@ -135,11 +139,13 @@ int LoadLevelJson::LoadLevelText(const std::string& text) {
         for (const auto& [name, item] : items.items()) {
             const auto rect = rectOf(item);
             if (!rect) {
-                Log::warning(kTag, "item \"" + name + "\" lacks a number x, y, width or height; fix the level file");
+                Log::warning(kTag, "item \"" + name +
+                                       "\" lacks a number x, y, width or height; fix the level file");
                 return -1;
             }
             if (!seen.insert(name).second) {
-                Log::warning(kTag, "item \"" + name + "\" appears twice; item names must be unique in a level file");
+                Log::warning(kTag, "item \"" + name +
+                                       "\" appears twice; item names must be unique in a level file");
                 return -1;
             }
             levelData.emplace_back(name, *rect);

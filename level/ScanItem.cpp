@@ -20,7 +20,8 @@ namespace {
 using Items = ScanItem::Items;
 
 Items::const_iterator findName(const Items& items, const std::string& name) {
-    return std::find_if(items.begin(), items.end(), [&name](const auto& entry) { return entry.first == name; });
+    return std::find_if(items.begin(), items.end(),
+                        [&name](const auto& entry) { return entry.first == name; });
 }
 
 bool holds(const Items& items, const std::string& name) {
@@ -42,7 +43,8 @@ void ScanItem::awake() {
     highLights.clear();
     randomFindedChip.clear();
     getSounds.clear();
-    for (AudioSource* source : node().getComponents<AudioSource>()) getSounds.emplace_back(source);
+    for (AudioSource* source : node().getComponents<AudioSource>())
+        getSounds.emplace_back(source);
     findCount = 4;
 }
 
@@ -130,7 +132,8 @@ void ScanItem::highlight(const std::string& name, Node& item) {
     Node* parent = highLightParent.get();
     Node* glow = parent ? Engine::current().instantiate(hilightTemplate, parent) : nullptr;
     if (!glow) {
-        Log::warning("ScanItem", "no highlight template at \"" + hilightTemplate + "\"; the item pops unmarked");
+        Log::warning("ScanItem",
+                     "no highlight template at \"" + hilightTemplate + "\"; the item pops unmarked");
     } else {
         glow->setPosition(item.position());
         // Just beneath the item.
@@ -176,7 +179,8 @@ void ScanItem::FoudItem(const std::string& name) {
         erase(reachedItems, name);
         erase(randomFindedChip, name);
     }
-    auto it = std::find_if(highLights.begin(), highLights.end(), [&name](const auto& e) { return e.first == name; });
+    auto it = std::find_if(highLights.begin(), highLights.end(),
+                           [&name](const auto& e) { return e.first == name; });
     if (it == highLights.end()) return;
     Handle<Node> glow = it->second;
     highLights.erase(it);

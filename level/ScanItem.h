@@ -19,14 +19,14 @@ class ScanItem : public engine::Component {
 public:
     using Items = std::vector<std::pair<std::string, engine::Handle<engine::Node>>>;
 
-    static constexpr float sweepRate = 0.35f;       // of the sweep per second
-    static constexpr float travelBelow = 1280.0f;   // the target lies this much (plus the bar's height) lower
+    static constexpr float sweepRate = 0.35f;     // of the sweep per second
+    static constexpr float travelBelow = 1280.0f; // the target lies this much (plus the bar's height) lower
     static constexpr float reachMin = 20.0f, reachMax = 300.0f; // item above the bar, map units
     static constexpr float glowDelaySeconds = 0.6f;
     // The idle glow breathes: its ring fades to glowAlpha and grows by glowPulse, and back, every
     // glowSeconds.
     static constexpr float glowAlpha = 0.55f, glowSeconds = 0.65f, glowPulse = 1.12f;
-    static constexpr float highlightSide = 1.7f;    // of the item's larger side
+    static constexpr float highlightSide = 1.7f;        // of the item's larger side
     static constexpr float highlightMinScreen = 200.0f; // at least this many canvas units on screen
     static constexpr float innerShare = 0.67f;
     static constexpr float popSeconds = 1.2f, growSeconds = 0.05f, exitSeconds = 0.1f, exitScale = 1.5f;

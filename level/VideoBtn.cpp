@@ -70,7 +70,8 @@ bool VideoBtn::adsSwitchedOn() {
 
 void VideoBtn::showRewardPanel(RewardType type, int add) {
     Game1UIController* screen = Game1UIController::Instance();
-    if (GiftPanel* panel = GiftPanel::create(screen ? &screen->node() : nullptr)) panel->Show(type, this, add);
+    if (GiftPanel* panel = GiftPanel::create(screen ? &screen->node() : nullptr))
+        panel->Show(type, this, add);
 }
 
 int VideoBtn::grantFindHints(RewardType type, int add) {

@@ -103,7 +103,8 @@ void ADSStateManager::attachToAdService() {
         Log::info(kTag, "插屏广告关闭");
         InterstitialClosedCallBack.raise(currentInterType);
     }));
-    for (auto* unheard : {&ads->onInterstitialClick, &ads->onRewardOpen, &ads->onRewardClick, &ads->onBannerClick})
+    for (auto* unheard :
+         {&ads->onInterstitialClick, &ads->onRewardOpen, &ads->onRewardClick, &ads->onBannerClick})
         keepConnection(unheard->connect([] {}));
     keepConnection(ads->onRewardRequest.connect(log("激励视频正在加载中")));
     keepConnection(ads->onRewardLoadFialed.connect(log("激励视频加载失败")));
@@ -112,7 +113,8 @@ void ADSStateManager::attachToAdService() {
         RewardLoadedCallBack.raise(currentADSRewardType);
     }));
     keepConnection(ads->onRewardPlayError.connect(log("激励视频播放失败")));
-    keepConnection(ads->onRewardComplete.connect([this] { RewardedCompletedCallBack.raise(currentADSRewardType); }));
+    keepConnection(
+        ads->onRewardComplete.connect([this] { RewardedCompletedCallBack.raise(currentADSRewardType); }));
     keepConnection(ads->onRewardInterrupt.connect([this] {
         Log::info(kTag, "激励观看打断");
         RewardedClosedCallBack.raise(currentADSRewardType);

@@ -31,21 +31,28 @@ NativeValue& Analytics::AnalyitcsInstance() {
     return instance;
 }
 
-void Analytics::resetForTests() { taken = false; }
+void Analytics::resetForTests() {
+    taken = false;
+}
 
-std::string Analytics::toJsonText(const PropertyMap* dict) { return dict ? dict->dump() : "null"; }
+std::string Analytics::toJsonText(const PropertyMap* dict) {
+    return dict ? dict->dump() : "null";
+}
 
 void Analytics::LogAdjustEvent(const std::string& eventToken) {
     if (eventToken.empty()) return;
     send("logAdjustEvent", {eventToken});
 }
 
-void Analytics::LogAdjustRevenueEvent(const std::string& eventToken, double prices, const std::string& currency) {
+void Analytics::LogAdjustRevenueEvent(const std::string& eventToken, double prices,
+                                      const std::string& currency) {
     if (eventToken.empty()) return;
     send("logAdjustRevenueEvent", {eventToken, prices, currency});
 }
 
-void Analytics::SaveAttribution(const std::string& att) { send("setAdjustNetwork", {att}); }
+void Analytics::SaveAttribution(const std::string& att) {
+    send("setAdjustNetwork", {att});
+}
 
 void Analytics::UploadAdjustUserDataToServer(const std::string& objectName, const std::string& methodName) {
     engine::Log::line("上传Adjust用户信息到服务端:");
@@ -62,12 +69,14 @@ void Analytics::LogReYunEvent(const std::string& eventToken) {
     send("setTrackingEvent", {eventToken});
 }
 
-void Analytics::LogReYunRevenueEvent(const std::string& transitionID, double prices, const std::string& currency,
-                                     const std::string& payType) {
+void Analytics::LogReYunRevenueEvent(const std::string& transitionID, double prices,
+                                     const std::string& currency, const std::string& payType) {
     send("logReYunRevenue", {transitionID, payType, currency, prices});
 }
 
-void Analytics::LogReYunRegisterEvent(const std::string& account) { send("logReYunRegister", {account}); }
+void Analytics::LogReYunRegisterEvent(const std::string& account) {
+    send("logReYunRegister", {account});
+}
 
 void Analytics::InitShuShuSDK(const std::string& appId) {
     send("initThinkingData", {NativeBridge::current().applicationContext(), appId});
@@ -94,7 +103,9 @@ void Analytics::SetThinkLoginID(const std::string& loginID) {
     send("setThinkingDataUserID", {loginID});
 }
 
-void Analytics::SetThinkLogout() { send("setThinkingDataLogout"); }
+void Analytics::SetThinkLogout() {
+    send("setThinkingDataLogout");
+}
 
 void Analytics::SetThinkSuperProperties(const PropertyMap* dict) {
     if (!dict) return;
@@ -126,6 +137,8 @@ void Analytics::SetThinkUserAdd(const PropertyMap* dict) {
     send("setThinkingDataUserAdd", {toJsonText(dict)});
 }
 
-void Analytics::DeleteThinkUser() { send("deleteThinkingDataUser"); }
+void Analytics::DeleteThinkUser() {
+    send("deleteThinkingDataUser");
+}
 
 } // namespace OrbSDK

@@ -20,13 +20,14 @@ public:
     static void resetForTests();
 
     static void LogAdjustEvent(const std::string& eventToken);
-    static void LogAdjustRevenueEvent(const std::string& eventToken, double prices, const std::string& currency);
+    static void LogAdjustRevenueEvent(const std::string& eventToken, double prices,
+                                      const std::string& currency);
     static void SaveAttribution(const std::string& att);
     static void UploadAdjustUserDataToServer(const std::string& objectName, const std::string& methodName);
     static void InitReYunSDK(const std::string& appKey, const std::string& channelId);
     static void LogReYunEvent(const std::string& eventToken);
-    static void LogReYunRevenueEvent(const std::string& transitionID, double prices, const std::string& currency,
-                                     const std::string& payType);
+    static void LogReYunRevenueEvent(const std::string& transitionID, double prices,
+                                     const std::string& currency, const std::string& payType);
     static void LogReYunRegisterEvent(const std::string& account);
     static void InitShuShuSDK(const std::string& appId);
     // A missing map is sent as the JSON text null.

@@ -33,19 +33,31 @@ NativeValue& AndroidNativeCode::context() {
     return c;
 }
 
-void AndroidNativeCode::resetForTests() { taken = false; }
+void AndroidNativeCode::resetForTests() {
+    taken = false;
+}
 
-void AndroidNativeCode::WeChatLogin() { onActivity("WechatLogin"); }
-void AndroidNativeCode::QQLogin() { onActivity("qqLogin"); }
-void AndroidNativeCode::DouYinLogin() { onActivity("DouYinLogin"); }
-void AndroidNativeCode::lauchShop() { onActivity("startAppShop"); }
+void AndroidNativeCode::WeChatLogin() {
+    onActivity("WechatLogin");
+}
+void AndroidNativeCode::QQLogin() {
+    onActivity("qqLogin");
+}
+void AndroidNativeCode::DouYinLogin() {
+    onActivity("DouYinLogin");
+}
+void AndroidNativeCode::lauchShop() {
+    onActivity("startAppShop");
+}
 
 int AndroidNativeCode::GetVersionCode() {
     take();
     return onActivity("getVersionCode", {context()}).asInt();
 }
 
-std::string AndroidNativeCode::getPackageName() { return onActivity("getPackageName").asString(); }
+std::string AndroidNativeCode::getPackageName() {
+    return onActivity("getPackageName").asString();
+}
 
 void AndroidNativeCode::PermissionGranted() {
     engine::Log::line("PermissionGranted");

@@ -7,7 +7,8 @@ public:
     std::string eventname;
     std::string eventoperators; // "=", ">", "<", ">=", "<="
     float eventnum = 0;
-    int limit_num = -1; // -1: the value as reported; otherwise only reports with this divide number, divided by it
+    int limit_num =
+        -1; // -1: the value as reported; otherwise only reports with this divide number, divided by it
 
     // Whether value meets the rule; an unknown operator never does (logged).
     bool KeyEventsJudge(float checknum) const;

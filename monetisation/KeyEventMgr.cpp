@@ -78,8 +78,8 @@ void KeyEventMgr::LoadConfig() {
     source.url = ConfigLoad::resourceUrl(rulesFile);
     source.cacheFile = cacheFile;
     source.accepts = &KeyEventMgr::IsRulesDocument;
-    startRoutine(
-        ConfigLoad::remoteIntoCache(std::move(source), [this](const std::string& text) { return JsonDecoder(text); }));
+    startRoutine(ConfigLoad::remoteIntoCache(std::move(source),
+                                             [this](const std::string& text) { return JsonDecoder(text); }));
 }
 
 bool KeyEventMgr::IsRulesDocument(const std::string& text) {
@@ -149,7 +149,8 @@ void KeyEventMgr::KeyEvents(const std::string& eventName, double num, int divide
     if (reported.find(eventName) != std::string::npos) return;
 
     const auto sinceLaunch = std::chrono::duration<double>(Time::time());
-    const auto elapsed = serverTime + std::chrono::duration_cast<Clock::TimePoint::duration>(sinceLaunch) - regtime;
+    const auto elapsed =
+        serverTime + std::chrono::duration_cast<Clock::TimePoint::duration>(sinceLaunch) - regtime;
     time = std::chrono::duration<double>(elapsed).count();
     // The hours part of the time (0 to 23), as the window is compared.
     const int hours = int(std::floor(time / 3600.0)) % 24;

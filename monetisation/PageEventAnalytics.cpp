@@ -54,7 +54,8 @@ void PageEventAnalytics::InitPageEventAnalytics(const std::string& appName, cons
     send("initThinkingData", {NativeBridge::current().applicationContext(), appName, appId, url});
 }
 
-void PageEventAnalytics::LogLaunchWithType(const std::string& type, const std::string& reason, const Args& args) {
+void PageEventAnalytics::LogLaunchWithType(const std::string& type, const std::string& reason,
+                                           const Args& args) {
     send("logLaunchEventWithType", {type, reason, listText(args)});
 }
 
@@ -82,7 +83,8 @@ void PageEventAnalytics::LogTaskEventWithPageNew(const std::string& page, const 
 }
 
 void PageEventAnalytics::LogTaskEventWithPage(const std::string& page, const std::string& container,
-                                              const std::string& action, bool status, const std::string& args) {
+                                              const std::string& action, bool status,
+                                              const std::string& args) {
     send("logTaskEventWithPageAds", {page, container, action, status, args});
 }
 
@@ -90,14 +92,30 @@ void PageEventAnalytics::SetUserProperty(const std::string& userProperty, bool o
     send("setUserProperty", {userProperty, once});
 }
 
-void PageEventAnalytics::AddUserProperty(const std::string& userProperty) { send("addUserProperty", {userProperty}); }
-void PageEventAnalytics::UpdateUserProperty() { send("updateUserProperty"); }
-void PageEventAnalytics::ResetSession() { send("resetSession"); }
-void PageEventAnalytics::IncreaseRewardShowCount() { send("IncreaseRewardShowCount"); }
-void PageEventAnalytics::IncreaseInterstitialShowCount() { send("increaseInterstitialShowCount"); }
-void PageEventAnalytics::IncreaseNativeShowCount() { send("IncreaseNativeShowCount"); }
-void PageEventAnalytics::IncreaseBannerShowCount() { send("IncreaseBannerShowCount"); }
-void PageEventAnalytics::IncreaseSplashShowCount() { send("IncreaseSplashShowCount"); }
+void PageEventAnalytics::AddUserProperty(const std::string& userProperty) {
+    send("addUserProperty", {userProperty});
+}
+void PageEventAnalytics::UpdateUserProperty() {
+    send("updateUserProperty");
+}
+void PageEventAnalytics::ResetSession() {
+    send("resetSession");
+}
+void PageEventAnalytics::IncreaseRewardShowCount() {
+    send("IncreaseRewardShowCount");
+}
+void PageEventAnalytics::IncreaseInterstitialShowCount() {
+    send("increaseInterstitialShowCount");
+}
+void PageEventAnalytics::IncreaseNativeShowCount() {
+    send("IncreaseNativeShowCount");
+}
+void PageEventAnalytics::IncreaseBannerShowCount() {
+    send("IncreaseBannerShowCount");
+}
+void PageEventAnalytics::IncreaseSplashShowCount() {
+    send("IncreaseSplashShowCount");
+}
 
 void PageEventAnalytics::UpdateTrackerNetwork(const std::string& network, const std::string& campaign,
                                               const std::string& adGroup, const std::string& creative) {

@@ -14,19 +14,20 @@ public:
     static engine::NativeValue& currentlyActivity();
     static void resetForTests();
 
-    static void InitPageEventAnalytics(const std::string& appName, const std::string& appId, const std::string& url);
+    static void InitPageEventAnalytics(const std::string& appName, const std::string& appId,
+                                       const std::string& url);
     static void LogLaunchWithType(const std::string& type, const std::string& reason, const Args& args);
     static void LogPageViewBeginEventWithPage(const std::string& page, const Args& args);
     static void LogPageViewEndEventWithPage(const std::string& page, const Args& args);
-    static void LogClickEventWithPage(const std::string& page, const std::string& container, const std::string& action,
-                                      const Args& args);
-    static void LogShowEventWithPage(const std::string& page, const std::string& container, const std::string& action,
-                                     const Args& args);
-    static void LogTaskEventWithPageNew(const std::string& page, const std::string& container, const std::string& action,
-                                        bool status, const Args& args);
+    static void LogClickEventWithPage(const std::string& page, const std::string& container,
+                                      const std::string& action, const Args& args);
+    static void LogShowEventWithPage(const std::string& page, const std::string& container,
+                                     const std::string& action, const Args& args);
+    static void LogTaskEventWithPageNew(const std::string& page, const std::string& container,
+                                        const std::string& action, bool status, const Args& args);
     // The last argument goes unchanged.
-    static void LogTaskEventWithPage(const std::string& page, const std::string& container, const std::string& action,
-                                     bool status, const std::string& args);
+    static void LogTaskEventWithPage(const std::string& page, const std::string& container,
+                                     const std::string& action, bool status, const std::string& args);
     static void SetUserProperty(const std::string& userProperty, bool once);
     static void AddUserProperty(const std::string& userProperty);
     static void UpdateUserProperty();

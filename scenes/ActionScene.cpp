@@ -46,7 +46,9 @@ void ActionScene::registerWith(Engine& engine) {
     engine.registerTemplate(actionPath, buildAction);
 }
 
-void ActionScene::preloadPictures() { SpriteCache::preload(storyPicturePaths()); }
+void ActionScene::preloadPictures() {
+    SpriteCache::preload(storyPicturePaths());
+}
 
 Node* ActionScene::buildAction(Node* parent) {
     Node* root = Node::createUi("ActionPanel", parent);

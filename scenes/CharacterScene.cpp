@@ -36,7 +36,8 @@ void addFloorZones(Node* area, const std::string& documentPath) {
     const auto text = Resources::loadText(documentPath);
     const auto document = nlohmann::json::parse(text ? *text : std::string(), nullptr, false);
     if (!document.is_object() || !document.contains("zones") || !document["zones"].is_array()) {
-        Log::warning("CharacterScene", documentPath + " has no floor zones; characters keep one draw-order base");
+        Log::warning("CharacterScene",
+                     documentPath + " has no floor zones; characters keep one draw-order base");
         return;
     }
     const int ground = LayerMask::nameToLayer("ground");
@@ -58,8 +59,10 @@ void addFloorZones(Node* area, const std::string& documentPath) {
 } // namespace
 
 void CharacterScene::registerWith(Engine& engine) {
-    engine.registerTemplate(role1Path, [](Node* parent) { return buildRole(parent, "Role1", "Skeleton/mira"); });
-    engine.registerTemplate(role2Path, [](Node* parent) { return buildRole(parent, "Role2", "Skeleton/lele"); });
+    engine.registerTemplate(role1Path,
+                            [](Node* parent) { return buildRole(parent, "Role1", "Skeleton/mira"); });
+    engine.registerTemplate(role2Path,
+                            [](Node* parent) { return buildRole(parent, "Role2", "Skeleton/lele"); });
     engine.registerTemplate(bubblePath, buildBubble);
     engine.registerTemplate(storyPath, buildStoryWindow);
 }
@@ -138,11 +141,12 @@ Node* CharacterScene::buildStoryWindow(Node* parent) {
     SceneParts::picture(dim, "UI/mask_dark", true)->setColor(Color::rgba8(0, 0, 0, 90));
 
     // The portrait stands behind the text panel, its lower part hidden by it.
-    Node* role = SceneParts::anchored(Node::createUi("Role", root, {720, 900}), {0.5f, 0}, {0.5f, 0}, {-866, 470});
+    Node* role =
+        SceneParts::anchored(Node::createUi("Role", root, {720, 900}), {0.5f, 0}, {0.5f, 0}, {-866, 470});
     auto* portrait = SceneParts::picture(role, storyPortrait);
 
-    Node* panel = SceneParts::anchored(Node::createUi("ContentBg", root, {1380, 420}), {0.5f, 0}, {0.5f, 0.5f},
-                                       {0, 420});
+    Node* panel = SceneParts::anchored(Node::createUi("ContentBg", root, {1380, 420}), {0.5f, 0},
+                                       {0.5f, 0.5f}, {0, 420});
     auto* panelImage = SceneParts::picture(panel, "UI/dialogue_box");
     Node* labelNode = Node::createUi("Content", panel, {1200, 270});
     labelNode->setAnchoredPosition({0, 10});

@@ -61,7 +61,8 @@ InputField* field(Node* parent, const char* name, const char* placeholderKey, Ve
     text->setFontSize(52);
     text->setColor(kInk);
     text->setAlignment(Text::Align::MiddleLeft);
-    Text* hint = SceneParts::label(box, "Placeholder", placeholderKey, {700, 110}, 48, Color::rgba8(160, 140, 120));
+    Text* hint =
+        SceneParts::label(box, "Placeholder", placeholderKey, {700, 110}, 48, Color::rgba8(160, 140, 120));
     SceneParts::holderOf(hint)->setAnchoredPosition({10, 0});
     hint->setAlignment(Text::Align::MiddleLeft);
     auto* input = box->addComponent<InputField>();

@@ -98,10 +98,15 @@ void build(Scene& scene) {
         auto* r = n->addComponent<SpriteRenderer>();
         r->sprite = wood;
         r->sortingOrder = 10 - i;
-        if (i == 2) Tweens::rotateLocal(*n, {0, 0, 360}, 4.0f, RotateMode::FullTurn)->setLoops(-1)->setEase(EaseType::Linear);
+        if (i == 2)
+            Tweens::rotateLocal(*n, {0, 0, 360}, 4.0f, RotateMode::FullTurn)
+                ->setLoops(-1)
+                ->setEase(EaseType::Linear);
         if (i == 4) {
             r->material = SpriteRenderer::Material::HighlightFlash;
-            Tweens::value(0, 1, 0.6f, [r](float v) { r->flashAmount = v; }, n)->setLoops(-1, LoopType::Yoyo);
+            Tweens::value(
+                0, 1, 0.6f, [r](float v) { r->flashAmount = v; }, n)
+                ->setLoops(-1, LoopType::Yoyo);
         }
     }
     for (int i = 0; i < 3; ++i) {
@@ -135,8 +140,8 @@ void build(Scene& scene) {
     auto* fill = barFill->addComponent<Image>();
     fill->setColor(Color::rgba8(255, 190, 60));
     fill->setFillMethod(Image::FillMethod::Horizontal);
-    Tweens::floatProperty(*fill, [fill] { return fill->fillAmount(); }, [fill](float v) { fill->setFillAmount(v); }, 0.0f,
-                          2.0f)
+    Tweens::floatProperty(
+        *fill, [fill] { return fill->fillAmount(); }, [fill](float v) { fill->setFillAmount(v); }, 0.0f, 2.0f)
         ->setLoops(-1, LoopType::Yoyo);
 
     Node* dial = Node::createUi("dial", canvasNode, {260, 260});
@@ -146,9 +151,11 @@ void build(Scene& scene) {
     radial->setSprite(tile(0x6A8FE0, 128, 128, 64));
     radial->setFillMethod(Image::FillMethod::Radial360);
     radial->setFillOrigin(Image::FillOrigin::Top);
-    Tweens::floatProperty(*radial, [radial] { return radial->fillAmount(); }, [radial](float v) { radial->setFillAmount(v); },
-                          0.0f, 3.0f)
-        ->setLoops(-1, LoopType::Restart)->setEase(EaseType::Linear);
+    Tweens::floatProperty(
+        *radial, [radial] { return radial->fillAmount(); }, [radial](float v) { radial->setFillAmount(v); },
+        0.0f, 3.0f)
+        ->setLoops(-1, LoopType::Restart)
+        ->setEase(EaseType::Linear);
 
     const char* names[] = {"开始", "Play", "任务"};
     for (int i = 0; i < 3; ++i) {
@@ -158,7 +165,9 @@ void build(Scene& scene) {
         img->setSprite(tile(i == 1 ? 0xF08A5D : 0x6FB06A, 180, 76, 30));
         b->addComponent<Button>();
         label(b, names[i], {0, 0}, {360, 150}, 64, Color::white());
-        Tweens::scale(*b, {1.06f, 1.06f, 1}, 0.8f + 0.2f * float(i))->setLoops(-1, LoopType::Yoyo)->setEase(EaseType::InOutSine);
+        Tweens::scale(*b, {1.06f, 1.06f, 1}, 0.8f + 0.2f * float(i))
+            ->setLoops(-1, LoopType::Yoyo)
+            ->setEase(EaseType::InOutSine);
     }
 
     // A text field: tap it and type (an input method's text works too); Return or a tap elsewhere ends it.
@@ -172,7 +181,8 @@ void build(Scene& scene) {
     typed->setFontSize(52);
     typed->setColor(Color::rgba8(60, 50, 40));
     field->textComponent = typed;
-    field->placeholder = label(fieldNode, "输入名字 / your name", {0, 0}, {460, 110}, 44, Color::rgba8(160, 150, 140));
+    field->placeholder =
+        label(fieldNode, "输入名字 / your name", {0, 0}, {460, 110}, 44, Color::rgba8(160, 150, 140));
 
     Node* spot = Node::createUi("fountain", canvasNode, {10, 10});
     spot->setAnchoredPosition({400, 300});
@@ -187,10 +197,13 @@ void build(Scene& scene) {
     // An elliptic spotlight on the middle button; 1.6 times its size keeps its corners inside as it pulses.
     Node* middle = canvasNode->find("Button1");
     Vec3 lossy = middle->lossyScale();
-    overlay->setEllipseHole(middle->position().xy(), {middle->size().x * lossy.x * 1.6f, middle->size().y * lossy.y * 1.6f});
+    overlay->setEllipseHole(middle->position().xy(),
+                            {middle->size().x * lossy.x * 1.6f, middle->size().y * lossy.y * 1.6f});
     label(shade, "overlay with an elliptic hole", {0, 120}, {1000, 80}, 44, Color::white());
 }
 
 } // namespace
 
-void DemoScene::registerWith(Engine& engine) { engine.registerScene(name, build); }
+void DemoScene::registerWith(Engine& engine) {
+    engine.registerScene(name, build);
+}

@@ -4,30 +4,30 @@
 #include "content/ConfigRoot.h"
 #include "content/DownloadProgress.h"
 #include "content/LocalizedText.h"
-#include "home/BaseTools.h"
-#include "home/SettingUI.h"
-#include "level/BottomChip.h"
-#include "level/DynamicBtn.h"
-#include "level/FindBtn.h"
-#include "level/Focus.h"
-#include "level/GiftBtn.h"
-#include "level/GiftPanel.h"
-#include "level/ScanBtn.h"
-#include "level/ScanItem.h"
-#include "level/Chip.h"
-#include "level/ErrorMark.h"
-#include "level/FailedWindowUI.h"
-#include "level/FinishUI.h"
-#include "level/Game1UIController.h"
-#include "level/Game1FingerController.h"
-#include "level/GameController.h"
-#include "level/LevelDataMgr.h"
-#include "level/LevelLoadFailWindow.h"
-#include "level/Magnifier.h"
-#include "level/SearchLight.h"
 #include "core/ColourSafeImage.h"
 #include "core/LeftHandedMirror.h"
 #include "core/PrefebSpawner.h"
+#include "home/BaseTools.h"
+#include "home/SettingUI.h"
+#include "level/BottomChip.h"
+#include "level/Chip.h"
+#include "level/DynamicBtn.h"
+#include "level/ErrorMark.h"
+#include "level/FailedWindowUI.h"
+#include "level/FindBtn.h"
+#include "level/FinishUI.h"
+#include "level/Focus.h"
+#include "level/Game1FingerController.h"
+#include "level/Game1UIController.h"
+#include "level/GameController.h"
+#include "level/GiftBtn.h"
+#include "level/GiftPanel.h"
+#include "level/LevelDataMgr.h"
+#include "level/LevelLoadFailWindow.h"
+#include "level/Magnifier.h"
+#include "level/ScanBtn.h"
+#include "level/ScanItem.h"
+#include "level/SearchLight.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -46,8 +46,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Loupe.h"
-#include "platform/ui/RectMask.h"
 #include "platform/ui/ParticleBurst.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneParts.h"
@@ -179,7 +179,8 @@ constexpr float kFinishHeight = 1860;
 constexpr float kFinishTitleY = 800, kFinishStarY = 555, kFinishRoleY = -390, kFinishContinueY = -500,
                 kFinishGiftY = -710, kFinishCaptionBelow = 160;
 // Kept free above the body for the top bar and the star counter, and below it.
-constexpr float kFinishCounterTop = 20, kFinishCounterHeight = 130, kFinishTopRoom = 560, kFinishBottomRoom = 40;
+constexpr float kFinishCounterTop = 20, kFinishCounterHeight = 130, kFinishTopRoom = 560,
+                kFinishBottomRoom = 40;
 
 Node* finishWindow(Node* parent) {
     Node* n = windowRoot("FinishUI", parent);
@@ -221,7 +222,8 @@ Node* finishWindow(Node* parent) {
     finish->GiftBtn = &gift->node();
     // Under the gift and part of it: whatever hides the gift hides its caption.
     finish->GiftDesc =
-        &label(&gift->node(), "UI_gift_title", 48, Color::white(), {900, 90}, {0, -kFinishCaptionBelow})->node();
+        &label(&gift->node(), "UI_gift_title", 48, Color::white(), {900, 90}, {0, -kFinishCaptionBelow})
+             ->node();
 
     // The counter sits at the top of the screen, outside the popping body, under the top bar.
     Node* counter = Node::createUi("StarCounter", n, {360, kFinishCounterHeight});
@@ -300,8 +302,10 @@ Node* giftPanel(Node* parent) {
     n->setActive(false);
     auto* panel = n->addComponent<GiftPanel>();
     Node* body = Node::createUi("moveParent", n, {900, 900});
-    panel->hintAnim = skeleton("hintAnim", body, "Skeleton/reward_hint", {0, 60})->getComponent<SkeletonGraphic>();
-    panel->ScanAnim = skeleton("ScanAnim", body, "Skeleton/reward_scan", {0, 60})->getComponent<SkeletonGraphic>();
+    panel->hintAnim =
+        skeleton("hintAnim", body, "Skeleton/reward_hint", {0, 60})->getComponent<SkeletonGraphic>();
+    panel->ScanAnim =
+        skeleton("ScanAnim", body, "Skeleton/reward_scan", {0, 60})->getComponent<SkeletonGraphic>();
     panel->AddNum = label(body, nullptr, 120, Color::rgba8(255, 236, 120), {500, 160}, {0, -330});
     panel->AddNum->setBold(true);
     panel->moveParent = body;
@@ -346,7 +350,8 @@ Node* scanBar(Node* ui, float screenHeight) {
     n->setAnchoredPosition({0, 0});
     SceneParts::picture(n, "UI/scan_beam");
     auto clip = AudioClip::load("Audio/star");
-    for (int i = 0; i < 4; ++i) n->addComponent<AudioSource>()->setClip(clip);
+    for (int i = 0; i < 4; ++i)
+        n->addComponent<AudioSource>()->setClip(clip);
     auto* scan = n->addComponent<ScanItem>();
     scan->hilightTemplate = kScanHighlightTemplate;
     // Configured so that, moved down by the bar's height and 1280, the bar ends below the screen.
@@ -534,9 +539,11 @@ void LevelScene::build(Scene& scene) {
 
     const float hintsBottom = Game1FingerController::bottomBarHeight + 150;
     screen->findBtn = &chargeButton<FindBtn>("FindBtn", ui, "UI/btn_hint_find", hintsBottom, session)->node();
-    Node* scanButton = &chargeButton<ScanBtn>("ScanBtn", ui, "UI/btn_hint_scan", hintsBottom + 250, session)->node();
+    Node* scanButton =
+        &chargeButton<ScanBtn>("ScanBtn", ui, "UI/btn_hint_scan", hintsBottom + 250, session)->node();
     // The buttons over the map: the camera keeps room to bring every item out from under them.
-    fingers->overlays = {Handle<Node>(&screen->quitButton->node()), Handle<Node>(screen->setting->settingButton.get()),
+    fingers->overlays = {Handle<Node>(&screen->quitButton->node()),
+                         Handle<Node>(screen->setting->settingButton.get()),
                          Handle<Node>(screen->findBtn.get()), Handle<Node>(scanButton)};
     // The dynamic hint slides out from under the top bar: its area starts there and clips it.
     Node* dynamicArea = Node::createUi("DynamicArea", ui, {0, 700});

@@ -41,7 +41,8 @@ Node* soundSwitch(Node* parent, const char* name, const char* on, const char* of
     Node* closed = Node::createUi("close", button, {190, 190});
     SceneParts::picture(closed, off);
     closed->setActive(false);
-    SceneParts::holderOf(SceneParts::label(button, "Text", key, {260, 70}, 40, kInk))->setAnchoredPosition({0, -140});
+    SceneParts::holderOf(SceneParts::label(button, "Text", key, {260, 70}, 40, kInk))
+        ->setAnchoredPosition({0, -140});
     return button;
 }
 
@@ -51,7 +52,8 @@ Node* linkRow(Node* parent, const char* name, const char* icon, const char* key,
     Node* picture = Node::createUi("Icon", row, {90, 90});
     picture->setAnchoredPosition({-320, 0});
     SceneParts::picture(picture, icon);
-    SceneParts::holderOf(SceneParts::label(row, "Text", key, {560, 110}, 46, kInk))->setAnchoredPosition({40, 0});
+    SceneParts::holderOf(SceneParts::label(row, "Text", key, {560, 110}, 46, kInk))
+        ->setAnchoredPosition({40, 0});
     return row;
 }
 
@@ -128,11 +130,13 @@ ProgressPage progressPage(Node* content) {
 } // namespace
 
 void MainMenuScene::preloadPictures() {
-    SpriteCache::preload({"UI/panel_window", "UI/panel_privacy", "UI/panel_row", "UI/star_counter_bg", "UI/name_tag",
-                          "UI/star_big", "UI/btn_play", "UI/btn_task", "UI/btn_settings", "UI/btn_close", "UI/btn_green",
-                          "UI/btn_round_blue", "UI/btn_round_red", "UI/icon_star", "UI/icon_contact", "UI/icon_policy",
-                          "UI/icon_terms", "UI/icon_music_on", "UI/icon_music_off", "UI/icon_sound_on",
-                          "UI/icon_sound_off", "UI/icon_vibrate_on", "UI/icon_vibrate_off"});
+    SpriteCache::preload(
+        {"UI/panel_window",   "UI/panel_privacy",   "UI/panel_row",       "UI/star_counter_bg",
+         "UI/name_tag",       "UI/star_big",        "UI/btn_play",        "UI/btn_task",
+         "UI/btn_settings",   "UI/btn_close",       "UI/btn_green",       "UI/btn_round_blue",
+         "UI/btn_round_red",  "UI/icon_star",       "UI/icon_contact",    "UI/icon_policy",
+         "UI/icon_terms",     "UI/icon_music_on",   "UI/icon_music_off",  "UI/icon_sound_on",
+         "UI/icon_sound_off", "UI/icon_vibrate_on", "UI/icon_vibrate_off"});
 }
 
 void MainMenuScene::registerWith(Engine& engine) {
@@ -174,9 +178,9 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     task->addComponent<LeftHandedMirror>();
 
     // The replay button, above the task button (and on its side), once a level is won.
-    Node* replay =
-        SceneParts::anchored(SceneParts::button(icons, "ReplayButton", "UI/btn_round_orange", {200, 200}, {0, 0}),
-                             {0, 0}, {0, 0}, {98, 640});
+    Node* replay = SceneParts::anchored(
+        SceneParts::button(icons, "ReplayButton", "UI/btn_round_orange", {200, 200}, {0, 0}), {0, 0}, {0, 0},
+        {98, 640});
     SceneParts::picture(Node::createUi("Icon", replay, {140, 140}), "UI/icon_replay");
     SceneParts::holderOf(SceneParts::label(replay, "Text", "UI_replay", {300, 70}, 44, kInk))
         ->setAnchoredPosition({0, -135});
@@ -198,8 +202,8 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
     Text* levelText = plainText(level, "LevelText", {110, 80}, 48, kInk, {95, 0});
 
     // Shown while the last request of the game reached no server.
-    Node* offline = SceneParts::anchored(Node::createUi("Offline", icons, {300, 96}), {0.5f, 1}, {0.5f, 0.5f},
-                                         {0, -260});
+    Node* offline =
+        SceneParts::anchored(Node::createUi("Offline", icons, {300, 96}), {0.5f, 1}, {0.5f, 0.5f}, {0, -260});
     SceneParts::picture(offline, "UI/panel_tip");
     Node* offlineIcon = Node::createUi("Icon", offline, {76, 76});
     offlineIcon->setAnchoredPosition({-95, 0});
@@ -224,7 +228,8 @@ Node* MainMenuScene::buildMainMenu(Node* parent) {
         ->setAnchoredPosition({0, top - 105});
     soundSwitch(content, "music", "UI/icon_music_on", "UI/icon_music_off", "UI_music", {-280, top - 395});
     soundSwitch(content, "voice", "UI/icon_sound_on", "UI/icon_sound_off", "UI_sound", {0, top - 395});
-    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate", {280, top - 395});
+    soundSwitch(content, "vibrate", "UI/icon_vibrate_on", "UI/icon_vibrate_off", "UI_vibrate",
+                {280, top - 395});
     linkRow(content, "Pravicy", "UI/icon_policy", "UI_privacy", top - 685);
     linkRow(content, "termofUse", "UI/icon_terms", "UI_terms", top - 835);
     linkRow(content, "ContactUs", "UI/icon_contact", "UI_contact_us", top - 985);

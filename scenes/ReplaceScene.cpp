@@ -44,8 +44,9 @@ Node* ReplaceScene::buildPanel(Node* parent) {
     icons->stretchToParent();
 
     // Bottom corners, above the choice list; they slide in from the screen edges.
-    Node* close = SceneParts::anchored(SceneParts::button(icons, "CloseButton", "UI/btn_round_red", {170, 170}, {0, 0}),
-                           {0, 0}, {0, 0}, {ReplaceItemPanel::closeOut, kListHeight + 40});
+    Node* close =
+        SceneParts::anchored(SceneParts::button(icons, "CloseButton", "UI/btn_round_red", {170, 170}, {0, 0}),
+                             {0, 0}, {0, 0}, {ReplaceItemPanel::closeOut, kListHeight + 40});
     SceneParts::picture(Node::createUi("Icon", close, {110, 110}), "UI/icon_close");
     Node* confirm = SceneParts::anchored(
         SceneParts::button(icons, "ConfirmButton", "UI/btn_round_green", {170, 170}, {0, 0}), {1, 0}, {1, 0},
@@ -69,8 +70,8 @@ Node* ReplaceScene::buildPanel(Node* parent) {
 }
 
 Node* ReplaceScene::buildScrollView(Node* parent) {
-    Node* root = SceneParts::anchored(Node::createUi("ReplaceScrollView", parent, {1440, kListHeight}), {0.5f, 0},
-                          {0.5f, 0}, {0, ReplaceScrollView::hiddenY});
+    Node* root = SceneParts::anchored(Node::createUi("ReplaceScrollView", parent, {1440, kListHeight}),
+                                      {0.5f, 0}, {0.5f, 0}, {0, ReplaceScrollView::hiddenY});
     SceneParts::picture(root, "UI/panel_row", true);
     Node* content = Node::createUi("Content", root);
     auto* scroll = root->addComponent<ScrollRect>();

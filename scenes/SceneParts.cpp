@@ -17,7 +17,8 @@ Image* SceneParts::picture(Node* n, const char* sprite, bool takesTaps) {
     return image;
 }
 
-Text* SceneParts::label(Node* parent, const char* name, const char* key, Vec2 size, int fontSize, Color color) {
+Text* SceneParts::label(Node* parent, const char* name, const char* key, Vec2 size, int fontSize,
+                        Color color) {
     Node* holder = Node::createUi(name, parent, size);
     holder->addComponent<ShowWhenLanguageReady>();
     Node* n = Node::createUi("Label", holder, size);

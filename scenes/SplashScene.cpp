@@ -24,7 +24,8 @@ const Color kInk = Color::rgba8(120, 80, 50);
 } // namespace
 
 void SplashScene::preloadPictures() {
-    SpriteCache::preload({"UI/splash_bg", "UI/loading_bg", "UI/loading_fill", "UI/icon_id", SplashPanel::titlePicture()});
+    SpriteCache::preload(
+        {"UI/splash_bg", "UI/loading_bg", "UI/loading_fill", "UI/icon_id", SplashPanel::titlePicture()});
 }
 
 void SplashScene::registerWith(Engine& engine) {

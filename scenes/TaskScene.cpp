@@ -42,7 +42,8 @@ constexpr float kWindowHeight = 1750, kCloseY = 820, kCloseSize = 150, kWindowTo
 // moves down and, when it must, shrinks so that the counter shows above it. Returns the window's scale.
 float fitUnderStarCounter(Node* window) {
     constexpr float margin = 20, bottomRoom = 40;
-    const float screenHeight = Canvas::referenceWidth / float(std::max(Screen::width(), 1)) * float(Screen::height());
+    const float screenHeight =
+        Canvas::referenceWidth / float(std::max(Screen::width(), 1)) * float(Screen::height());
     const float roomTop =
         screenHeight / 2 - MainMenuScene::starCounterY - MainMenuScene::starCounterHeight / 2 - margin;
     const float roomBottom = -screenHeight / 2 + bottomRoom;
@@ -97,8 +98,8 @@ Node* TaskScene::buildPanel(Node* parent) {
     header->setAnchoredPosition({0, 790});
     SceneParts::picture(header, "UI/panel_header");
     SceneParts::label(header, "Title", "UI_task_title", {860, 140}, 70, Color::white());
-    Node* close =
-        SceneParts::button(bg, "CloseButton", "UI/btn_close", {kCloseSize, kCloseSize}, {(kListWidth + 120) / 2 - 40, kCloseY});
+    Node* close = SceneParts::button(bg, "CloseButton", "UI/btn_close", {kCloseSize, kCloseSize},
+                                     {(kListWidth + 120) / 2 - 40, kCloseY});
 
     Node* content = Node::createUi("Content", bg, {kListWidth, 1500});
     content->setAnchoredPosition({0, -60});
@@ -142,8 +143,8 @@ Node* TaskScene::buildCell(Node* parent) {
     Text* name = plainText(row, "TaskName", {nameWidth, 90}, 56, kInk, {textX + nameWidth / 2, 80},
                            Text::Align::MiddleLeft);
     name->setBold(true);
-    Text* describe = plainText(row, "TaskDescribe", {describeWidth, 150}, 42, kInk, {textX + describeWidth / 2, -55},
-                               Text::Align::UpperLeft);
+    Text* describe = plainText(row, "TaskDescribe", {describeWidth, 150}, 42, kInk,
+                               {textX + describeWidth / 2, -55}, Text::Align::UpperLeft);
 
     Node* start =
         SceneParts::button(row, "TaskStartButton", "UI/btn_green", {300, 140}, {kListWidth / 2 - 190, -50});

@@ -16,7 +16,6 @@
 
 using namespace engine;
 
-
 void TutorialScene::registerWith(Engine& engine) {
     engine.registerTemplate(tutorMgrPath, buildTutorMgr);
 }

@@ -117,7 +117,8 @@ void TutorEnterGame::OnAnimCompletedCallback() {
 
 void TutorEnterGame::OnDialogCompletedCallback() {
     const ActionDataMgr* data = ActionDataMgr::Instance();
-    const FirstEnterGameInfo* next = data && gameInfo ? data->GetFirstEnterGameByIdx(gameInfo->nextStep) : nullptr;
+    const FirstEnterGameInfo* next =
+        data && gameInfo ? data->GetFirstEnterGameByIdx(gameInfo->nextStep) : nullptr;
     if (next) {
         gameInfo = *next;
         DoTutor();

@@ -19,7 +19,7 @@ class TutorEnterGame : public YaSingleMono<TutorEnterGame> {
 public:
     bool isStartTutor = false;
     std::optional<FirstEnterGameInfo> gameInfo; // the current step
-    engine::Handle<engine::Node> obj;            // hidden while the tutorial runs (the menu)
+    engine::Handle<engine::Node> obj;           // hidden while the tutorial runs (the menu)
     bool isFirstStep = false;
     bool isNeedMove = false;
     engine::Vec3 targetCameraPos;

@@ -62,12 +62,17 @@ int BuildSettings::integer(std::string_view key, int fallback) const {
     return JsonNumber::integer(*it).value_or(fallback);
 }
 
-bool BuildSettings::has(std::string_view key) const { return values_.contains(key); }
+bool BuildSettings::has(std::string_view key) const {
+    return values_.contains(key);
+}
 
-void BuildSettings::set(std::string_view key, nlohmann::json value) { values_[std::string(key)] = std::move(value); }
+void BuildSettings::set(std::string_view key, nlohmann::json value) {
+    values_[std::string(key)] = std::move(value);
+}
 
 void BuildSettings::setAllServers(const std::string& baseUrl) {
-    for (const char* key : {"resourceBaseUrl", "packageBaseUrl", "verifyBaseUrl", "policyBaseUrl"}) set(key, baseUrl);
+    for (const char* key : {"resourceBaseUrl", "packageBaseUrl", "verifyBaseUrl", "policyBaseUrl"})
+        set(key, baseUrl);
 }
 
 } // namespace engine

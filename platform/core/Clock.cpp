@@ -30,15 +30,19 @@ long long daysFromCivil(int y, unsigned m, unsigned d) {
 
 } // namespace
 
-Clock::TimePoint Clock::now() { return source() ? source()() : std::chrono::system_clock::now(); }
+Clock::TimePoint Clock::now() {
+    return source() ? source()() : std::chrono::system_clock::now();
+}
 
-void Clock::setSource(std::function<TimePoint()> s) { source() = std::move(s); }
+void Clock::setSource(std::function<TimePoint()> s) {
+    source() = std::move(s);
+}
 
 std::string Clock::format(TimePoint t) {
     std::tm tm = localTm(t);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;
 }
 

@@ -20,7 +20,8 @@ CommandLineResult CommandLine::parse(CLI::App& app, std::vector<std::string> arg
         return {false, 0, std::string(version.what()) + "\n"};
     } catch (const CLI::ParseError& error) {
         return {false, usageExitCode,
-                app.get_name() + ": " + error.what() + "\nRun '" + app.get_name() + " --help' for the options.\n"};
+                app.get_name() + ": " + error.what() + "\nRun '" + app.get_name() +
+                    " --help' for the options.\n"};
     }
     return {};
 }

@@ -26,11 +26,27 @@ struct Language {
 };
 // Locale prefixes to the system language names the game knows (longest first where they share).
 constexpr Language kLanguages[] = {
-    {"zh_TW", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"}, {"zh_MO", "ChineseTraditional"},
-    {"zh_Hant", "ChineseTraditional"}, {"zh", "ChineseSimplified"}, {"en", "English"}, {"ja", "Japanese"},
-    {"ko", "Korean"}, {"fr", "French"}, {"de", "German"}, {"es", "Spanish"}, {"pt", "Portuguese"},
-    {"ru", "Russian"}, {"it", "Italian"}, {"th", "Thai"}, {"vi", "Vietnamese"}, {"id", "Indonesian"},
-    {"ar", "Arabic"}, {"tr", "Turkish"}, {"nl", "Dutch"}, {"pl", "Polish"},
+    {"zh_TW", "ChineseTraditional"},
+    {"zh_HK", "ChineseTraditional"},
+    {"zh_MO", "ChineseTraditional"},
+    {"zh_Hant", "ChineseTraditional"},
+    {"zh", "ChineseSimplified"},
+    {"en", "English"},
+    {"ja", "Japanese"},
+    {"ko", "Korean"},
+    {"fr", "French"},
+    {"de", "German"},
+    {"es", "Spanish"},
+    {"pt", "Portuguese"},
+    {"ru", "Russian"},
+    {"it", "Italian"},
+    {"th", "Thai"},
+    {"vi", "Vietnamese"},
+    {"id", "Indonesian"},
+    {"ar", "Arabic"},
+    {"tr", "Turkish"},
+    {"nl", "Dutch"},
+    {"pl", "Polish"},
 };
 } // namespace
 
@@ -40,15 +56,20 @@ std::string Device::languageOfLocale(std::string_view locale) {
     return "English";
 }
 
-void Device::setLanguageOverride(std::string name) { languageOverride() = std::move(name); }
+void Device::setLanguageOverride(std::string name) {
+    languageOverride() = std::move(name);
+}
 
 std::string Device::systemLanguage() {
     if (!languageOverride().empty()) return languageOverride();
-    auto meaningful = [](std::string_view locale) { return !locale.empty() && locale != "C" && locale != "POSIX"; };
+    auto meaningful = [](std::string_view locale) {
+        return !locale.empty() && locale != "C" && locale != "POSIX";
+    };
     // The POSIX overrides of the message language, which SDL does not read.
     for (const char* var : {"LC_ALL", "LC_MESSAGES"})
         if (const char* v = std::getenv(var); v && meaningful(v)) return languageOfLocale(v);
-    // The user's preferred locales as each platform keeps them (LANG and LANGUAGE here, the settings on a phone).
+    // The user's preferred locales as each platform keeps them (LANG and LANGUAGE here, the settings on a
+    // phone).
     std::string first;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         for (const SDL_Locale* l = locales; l->language && first.empty(); ++l) {
@@ -61,7 +82,9 @@ std::string Device::systemLanguage() {
     return first.empty() ? "English" : languageOfLocale(first);
 }
 
-void Device::setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener() = std::move(opener); }
+void Device::setUrlOpener(std::function<bool(const std::string&)> opener) {
+    urlOpener() = std::move(opener);
+}
 
 bool Device::openUrl(const std::string& url) {
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
@@ -78,12 +101,18 @@ bool Device::openUrl(const std::string& url) {
     return true;
 }
 
-void Device::quit() { quitting = true; }
-bool Device::quitRequested() { return quitting; }
+void Device::quit() {
+    quitting = true;
+}
+bool Device::quitRequested() {
+    return quitting;
+}
 void Device::restart() {
     restarting = true;
     quitting = true;
 }
-bool Device::restartRequested() { return restarting; }
+bool Device::restartRequested() {
+    return restarting;
+}
 
 } // namespace engine

@@ -44,7 +44,8 @@ Engine::~Engine() {
         e->root = Routine();
     }
     routines_.clear();
-    for (auto& s : scenes_) teardownNode(s->root());
+    for (auto& s : scenes_)
+        teardownNode(s->root());
     processDestroyed();
     scenes_.clear();
     tweens_.reset();
@@ -56,7 +57,9 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-bool Engine::exists() { return currentEngine != nullptr; }
+bool Engine::exists() {
+    return currentEngine != nullptr;
+}
 
 void Engine::step(double deltaSeconds) {
     deltaTime_ = deltaSeconds;
@@ -80,7 +83,8 @@ void Engine::step(double deltaSeconds) {
 
 void Engine::run(double seconds, double frameSeconds) {
     double end = time_ + seconds - kTimeEpsilon;
-    while (time_ < end) step(frameSeconds);
+    while (time_ < end)
+        step(frameSeconds);
 }
 
 int Engine::addSystem(Phase phase, std::function<void()> fn) {
@@ -157,14 +161,19 @@ void Engine::compactLists() {
         updatables_.resize(w);
         updatableHoles_ = 0;
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished && !e->running; });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineEntry>& e) { return e->finished && !e->running; });
 }
 
 // Scenes ------------------------------------------------------------------------------------------
 
-void Engine::registerScene(std::string name, SceneBuilder builder) { sceneBuilders_[std::move(name)] = std::move(builder); }
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    sceneBuilders_[std::move(name)] = std::move(builder);
+}
 
-bool Engine::hasSceneBuilder(std::string_view name) const { return sceneBuilders_.find(name) != sceneBuilders_.end(); }
+bool Engine::hasSceneBuilder(std::string_view name) const {
+    return sceneBuilders_.find(name) != sceneBuilders_.end();
+}
 
 Scene* Engine::loadScene(std::string_view name) {
     auto it = sceneBuilders_.find(name);
@@ -202,7 +211,8 @@ bool Engine::unloadScene(std::string_view name) {
     for (auto& s : scenes_) {
         if (s->name() == name && s->loaded_ && s.get() != persistent_) {
             s->loaded_ = false;
-            for (auto& child : s->root().children()) destroyLater(*child);
+            for (auto& child : s->root().children())
+                destroyLater(*child);
             if (active_ == s.get()) {
                 active_ = nullptr;
                 for (auto& other : scenes_)
@@ -235,7 +245,8 @@ std::vector<Scene*> Engine::scenes() const {
 
 void Engine::keepAcrossLoads(Node& node) {
     Node* top = &node;
-    while (top->parent() && top->parent() != &top->scene()->root()) top = top->parent();
+    while (top->parent() && top->parent() != &top->scene()->root())
+        top = top->parent();
     if (top->scene() == persistent_) return;
     top->setParent(&persistent_->root(), true);
 }
@@ -254,20 +265,27 @@ Node* Engine::findNode(std::string_view pathOrName) const {
                 stack.pop_back();
                 if (n != &s->root() && (!n->activeInHierarchy() || n->isPendingDestroy())) continue;
                 if (n != &s->root() && n->name() == pathOrName) return n;
-                for (size_t i = n->childCount(); i-- > 0;) stack.push_back(n->child(i));
+                for (size_t i = n->childCount(); i-- > 0;)
+                    stack.push_back(n->child(i));
             }
         }
     }
     return nullptr;
 }
 
-Node* Engine::defaultParent() const { return &(active_ ? active_ : persistent_)->root(); }
+Node* Engine::defaultParent() const {
+    return &(active_ ? active_ : persistent_)->root();
+}
 
 // Templates ---------------------------------------------------------------------------------------
 
-void Engine::registerTemplate(std::string path, TemplateBuilder builder) { templates_[std::move(path)] = std::move(builder); }
+void Engine::registerTemplate(std::string path, TemplateBuilder builder) {
+    templates_[std::move(path)] = std::move(builder);
+}
 
-bool Engine::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }
+bool Engine::hasTemplate(std::string_view path) const {
+    return templates_.find(path) != templates_.end();
+}
 
 Node* Engine::instantiate(std::string_view path, Node* parent) {
     auto it = templates_.find(path);
@@ -302,7 +320,8 @@ void Engine::activateComponent(Component& c) {
 void Engine::deactivateComponent(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
-    if (c.updateSlot_ >= 0 && size_t(c.updateSlot_) < updatables_.size() && updatables_[c.updateSlot_] == &c) {
+    if (c.updateSlot_ >= 0 && size_t(c.updateSlot_) < updatables_.size() &&
+        updatables_[c.updateSlot_] == &c) {
         updatables_[c.updateSlot_] = nullptr;
         ++updatableHoles_;
     }
@@ -323,7 +342,8 @@ void Engine::destroyLater(Object& object) {
             Node* n = stack.back();
             stack.pop_back();
             n->markPendingDestroy();
-            for (auto& c : n->children_) stack.push_back(c.get());
+            for (auto& c : n->children_)
+                stack.push_back(c.get());
         }
     }
 }
@@ -341,8 +361,10 @@ void Engine::teardownComponent(Component& c) {
 
 void Engine::teardownNode(Node& node) {
     // Index loops: onDestroy may add nodes or components, which are torn down too.
-    for (size_t i = 0; i < node.components_.size(); ++i) teardownComponent(*node.components_[i]);
-    for (size_t i = 0; i < node.children_.size(); ++i) teardownNode(*node.children_[i]);
+    for (size_t i = 0; i < node.components_.size(); ++i)
+        teardownComponent(*node.components_[i]);
+    for (size_t i = 0; i < node.children_.size(); ++i)
+        teardownNode(*node.children_[i]);
     tweens_->kill(&node, false);
     node.activeInHierarchy_ = false;
 }
@@ -454,10 +476,17 @@ void Engine::runRoutines(bool fixedPhase) {
             ready = w.kind == Wait::Kind::FixedStep && fixedStepCount_ > w.afterFixedStep;
         } else {
             switch (w.kind) {
-            case Wait::Kind::NextFrame: ready = frameCount_ > w.afterFrame; break;
-            case Wait::Kind::Seconds: ready = frameCount_ > w.afterFrame && time_ + kTimeEpsilon >= w.untilTime; break;
-            case Wait::Kind::Until: ready = frameCount_ > w.afterFrame && (!w.predicate || w.predicate()); break;
-            case Wait::Kind::FixedStep: break;
+            case Wait::Kind::NextFrame:
+                ready = frameCount_ > w.afterFrame;
+                break;
+            case Wait::Kind::Seconds:
+                ready = frameCount_ > w.afterFrame && time_ + kTimeEpsilon >= w.untilTime;
+                break;
+            case Wait::Kind::Until:
+                ready = frameCount_ > w.afterFrame && (!w.predicate || w.predicate());
+                break;
+            case Wait::Kind::FixedStep:
+                break;
             }
         }
         // The predicate may have stopped this routine.

@@ -32,7 +32,9 @@ public:
     }
 
     // A free callable, removed when the connection ends.
-    [[nodiscard]] Connection connect(std::function<void(Args...)> fn) { return connection(add(std::move(fn))); }
+    [[nodiscard]] Connection connect(std::function<void(Args...)> fn) {
+        return connection(add(std::move(fn)));
+    }
     // A member function of an object, removed when the connection ends (and skipped once the object
     // is gone, as with add).
     template <class T>

@@ -72,11 +72,21 @@ void openLocked(LogState& s) {
 
 } // namespace
 
-void Log::debug(std::string_view tag, std::string_view message) { write(LogLevel::Debug, tag, message); }
-void Log::info(std::string_view tag, std::string_view message) { write(LogLevel::Info, tag, message); }
-void Log::warning(std::string_view tag, std::string_view message) { write(LogLevel::Warning, tag, message); }
-void Log::error(std::string_view tag, std::string_view message) { write(LogLevel::Error, tag, message); }
-void Log::line(std::string_view text) { write(LogLevel::Info, {}, text); }
+void Log::debug(std::string_view tag, std::string_view message) {
+    write(LogLevel::Debug, tag, message);
+}
+void Log::info(std::string_view tag, std::string_view message) {
+    write(LogLevel::Info, tag, message);
+}
+void Log::warning(std::string_view tag, std::string_view message) {
+    write(LogLevel::Warning, tag, message);
+}
+void Log::error(std::string_view tag, std::string_view message) {
+    write(LogLevel::Error, tag, message);
+}
+void Log::line(std::string_view text) {
+    write(LogLevel::Info, {}, text);
+}
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
@@ -158,7 +168,8 @@ void Log::write(LogLevel level, std::string_view tag, std::string_view message) 
         // Copied: a sink may remove itself, or log.
         sinks = s.sinks;
     }
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
 void Log::openFile(const std::string& path, Rotation rotation) {

@@ -38,7 +38,8 @@ Node* Node::createUi(std::string name, Node* parent, Vec2 size) {
 
 void Node::setLayerRecursively(int layer) {
     layer_ = layer;
-    for (auto& c : children_) c->setLayerRecursively(layer);
+    for (auto& c : children_)
+        c->setLayerRecursively(layer);
 }
 
 void Node::setActive(bool active) {
@@ -48,7 +49,8 @@ void Node::setActive(bool active) {
 }
 
 void Node::updateActiveInHierarchy() {
-    bool should = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr) && !isPendingDestroy();
+    bool should =
+        activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr) && !isPendingDestroy();
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
     auto& engine = Engine::current();
@@ -66,12 +68,14 @@ void Node::updateActiveInHierarchy() {
             engine.deactivateComponent(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateActiveInHierarchy();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->updateActiveInHierarchy();
 }
 
 void Node::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->setSceneRecursive(scene);
+    for (auto& c : children_)
+        c->setSceneRecursive(scene);
 }
 
 std::unique_ptr<Node> Node::detachFromParent() {
@@ -200,27 +204,31 @@ Affine2 Node::localMatrix() const {
 
 Affine2 Node::worldMatrix() const {
     Affine2 m = localMatrix();
-    for (const Node* n = parent_; n; n = n->parent_) m = n->localMatrix() * m;
+    for (const Node* n = parent_; n; n = n->parent_)
+        m = n->localMatrix() * m;
     return m;
 }
 
 Vec3 Node::position() const {
     Vec2 p = parent_ ? parent_->worldMatrix().apply(localPosition().xy()) : localPosition().xy();
     float z = localPosition().z;
-    for (const Node* n = parent_; n; n = n->parent_) z += n->localPosition().z;
+    for (const Node* n = parent_; n; n = n->parent_)
+        z += n->localPosition().z;
     return {p.x, p.y, z};
 }
 
 void Node::setPosition(Vec3 world) {
     Vec2 local = parent_ ? parent_->worldMatrix().inverse().apply(world.xy()) : world.xy();
     float parentZ = 0;
-    for (const Node* n = parent_; n; n = n->parent_) parentZ += n->localPosition().z;
+    for (const Node* n = parent_; n; n = n->parent_)
+        parentZ += n->localPosition().z;
     setLocalPosition({local.x, local.y, world.z - parentZ});
 }
 
 float Node::worldRotationZ() const {
     float r = 0;
-    for (const Node* n = this; n; n = n->parent_) r += n->localEuler_.z;
+    for (const Node* n = this; n; n = n->parent_)
+        r += n->localEuler_.z;
     return r;
 }
 
@@ -280,7 +288,9 @@ void Node::attachComponent(std::unique_ptr<Component> c) {
     }
 }
 
-void Node::destroy() { Engine::current().destroyLater(*this); }
+void Node::destroy() {
+    Engine::current().destroyLater(*this);
+}
 
 void Node::destroyImmediate() {
     Engine& e = Engine::current();

@@ -82,7 +82,10 @@ public:
     void enableRect(bool on = true) { hasRect_ = on; }
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
-    void setAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+    void setAnchors(Vec2 min, Vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    }
     Vec2 pivot() const { return pivot_; }
     void setPivot(Vec2 pivot) { pivot_ = pivot; }
     // Position of the pivot relative to the anchor reference point, in parent units.
@@ -133,8 +136,10 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
-        for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
+        for (auto* t : getComponents<T>())
+            out.push_back(t);
+        for (auto& ch : children_)
+            ch->getComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
     T* getComponentInParent() const {

@@ -16,13 +16,15 @@ namespace fs = std::filesystem;
 constexpr const char* kContentBesideProgram = MIRA_CONTENT_BESIDE_PROGRAM;
 
 std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
 // An XDG base folder ($VARIABLE, else $HOME/fallback) with our folder under it; empty without either.
 std::string xdgFolder(const char* variable, const char* homeFallback) {
-    if (const char* xdg = std::getenv(variable); xdg && *xdg) return (fs::path(xdg) / Paths::appFolder).string();
+    if (const char* xdg = std::getenv(variable); xdg && *xdg)
+        return (fs::path(xdg) / Paths::appFolder).string();
     if (const char* home = std::getenv("HOME"); home && *home)
         return (fs::path(home) / homeFallback / Paths::appFolder).string();
     return {};
@@ -91,12 +93,24 @@ std::string& contentOverride() {
 
 } // namespace
 
-const std::string& Paths::persistentDataPath() { return dataFolder().get(); }
-const std::string& Paths::temporaryCachePath() { return cacheFolder().get(); }
-const std::string& Paths::statePath() { return stateFolder().get(); }
-void Paths::setPersistentDataPath(const std::string& path) { dataFolder().set(path); }
-void Paths::setTemporaryCachePath(const std::string& path) { cacheFolder().set(path); }
-void Paths::setStatePath(const std::string& path) { stateFolder().set(path); }
+const std::string& Paths::persistentDataPath() {
+    return dataFolder().get();
+}
+const std::string& Paths::temporaryCachePath() {
+    return cacheFolder().get();
+}
+const std::string& Paths::statePath() {
+    return stateFolder().get();
+}
+void Paths::setPersistentDataPath(const std::string& path) {
+    dataFolder().set(path);
+}
+void Paths::setTemporaryCachePath(const std::string& path) {
+    cacheFolder().set(path);
+}
+void Paths::setStatePath(const std::string& path) {
+    stateFolder().set(path);
+}
 
 std::string Paths::programFolder() {
     char* base = SDL_GetBasePath();
@@ -115,6 +129,8 @@ const std::string& Paths::contentPath() {
     return contentOverride().empty() ? besideProgram : contentOverride();
 }
 
-void Paths::setContentPath(const std::string& path) { contentOverride() = withoutTrailingSlash(path); }
+void Paths::setContentPath(const std::string& path) {
+    contentOverride() = withoutTrailingSlash(path);
+}
 
 } // namespace engine

@@ -8,7 +8,9 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 } // namespace
 
 void Random::reseed(uint64_t seed) {
@@ -26,7 +28,9 @@ uint64_t Random::nextU64() {
     return result;
 }
 
-float Random::value() { return float(nextU64() >> 40) / float(1ull << 24); }
+float Random::value() {
+    return float(nextU64() >> 40) / float(1ull << 24);
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -34,6 +38,8 @@ int Random::range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + int64_t(nextU64() % span));
 }
 
-float Random::range(float min, float max) { return min + (max - min) * (float(nextU64() >> 40) / float((1ull << 24) - 1)); }
+float Random::range(float min, float max) {
+    return min + (max - min) * (float(nextU64() >> 40) / float((1ull << 24) - 1));
+}
 
 } // namespace engine

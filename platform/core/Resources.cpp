@@ -50,7 +50,9 @@ void Resources::setRoots(std::vector<std::string> roots) {
     rootList() = {std::move(roots), true, {}};
 }
 
-void Resources::followContentPath() { rootList() = {}; }
+void Resources::followContentPath() {
+    rootList() = {};
+}
 
 std::string Resources::resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
     if (!isSafeRelative(path)) {
@@ -91,7 +93,8 @@ std::optional<std::string> Resources::readFile(const std::string& filePath) {
     if (size > 0) bytes.reserve(std::size_t(size));
     char chunk[16384];
     std::size_t got = 0;
-    while ((got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0) bytes.append(chunk, got);
+    while ((got = SDL_RWread(rw, chunk, 1, sizeof chunk)) > 0)
+        bytes.append(chunk, got);
     // A short read that is not the end of the file (a folder, an I/O error) is a failure.
     const bool complete = size < 0 || Sint64(bytes.size()) == size;
     SDL_RWclose(rw);

@@ -37,9 +37,9 @@ inline void Routine::await_resume() const {
 struct Wait {
     enum class Kind { NextFrame, Seconds, Until, FixedStep };
     Kind kind = Kind::NextFrame;
-    double untilTime = 0;          // Seconds: game time at which it resumes
-    long long afterFrame = 0;      // NextFrame/Until/Seconds: not before this frame number + 1
-    long long afterFixedStep = 0;  // FixedStep: after this fixed step count
+    double untilTime = 0;         // Seconds: game time at which it resumes
+    long long afterFrame = 0;     // NextFrame/Until/Seconds: not before this frame number + 1
+    long long afterFixedStep = 0; // FixedStep: after this fixed step count
     std::function<bool()> predicate;
 };
 
@@ -58,9 +58,13 @@ struct WaitAwaiter {
 };
 
 // Resumes in the next frame, after the updates.
-inline WaitAwaiter nextFrame() { return {makeNextFrameWait()}; }
+inline WaitAwaiter nextFrame() {
+    return {makeNextFrameWait()};
+}
 // Resumes at the first frame at least this many seconds of game time later.
-inline WaitAwaiter seconds(double s) { return {makeSecondsWait(s)}; }
+inline WaitAwaiter seconds(double s) {
+    return {makeSecondsWait(s)};
+}
 // Resumes at the first later frame where pred() holds (checked once per frame).
 // GCC 12 destroys a lambda temporary written inside a co_await expression twice, so a predicate whose
 // captures have destructors (handles, strings, shared pointers) must be a named local:
@@ -73,6 +77,8 @@ WaitAwaiter until(F&& pred) {
     return {makeUntilWait(std::function<bool()>(std::forward<F>(pred)))};
 }
 // Resumes after the next fixed (physics) step.
-inline WaitAwaiter fixedStep() { return {makeFixedStepWait()}; }
+inline WaitAwaiter fixedStep() {
+    return {makeFixedStepWait()};
+}
 
 } // namespace engine

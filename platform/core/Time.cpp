@@ -4,10 +4,20 @@
 
 namespace engine {
 
-double Time::time() { return Engine::current().time(); }
-float Time::deltaTime() { return Engine::current().deltaTime(); }
-float Time::fixedDeltaTime() { return Engine::current().fixedDeltaTime(); }
-long long Time::frameCount() { return Engine::current().frameCount(); }
-bool Time::inFixedStep() { return Engine::current().inFixedStep(); }
+double Time::time() {
+    return Engine::current().time();
+}
+float Time::deltaTime() {
+    return Engine::current().deltaTime();
+}
+float Time::fixedDeltaTime() {
+    return Engine::current().fixedDeltaTime();
+}
+long long Time::frameCount() {
+    return Engine::current().frameCount();
+}
+bool Time::inFixedStep() {
+    return Engine::current().inFixedStep();
+}
 
 } // namespace engine

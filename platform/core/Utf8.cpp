@@ -6,7 +6,11 @@ std::optional<Utf8::CodePoint> Utf8::decode(std::string_view text, size_t at) {
     if (at >= text.size()) return std::nullopt;
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(at);
-    const size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t n = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
     if (n == 0 || at + n > text.size()) return std::nullopt;
     char32_t cp = n == 1 ? lead : lead & (0x7Fu >> n);
     for (size_t k = 1; k < n; ++k) {
@@ -26,13 +30,15 @@ size_t Utf8::sequenceLength(std::string_view text, size_t at) {
 
 size_t Utf8::codePointCount(std::string_view text) {
     size_t count = 0;
-    for (size_t at = 0; at < text.size(); at += sequenceLength(text, at)) ++count;
+    for (size_t at = 0; at < text.size(); at += sequenceLength(text, at))
+        ++count;
     return count;
 }
 
 size_t Utf8::prefixBytes(std::string_view text, size_t codePoints) {
     size_t at = 0;
-    for (size_t i = 0; i < codePoints && at < text.size(); ++i) at += sequenceLength(text, at);
+    for (size_t i = 0; i < codePoints && at < text.size(); ++i)
+        at += sequenceLength(text, at);
     return at;
 }
 

@@ -8,8 +8,14 @@ int& liveCount() {
 }
 } // namespace
 
-bool EventSystem::anyActive() { return liveCount() > 0; }
-void EventSystem::onEnable() { ++liveCount(); }
-void EventSystem::onDisable() { --liveCount(); }
+bool EventSystem::anyActive() {
+    return liveCount() > 0;
+}
+void EventSystem::onEnable() {
+    ++liveCount();
+}
+void EventSystem::onDisable() {
+    --liveCount();
+}
 
 } // namespace engine

@@ -38,7 +38,8 @@ void GestureRecognizer::pointerMoved(const Input::Pointer& pointer) {
 }
 
 void GestureRecognizer::pointerEnded(const Input::Pointer& pointer) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == pointer.id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == pointer.id; });
     if (it == touches_.end()) return;
     Touch ended = *it;
     ended.position = pointer.position;
@@ -48,10 +49,12 @@ void GestureRecognizer::pointerEnded(const Input::Pointer& pointer) {
 }
 
 void GestureRecognizer::pointerCancelled(const Input::Pointer& pointer) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == pointer.id; });
+    auto it =
+        std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == pointer.id; });
     if (it == touches_.end()) return;
     touches_.erase(it);
-    if (state_ != State::Cancelled && state_ != State::Failed && state_ != State::Ended) setState(State::Cancelled);
+    if (state_ != State::Cancelled && state_ != State::Failed && state_ != State::Ended)
+        setState(State::Cancelled);
 }
 
 void GestureRecognizer::endFrame() {
@@ -68,7 +71,8 @@ void GestureRecognizer::setState(State s) {
 Vec2 GestureRecognizer::centroid() const {
     if (touches_.empty()) return screenPosition_;
     Vec2 sum;
-    for (const auto& t : touches_) sum += t.position;
+    for (const auto& t : touches_)
+        sum += t.position;
     return sum / float(touches_.size());
 }
 
@@ -76,7 +80,9 @@ bool GestureRecognizer::owns(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
 }
 
-void GestureRecognizer::onEnable() { Input::addRecognizer(*this); }
+void GestureRecognizer::onEnable() {
+    Input::addRecognizer(*this);
+}
 
 void GestureRecognizer::onDisable() {
     Input::removeRecognizer(*this);

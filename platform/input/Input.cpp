@@ -8,7 +8,6 @@
 #include "platform/input/EventSystem.h"
 #include "platform/input/GestureRecognizer.h"
 #include "platform/input/PhysicsRaycaster.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/input/UiRaycaster.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Camera.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/PointerHandler.h"
 
 #include <SDL.h>
 
@@ -31,11 +31,24 @@ constexpr int kMouse = 0;
 constexpr int kSimulatedA = -1, kSimulatedB = -2;
 constexpr float kSimulatedHalfSpread = 100.0f; // pixels from the cursor to each simulated finger
 constexpr float kWheelStepScale = 1.1f;
-constexpr double kWheelIdleSeconds = 0.25;    // a wheel pinch ends after this long without a step
+constexpr double kWheelIdleSeconds = 0.25;     // a wheel pinch ends after this long without a step
 constexpr float kRightDragPixelsPerE = 200.0f; // right-drag: spread grows by e per this many pixels up
 
 struct Queued {
-    enum class Kind { Down, Move, Up, Cancel, CancelAll, Wheel, RightDown, RightMove, RightUp, KeyDown, KeyUp, Text } kind;
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Cancel,
+        CancelAll,
+        Wheel,
+        RightDown,
+        RightMove,
+        RightUp,
+        KeyDown,
+        KeyUp,
+        Text
+    } kind;
     int id = 0;
     Vec2 position;
     float amount = 0;
@@ -66,7 +79,8 @@ State& state() {
 
 std::string normalizeKey(std::string_view name) {
     std::string k(name);
-    for (auto& ch : k) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (auto& ch : k)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
     return k;
 }
 
@@ -76,13 +90,16 @@ Input::Pointer* findPointer(int id) {
     return nullptr;
 }
 
-PointerHandler* handlerOf(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* handlerOf(Component* c) {
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
 
 // The first enabled pointer handler on the node or above it.
 Component* findHandler(Node* node) {
     for (Node* n = node; n; n = n->parent())
         for (auto& c : n->components())
-            if (c->enabled() && !c->isPendingDestroy() && dynamic_cast<PointerHandler*>(c.get())) return c.get();
+            if (c->enabled() && !c->isPendingDestroy() && dynamic_cast<PointerHandler*>(c.get()))
+                return c.get();
     return nullptr;
 }
 
@@ -132,7 +149,8 @@ void forEachRecognizer(Fn fn) {
     // A callback may enable or disable gestures; work on a snapshot and skip the removed ones.
     auto snapshot = state().recognizers;
     for (GestureRecognizer* g : snapshot)
-        if (std::find(state().recognizers.begin(), state().recognizers.end(), g) != state().recognizers.end()) fn(*g);
+        if (std::find(state().recognizers.begin(), state().recognizers.end(), g) != state().recognizers.end())
+            fn(*g);
 }
 
 void down(int id, Vec2 screen, bool simulated) {
@@ -225,7 +243,8 @@ void move(int id, Vec2 screen) {
 
 void release(int id, Vec2 screen, bool cancelled) {
     auto& s = state();
-    auto it = std::find_if(s.pointers.begin(), s.pointers.end(), [id](const Input::Pointer& p) { return p.id == id; });
+    auto it = std::find_if(s.pointers.begin(), s.pointers.end(),
+                           [id](const Input::Pointer& p) { return p.id == id; });
     if (it == s.pointers.end()) return;
     Input::Pointer p = *it;
     const Vec2 last = p.position;
@@ -246,8 +265,10 @@ void release(int id, Vec2 screen, bool cancelled) {
         }
     }
     forEachRecognizer([&](GestureRecognizer& g) {
-        if (cancelled) g.pointerCancelled(p);
-        else g.pointerEnded(p);
+        if (cancelled)
+            g.pointerCancelled(p);
+        else
+            g.pointerEnded(p);
     });
 }
 
@@ -275,15 +296,25 @@ void endSimulated() {
 void apply(const Queued& q) {
     auto& s = state();
     switch (q.kind) {
-    case Queued::Kind::Down: down(q.id, q.position, false); break;
-    case Queued::Kind::Move: move(q.id, q.position); break;
-    case Queued::Kind::Up: release(q.id, q.position, false); break;
-    case Queued::Kind::Cancel: release(q.id, {}, true); break;
+    case Queued::Kind::Down:
+        down(q.id, q.position, false);
+        break;
+    case Queued::Kind::Move:
+        move(q.id, q.position);
+        break;
+    case Queued::Kind::Up:
+        release(q.id, q.position, false);
+        break;
+    case Queued::Kind::Cancel:
+        release(q.id, {}, true);
+        break;
     case Queued::Kind::CancelAll: {
         s.sim = State::Sim::None;
         std::vector<int> ids;
-        for (auto& p : s.pointers) ids.push_back(p.id);
-        for (int id : ids) release(id, {}, true);
+        for (auto& p : s.pointers)
+            ids.push_back(p.id);
+        for (int id : ids)
+            release(id, {}, true);
         s.fingerIds.clear();
         s.leftHeld = s.rightHeld = false;
         break;
@@ -309,7 +340,8 @@ void apply(const Queued& q) {
         break;
     case Queued::Kind::RightMove:
         if (s.sim != State::Sim::RightDrag) break;
-        s.simHalfSpread = kSimulatedHalfSpread * std::exp((q.position.y - s.simCenter.y) / kRightDragPixelsPerE);
+        s.simHalfSpread =
+            kSimulatedHalfSpread * std::exp((q.position.y - s.simCenter.y) / kRightDragPixelsPerE);
         placeSimulated();
         break;
     case Queued::Kind::RightUp:
@@ -322,7 +354,8 @@ void apply(const Queued& q) {
     case Queued::Kind::KeyUp:
         if (s.held.erase(q.key)) s.upThisFrame.insert(q.key);
         break;
-    case Queued::Kind::Text: break; // only the focused field takes text
+    case Queued::Kind::Text:
+        break; // only the focused field takes text
     }
 }
 
@@ -341,7 +374,9 @@ std::string sdlKeyName(SDL_Keycode key) {
     return normalizeKey(SDL_GetKeyName(key));
 }
 
-void enqueue(Queued q) { state().queue.push_back(std::move(q)); }
+void enqueue(Queued q) {
+    state().queue.push_back(std::move(q));
+}
 
 Vec2 windowToScreen(uint32_t windowId, float x, float y) {
     float sx = 1, sy = 1;
@@ -361,7 +396,8 @@ int fingerId(int64_t finger, bool allocate) {
     if (auto it = ids.find(finger); it != ids.end()) return it->second;
     if (!allocate) return 0;
     int id = 1;
-    while (std::any_of(ids.begin(), ids.end(), [id](auto& kv) { return kv.second == id; })) ++id;
+    while (std::any_of(ids.begin(), ids.end(), [id](auto& kv) { return kv.second == id; }))
+        ++id;
     ids[finger] = id;
     return id;
 }
@@ -397,7 +433,9 @@ void Input::processEvents() {
             continue;
         }
         switch (q.kind) {
-        case Queued::Kind::Text: field->typeText(q.key); break;
+        case Queued::Kind::Text:
+            field->typeText(q.key);
+            break;
         case Queued::Kind::KeyDown:
             // The field takes the press; game shortcuts must not fire while the player types.
             if (s.held.insert(q.key).second) field->pressKey(q.key);
@@ -406,10 +444,13 @@ void Input::processEvents() {
             if (!pressLandsOn(*field, q.position)) field->deactivate();
             apply(q);
             break;
-        default: apply(q); break;
+        default:
+            apply(q);
+            break;
         }
     }
-    if (s.sim == State::Sim::Wheel && Time::time() - s.lastWheelTime >= kWheelIdleSeconds - 1e-9) endSimulated();
+    if (s.sim == State::Sim::Wheel && Time::time() - s.lastWheelTime >= kWheelIdleSeconds - 1e-9)
+        endSimulated();
     forEachRecognizer([](GestureRecognizer& g) { g.endFrame(); });
 }
 
@@ -462,24 +503,38 @@ void Input::handleSdlEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         if (e.key.repeat) break;
-        enqueue({e.type == SDL_KEYDOWN ? Queued::Kind::KeyDown : Queued::Kind::KeyUp, 0, {}, 0,
+        enqueue({e.type == SDL_KEYDOWN ? Queued::Kind::KeyDown : Queued::Kind::KeyUp,
+                 0,
+                 {},
+                 0,
                  sdlKeyName(e.key.keysym.sym)});
         break;
-    case SDL_TEXTINPUT: enqueue({Queued::Kind::Text, 0, {}, 0, e.text.text}); break;
+    case SDL_TEXTINPUT:
+        enqueue({Queued::Kind::Text, 0, {}, 0, e.text.text});
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             s.leftHeld = s.rightHeld = false;
             enqueue({Queued::Kind::CancelAll, 0, {}, 0, {}});
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void Input::pointerDown(int id, Vec2 screen) { enqueue({Queued::Kind::Down, id, screen, 0, {}}); }
-void Input::pointerMove(int id, Vec2 screen) { enqueue({Queued::Kind::Move, id, screen, 0, {}}); }
-void Input::pointerUp(int id, Vec2 screen) { enqueue({Queued::Kind::Up, id, screen, 0, {}}); }
-void Input::pointerCancel(int id) { enqueue({Queued::Kind::Cancel, id, {}, 0, {}}); }
+void Input::pointerDown(int id, Vec2 screen) {
+    enqueue({Queued::Kind::Down, id, screen, 0, {}});
+}
+void Input::pointerMove(int id, Vec2 screen) {
+    enqueue({Queued::Kind::Move, id, screen, 0, {}});
+}
+void Input::pointerUp(int id, Vec2 screen) {
+    enqueue({Queued::Kind::Up, id, screen, 0, {}});
+}
+void Input::pointerCancel(int id) {
+    enqueue({Queued::Kind::Cancel, id, {}, 0, {}});
+}
 void Input::claimPointer(int id) {
     Input::Pointer* p = findPointer(id);
     if (!p || p->claimed) return;
@@ -493,37 +548,65 @@ void Input::claimPointer(int id) {
     forEachRecognizer([&](GestureRecognizer& g) { g.pointerCancelled(copy); });
 }
 
-void Input::cancelAllPointers() { enqueue({Queued::Kind::CancelAll, 0, {}, 0, {}}); }
-void Input::scrollWheel(float steps, Vec2 screen) { enqueue({Queued::Kind::Wheel, 0, screen, steps, {}}); }
+void Input::cancelAllPointers() {
+    enqueue({Queued::Kind::CancelAll, 0, {}, 0, {}});
+}
+void Input::scrollWheel(float steps, Vec2 screen) {
+    enqueue({Queued::Kind::Wheel, 0, screen, steps, {}});
+}
 bool Input::isKeyName(std::string_view name) {
     if (name.empty()) return false;
     return normalizeKey(name) == sdlKeyName(SDLK_KP_ENTER) ||
            SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
 }
 
-void Input::keyDown(std::string_view name) { enqueue({Queued::Kind::KeyDown, 0, {}, 0, normalizeKey(name)}); }
-void Input::keyUp(std::string_view name) { enqueue({Queued::Kind::KeyUp, 0, {}, 0, normalizeKey(name)}); }
+void Input::keyDown(std::string_view name) {
+    enqueue({Queued::Kind::KeyDown, 0, {}, 0, normalizeKey(name)});
+}
+void Input::keyUp(std::string_view name) {
+    enqueue({Queued::Kind::KeyUp, 0, {}, 0, normalizeKey(name)});
+}
 void Input::textInput(std::string_view utf8) {
     if (!utf8.empty()) enqueue({Queued::Kind::Text, 0, {}, 0, std::string(utf8)});
 }
 
-bool Input::getKeyDown(std::string_view name) { return state().downThisFrame.count(normalizeKey(name)) > 0; }
-bool Input::getKey(std::string_view name) { return state().held.count(normalizeKey(name)) > 0; }
-bool Input::getKeyUp(std::string_view name) { return state().upThisFrame.count(normalizeKey(name)) > 0; }
+bool Input::getKeyDown(std::string_view name) {
+    return state().downThisFrame.count(normalizeKey(name)) > 0;
+}
+bool Input::getKey(std::string_view name) {
+    return state().held.count(normalizeKey(name)) > 0;
+}
+bool Input::getKeyUp(std::string_view name) {
+    return state().upThisFrame.count(normalizeKey(name)) > 0;
+}
 
-const std::vector<Input::Pointer>& Input::pointers() { return state().pointers; }
-const Input::Pointer* Input::pointer(int id) { return findPointer(id); }
-bool Input::primaryPointerDownThisFrame() { return state().primaryDown; }
-Vec2 Input::primaryPointerPosition() { return state().primaryPosition; }
+const std::vector<Input::Pointer>& Input::pointers() {
+    return state().pointers;
+}
+const Input::Pointer* Input::pointer(int id) {
+    return findPointer(id);
+}
+bool Input::primaryPointerDownThisFrame() {
+    return state().primaryDown;
+}
+Vec2 Input::primaryPointerPosition() {
+    return state().primaryPosition;
+}
 
-void Input::setScreenDpi(float dotsPerInch) { state().dpi = dotsPerInch > 1 ? dotsPerInch : 160.0f; }
-float Input::pixelsPerCentimetre() { return state().dpi / 2.54f; }
+void Input::setScreenDpi(float dotsPerInch) {
+    state().dpi = dotsPerInch > 1 ? dotsPerInch : 160.0f;
+}
+float Input::pixelsPerCentimetre() {
+    return state().dpi / 2.54f;
+}
 
 void Input::addRecognizer(GestureRecognizer& r) {
     auto& v = state().recognizers;
     if (std::find(v.begin(), v.end(), &r) == v.end()) v.push_back(&r);
 }
 
-void Input::removeRecognizer(GestureRecognizer& r) { std::erase(state().recognizers, &r); }
+void Input::removeRecognizer(GestureRecognizer& r) {
+    std::erase(state().recognizers, &r);
+}
 
 } // namespace engine

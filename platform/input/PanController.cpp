@@ -2,8 +2,8 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
-#include "platform/tween/MotionPolicy.h"
 #include "platform/input/PanGesture.h"
+#include "platform/tween/MotionPolicy.h"
 #include "platform/ui/Camera.h"
 
 #include <algorithm>
@@ -18,7 +18,9 @@ void PanController::awake() {
     gesture_->onStateChanged.add(this, &PanController::onPan);
 }
 
-PanGesture* PanController::gesture() const { return gesture_; }
+PanGesture* PanController::gesture() const {
+    return gesture_;
+}
 
 void PanController::onPan(GestureRecognizer& g) {
     if (!isActiveAndEnabled()) return;
@@ -27,7 +29,9 @@ void PanController::onPan(GestureRecognizer& g) {
         isPanning = false;
         return;
     }
-    if (!allowUserPan || (state != GestureRecognizer::State::Began && state != GestureRecognizer::State::Changed)) return;
+    if (!allowUserPan ||
+        (state != GestureRecognizer::State::Began && state != GestureRecognizer::State::Changed))
+        return;
     auto* camera = node().getComponent<Camera>();
     if (!camera) return;
     Vec2 worldDelta = static_cast<PanGesture&>(g).deltaPosition() / camera->pixelsPerUnit();
@@ -51,7 +55,8 @@ void PanController::jumpToTarget() {
 void PanController::update() {
     clampTarget();
     // With reduced motion the camera does not glide: it is where it is going.
-    float t = MotionPolicy::reduced() ? 1.0f : 1.0f - std::exp(-std::max(glideSpeed, 0.0f) * Time::deltaTime());
+    float t =
+        MotionPolicy::reduced() ? 1.0f : 1.0f - std::exp(-std::max(glideSpeed, 0.0f) * Time::deltaTime());
     Vec3 p = node().position();
     Vec3 next = math::lerp(p, targetPosition, t);
     // Close enough: land exactly, so code that compares positions sees the target.

@@ -31,7 +31,8 @@ void PanGesture::frameUpdate() {
     if (!inRange()) return;
     Vec2 c = centroid();
     if (state() == State::Possible) {
-        if ((c - start_).length() >= movementThresholdCm * Input::pixelsPerCentimetre() && (c - start_).length() > 0) {
+        if ((c - start_).length() >= movementThresholdCm * Input::pixelsPerCentimetre() &&
+            (c - start_).length() > 0) {
             delta_ = c - start_;
             previous_ = c;
             setState(State::Began);

@@ -32,7 +32,8 @@ void PinchGesture::frameUpdate() {
     if (touches_.size() < 2) return;
     float d = distance();
     if (state() == State::Possible) {
-        if (start_ > 0 && std::fabs(d - start_) >= thresholdCm * Input::pixelsPerCentimetre() && d != start_) {
+        if (start_ > 0 && std::fabs(d - start_) >= thresholdCm * Input::pixelsPerCentimetre() &&
+            d != start_) {
             scale_ = d / start_;
             previous_ = d;
             setState(State::Began);

@@ -15,7 +15,8 @@ void TapGesture::touchBegan(const Touch&) {
 }
 
 void TapGesture::touchMoved(const Touch& t) {
-    if (state() == State::Possible && (t.position - t.startPosition).length() > maxMovementCm * Input::pixelsPerCentimetre())
+    if (state() == State::Possible &&
+        (t.position - t.startPosition).length() > maxMovementCm * Input::pixelsPerCentimetre())
         setState(State::Failed);
 }
 

@@ -21,11 +21,13 @@ void collectCanvases(Node& node, std::vector<Canvas*>& out) {
             out.push_back(canvas);
             return; // a canvas owns its subtree
         }
-    for (auto& child : node.children()) collectCanvases(*child, out);
+    for (auto& child : node.children())
+        collectCanvases(*child, out);
 }
 
 // Walks the subtree in draw order; the last graphic that takes the point is the top-most.
-void hitNode(Node& node, const Canvas& canvas, Vec2 screen, Vec2 world, bool interactable, UiRaycaster::Hit& hit) {
+void hitNode(Node& node, const Canvas& canvas, Vec2 screen, Vec2 world, bool interactable,
+             UiRaycaster::Hit& hit) {
     if (!node.activeInHierarchy()) return;
     for (auto& c : node.components()) {
         if (!c->enabled() || c->isPendingDestroy()) continue;
@@ -44,7 +46,8 @@ void hitNode(Node& node, const Canvas& canvas, Vec2 screen, Vec2 world, bool int
         hit.interactable = interactable;
         hit.canvas = const_cast<Canvas*>(&canvas);
     }
-    for (auto& child : node.children()) hitNode(*child, canvas, screen, world, interactable, hit);
+    for (auto& child : node.children())
+        hitNode(*child, canvas, screen, world, interactable, hit);
 }
 } // namespace
 
@@ -52,7 +55,8 @@ UiRaycaster::Hit UiRaycaster::raycast(Vec2 screen) {
     Hit hit;
     if (!Engine::exists()) return hit;
     std::vector<Canvas*> canvases;
-    for (Scene* scene : Engine::current().scenes()) collectCanvases(scene->root(), canvases);
+    for (Scene* scene : Engine::current().scenes())
+        collectCanvases(scene->root(), canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     // The renderer's order: each camera's canvases, then those of switched-off cameras, then overlays.

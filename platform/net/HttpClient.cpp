@@ -392,7 +392,9 @@ void HttpClient::cancelAll() {
     failedAtStart_.clear();
 }
 
-bool HttpClient::probe(const std::string& url, double timeoutSeconds) { return probeStatus(url, timeoutSeconds) > 0; }
+bool HttpClient::probe(const std::string& url, double timeoutSeconds) {
+    return probeStatus(url, timeoutSeconds) > 0;
+}
 
 long HttpClient::probeStatus(const std::string& url, double timeoutSeconds) {
     if (!initialiseCurl()) return 0;

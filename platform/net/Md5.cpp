@@ -6,7 +6,9 @@
 
 namespace engine {
 
-std::string Md5::hex(std::string_view bytes) { return Digest::hex(bytes, Digest::Algorithm::Md5); }
+std::string Md5::hex(std::string_view bytes) {
+    return Digest::hex(bytes, Digest::Algorithm::Md5);
+}
 
 bool Md5::equalConstantTime(std::string_view a, std::string_view b) {
     // The length of a sign is public (32); only the content must not leak through timing.

@@ -26,8 +26,8 @@ PackageCache::PackageCache(std::string folder, std::uintmax_t maxBytes)
 bool PackageCache::isValidName(std::string_view name) {
     if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-               c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
     });
 }
 
@@ -71,7 +71,8 @@ bool PackageCache::store(const std::string& name, std::string_view bytes) const 
         out.flush();
         if (!out) {
             fs::remove(partial, ec);
-            Log::warning(kTag, "cannot keep " + name + " in " + folder_ + "; it is downloaded again next time");
+            Log::warning(kTag,
+                         "cannot keep " + name + " in " + folder_ + "; it is downloaded again next time");
             return false;
         }
     }

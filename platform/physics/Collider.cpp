@@ -20,23 +20,31 @@ bool containsEvenOdd(const std::vector<Collider::Path>& paths, Vec2 p) {
         if (n < 3) continue;
         for (size_t i = 0, j = n - 1; i < n; j = i++) {
             Vec2 a = path[i], b = path[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
     }
     return inside;
 }
 } // namespace
 
-void Collider::onEnable() { registry().push_back(this); }
-void Collider::onDisable() { std::erase(registry(), this); }
+void Collider::onEnable() {
+    registry().push_back(this);
+}
+void Collider::onDisable() {
+    std::erase(registry(), this);
+}
 
-const std::vector<Collider*>& Collider::all() { return registry(); }
+const std::vector<Collider*>& Collider::all() {
+    return registry();
+}
 
 std::vector<Collider::Path> Collider::worldPaths() const {
     auto paths = localPaths();
     Affine2 m = node().worldMatrix();
     for (auto& path : paths)
-        for (auto& p : path) p = m.apply(p);
+        for (auto& p : path)
+            p = m.apply(p);
     return paths;
 }
 

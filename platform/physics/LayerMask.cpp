@@ -26,7 +26,8 @@ int LayerMask::nameToLayer(std::string_view name) {
     auto& t = names();
     for (size_t i = 0; i < t.size(); ++i)
         if (!t[i].empty() && t[i] == name) return int(i);
-    Log::warning("PHYSICS", "no layer named \"" + std::string(name) + "\"; name it with LayerMask::setLayerName");
+    Log::warning("PHYSICS",
+                 "no layer named \"" + std::string(name) + "\"; name it with LayerMask::setLayerName");
     return -1;
 }
 

@@ -20,7 +20,9 @@ public:
     static void setLayerName(int layer, std::string name);
     // Mask of the named layers; unknown names add nothing.
     static unsigned getMask(std::initializer_list<std::string_view> names);
-    static bool contains(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << unsigned(layer))); }
+    static bool contains(unsigned mask, int layer) {
+        return layer >= 0 && layer < 32 && (mask & (1u << unsigned(layer)));
+    }
 };
 
 } // namespace engine

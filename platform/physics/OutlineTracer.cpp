@@ -22,7 +22,8 @@ float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     return (p - (a + ab * t)).length();
 }
 
-void simplifyRange(const std::vector<Vec2>& pts, size_t first, size_t last, float tolerance, std::vector<bool>& keep) {
+void simplifyRange(const std::vector<Vec2>& pts, size_t first, size_t last, float tolerance,
+                   std::vector<bool>& keep) {
     if (last <= first + 1) return;
     float best = -1;
     size_t index = first;
@@ -74,7 +75,8 @@ std::vector<std::vector<Vec2>> OutlineTracer::trace(std::span<const uint8_t> alp
     if (width <= 0 || height <= 0 || alpha.size() < size_t(width) * size_t(height)) return paths;
     int threshold = int(std::floor(std::clamp(options.alphaThreshold, 0.0f, 1.0f) * 255.0f));
     auto solid = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width && y < height && int(alpha[size_t(y) * size_t(width) + size_t(x)]) > threshold;
+        return x >= 0 && y >= 0 && x < width &&
+               y<height&& int(alpha[size_t(y) * size_t(width) + size_t(x)])> threshold;
     };
     int vw = width + 1;
     // Outgoing boundary edges per lattice vertex, one bit per direction; the solid side is on the left.
@@ -95,7 +97,8 @@ std::vector<std::vector<Vec2>> OutlineTracer::trace(std::span<const uint8_t> alp
         for (int sx = 0; sx <= width; ++sx) {
             while (out[vertex(sx, sy)]) {
                 int dir = 0;
-                while (!(out[vertex(sx, sy)] & (1 << dir))) ++dir;
+                while (!(out[vertex(sx, sy)] & (1 << dir)))
+                    ++dir;
                 std::vector<Vec2> corners;
                 int x = sx, y = sy;
                 int prevDir = -1;
@@ -151,13 +154,15 @@ std::vector<std::vector<Vec2>> OutlineTracer::traceSprite(const Sprite& sprite, 
     for (int y = 0; y < h; ++y) {
         int row = s->h - 1 - (yBottom + y);
         const auto* px = reinterpret_cast<const uint32_t*>(bytes + size_t(row) * size_t(s->pitch));
-        for (int x = 0; x < w; ++x) alpha[size_t(y) * size_t(w) + size_t(x)] = uint8_t(px[x0 + x] >> 24);
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = uint8_t(px[x0 + x] >> 24);
     }
     auto paths = trace(alpha, w, h, options);
     Vec2 pivot{sprite.pivot().x * float(w), sprite.pivot().y * float(h)};
     float ppu = sprite.pixelsPerUnit();
     for (auto& path : paths)
-        for (auto& p : path) p = (p - pivot) / ppu;
+        for (auto& p : path)
+            p = (p - pivot) / ppu;
     return paths;
 }
 

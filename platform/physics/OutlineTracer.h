@@ -33,7 +33,9 @@ public:
     // The sprite's outline in its local units (pivot at the origin, pixelsPerUnit applied). Empty when
     // the sprite has no pixels. With the default options, the outline the sprite was traced with ahead.
     static std::vector<std::vector<Vec2>> traceSprite(const Sprite& sprite, const Options& options);
-    static std::vector<std::vector<Vec2>> traceSprite(const Sprite& sprite) { return traceSprite(sprite, Options{}); }
+    static std::vector<std::vector<Vec2>> traceSprite(const Sprite& sprite) {
+        return traceSprite(sprite, Options{});
+    }
 
     // Signed area (positive counter-clockwise).
     static float signedArea(const std::vector<Vec2>& path);

@@ -16,7 +16,8 @@ using Path = Collider::Path;
 // Position in draw order: the scene's place, then sibling indices from the root down.
 std::vector<int> hierarchyKey(const Node& node) {
     std::vector<int> key;
-    for (const Node* n = &node; n && n->parent(); n = n->parent()) key.push_back(n->siblingIndex());
+    for (const Node* n = &node; n && n->parent(); n = n->parent())
+        key.push_back(n->siblingIndex());
     int sceneIndex = 0;
     if (Engine::exists() && node.scene()) {
         auto scenes = Engine::current().scenes();
@@ -33,11 +34,14 @@ bool eligible(const Collider& c, unsigned mask) {
 }
 
 std::vector<Collider*> sortTopFirst(std::vector<Collider*> hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](Collider* a, Collider* b) { return Physics::isAbove(*a, *b); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](Collider* a, Collider* b) { return Physics::isAbove(*a, *b); });
     return hits;
 }
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool segmentsIntersect(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2) {
     auto orient = [](Vec2 a, Vec2 b, Vec2 c) { return cross(b - a, c - a); };
@@ -56,7 +60,8 @@ bool containsEvenOdd(const std::vector<Path>& paths, Vec2 p) {
     for (const auto& path : paths)
         for (size_t i = 0, n = path.size(), j = n - 1; n >= 3 && i < n; j = i++) {
             Vec2 a = path[i], b = path[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                inside = !inside;
         }
     return inside;
 }
@@ -100,10 +105,12 @@ Collider* Physics::overlapPoint(Vec2 world, unsigned layerMask) {
     return best;
 }
 
-std::vector<Collider*> Physics::overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees, unsigned layerMask) {
+std::vector<Collider*> Physics::overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
+                                              unsigned layerMask) {
     Affine2 m = Affine2::trs(center, angleDegrees, {1, 1});
     Vec2 h = size * 0.5f;
-    std::vector<Path> box{{m.apply({-h.x, -h.y}), m.apply({h.x, -h.y}), m.apply({h.x, h.y}), m.apply({-h.x, h.y})}};
+    std::vector<Path> box{
+        {m.apply({-h.x, -h.y}), m.apply({h.x, -h.y}), m.apply({h.x, h.y}), m.apply({-h.x, h.y})}};
     Rect boxBounds = Rect::fromCenter(center, {0, 0});
     {
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;

@@ -27,12 +27,14 @@ public:
     // Every collider under the point, top-most first.
     static std::vector<Collider*> overlapPointAll(Vec2 world, unsigned layerMask = LayerMask::everything);
     // The top-most collider that overlaps a box (centre and size in world units, angle in degrees).
-    static Collider* overlapBox(Vec2 center, Vec2 size, float angleDegrees, unsigned layerMask = LayerMask::everything);
+    static Collider* overlapBox(Vec2 center, Vec2 size, float angleDegrees,
+                                unsigned layerMask = LayerMask::everything);
     static std::vector<Collider*> overlapBoxAll(Vec2 center, Vec2 size, float angleDegrees,
                                                 unsigned layerMask = LayerMask::everything);
     // The nearest collider along a ray (direction need not be normalised; distance in world units).
     // Distance 0 asks what lies under the origin: the top-most collider there.
-    static RaycastHit raycast(Vec2 origin, Vec2 direction, float distance = 0, unsigned layerMask = LayerMask::everything);
+    static RaycastHit raycast(Vec2 origin, Vec2 direction, float distance = 0,
+                              unsigned layerMask = LayerMask::everything);
 
     // True when a is drawn above b (the order used for "top-most").
     static bool isAbove(const Collider& a, const Collider& b);

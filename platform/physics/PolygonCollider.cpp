@@ -11,15 +11,17 @@ std::vector<Collider::Path> PolygonCollider::localPaths() const {
     if (offset == Vec2{}) return paths;
     auto shifted = paths;
     for (auto& path : shifted)
-        for (auto& p : path) p += offset;
+        for (auto& p : path)
+            p += offset;
     return shifted;
 }
 
 bool PolygonCollider::setFromSprite(const Sprite& sprite) {
     paths = OutlineTracer::traceSprite(sprite, traceOptions);
     if (paths.empty()) {
-        Log::warning("PHYSICS", "sprite \"" + sprite.name() +
-                                    "\" has no opaque pixels to outline; the collider stays empty (check its alpha)");
+        Log::warning("PHYSICS",
+                     "sprite \"" + sprite.name() +
+                         "\" has no opaque pixels to outline; the collider stays empty (check its alpha)");
         return false;
     }
     return true;
@@ -36,7 +38,8 @@ bool PolygonCollider::refreshFromSpriteRenderer() {
 
 size_t PolygonCollider::vertexCount() const {
     size_t n = 0;
-    for (const auto& p : paths) n += p.size();
+    for (const auto& p : paths)
+        n += p.size();
     return n;
 }
 

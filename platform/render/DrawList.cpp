@@ -27,8 +27,8 @@ bool DrawList::Command::covers(const Rect& screen) const {
         return left <= screen.x && bottom <= screen.y && right >= screen.xMax() && top >= screen.yMax();
     };
     if (!contains(x0, y0, x1, y1)) return false;
-    return !clipped || contains(std::round(clip.x), std::round(clip.y), std::round(clip.xMax()),
-                                std::round(clip.yMax()));
+    return !clipped ||
+           contains(std::round(clip.x), std::round(clip.y), std::round(clip.xMax()), std::round(clip.yMax()));
 }
 
 bool DrawList::dropCovered(float screenWidth, float screenHeight) {

@@ -46,7 +46,8 @@ public:
         BlendMode blend = BlendMode::Alpha;
         bool clipped = false;
         Rect clip; // screen pixels; used when clipped
-        // A quad (a text too) shows only inside this disc, screen pixels, when discClipped; overlays ignore it.
+        // A quad (a text too) shows only inside this disc, screen pixels, when discClipped; overlays ignore
+        // it.
         bool discClipped = false;
         Vec2 discCentre;
         float discRadius = 0;

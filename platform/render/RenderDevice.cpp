@@ -97,7 +97,8 @@ float startDegrees(FillOrigin origin) {
 // software rasteriser).
 bool rasterisesOnTheCpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0)
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::string(info.name).rfind("opengl", 0) != 0)
         return false;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
@@ -140,7 +141,8 @@ bool atHalfSize(const DrawList::Command& command, DrawList::Command& half) {
     if (std::hypot(m.a, m.b) > source.width / 2 || std::hypot(m.c, m.d) > source.height / 2) return false;
     half = command;
     half.texture = full->halfSize();
-    const float sx = float(small->width()) / float(full->width()), sy = float(small->height()) / float(full->height());
+    const float sx = float(small->width()) / float(full->width()),
+                sy = float(small->height()) / float(full->height());
     half.source = {source.x * sx, source.y * sy, source.width * sx, source.height * sy};
     return true;
 }
@@ -182,7 +184,8 @@ std::unique_ptr<RenderDevice> RenderDevice::createWindow(const std::string& titl
     }
     Uint32 flags = SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
     auto openWindow = [&] {
-        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
     };
     SDL_Window* window = openWindow();
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -378,11 +381,15 @@ void RenderDevice::drawInDisc(const DrawList::Command& command, SDL_Texture* tex
     // The quad's own part (a linear fill keeps a part of the unit square), in screen pixels.
     float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
     if (command.fill == FillMethod::Horizontal) {
-        if (command.fillOrigin == FillOrigin::Right) x0 = 1 - command.fillAmount;
-        else x1 = command.fillAmount;
+        if (command.fillOrigin == FillOrigin::Right)
+            x0 = 1 - command.fillAmount;
+        else
+            x1 = command.fillAmount;
     } else if (command.fill == FillMethod::Vertical) {
-        if (command.fillOrigin == FillOrigin::Top) y0 = 1 - command.fillAmount;
-        else y1 = command.fillAmount;
+        if (command.fillOrigin == FillOrigin::Top)
+            y0 = 1 - command.fillAmount;
+        else
+            y1 = command.fillAmount;
     }
     std::vector<Vec2> shape = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
     float left = shape[0].x, right = left, bottom = shape[0].y, top = bottom;
@@ -397,11 +404,14 @@ void RenderDevice::drawInDisc(const DrawList::Command& command, SDL_Texture* tex
         return;
     // Wholly inside the square inscribed in the disc: no clipping to do.
     const float inner = radius / std::sqrt(2.0f);
-    if (left >= centre.x - inner && right <= centre.x + inner && bottom >= centre.y - inner && top <= centre.y + inner) {
+    if (left >= centre.x - inner && right <= centre.x + inner && bottom >= centre.y - inner &&
+        top <= centre.y + inner) {
         DrawList::Command plain = command;
         plain.discClipped = false;
-        if (plain.fill == FillMethod::Radial360 && plain.fillAmount < 1) drawRadial(plain, texture, screenHeight);
-        else drawQuad(plain, texture, screenHeight);
+        if (plain.fill == FillMethod::Radial360 && plain.fillAmount < 1)
+            drawRadial(plain, texture, screenHeight);
+        else
+            drawQuad(plain, texture, screenHeight);
         return;
     }
     // Clipped against each edge of a polygon inscribed in the disc (Sutherland-Hodgman: both are convex).
@@ -622,7 +632,8 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
         base = {base.r * (1 - k), base.g * (1 - k), base.b * (1 - k), base.a};
     SDL_Color color = toSdl(base);
     // Opaque work needs no blending: the same pixels, on SDL's plain copy and fill paths.
-    bool opaque = command.blend == BlendMode::Alpha && color.a == 255 && (!texture || command.texture->isOpaque());
+    bool opaque =
+        command.blend == BlendMode::Alpha && color.a == 255 && (!texture || command.texture->isOpaque());
     SDL_Texture* picture = texture;
     Quad baked;
     if (SDL_Texture* steady = quad && texture && !flash ? steadyPicture(command, *quad, color) : nullptr) {
@@ -682,12 +693,14 @@ void RenderDevice::countPixels(const Quad* quad) {
     stats_.pixels += quad ? seen : area * seen / bounds;
 }
 
-SDL_Texture* RenderDevice::steadyPicture(const DrawList::Command& command, const Quad& quad, SDL_Color color) {
+SDL_Texture* RenderDevice::steadyPicture(const DrawList::Command& command, const Quad& quad,
+                                         SDL_Color color) {
     // A clip rect through the picture would sample it differently from the baked copy.
     const SDL_FRect& d = quad.destination;
     if (quad.flip != SDL_FLIP_NONE) return nullptr;
-    if (clipActive_ && (d.x < float(clipRect_.x) || d.y < float(clipRect_.y) ||
-                        d.x + d.w > float(clipRect_.x + clipRect_.w) || d.y + d.h > float(clipRect_.y + clipRect_.h)))
+    if (clipActive_ &&
+        (d.x < float(clipRect_.x) || d.y < float(clipRect_.y) ||
+         d.x + d.w > float(clipRect_.x + clipRect_.w) || d.y + d.h > float(clipRect_.y + clipRect_.h)))
         return nullptr;
     Texture::SteadyDraw draw;
     if (quad.wholeTexture) {

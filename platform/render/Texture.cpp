@@ -117,7 +117,8 @@ void Texture::reclaimPixels(SDL_Renderer* renderer) {
     std::vector<Texture*> back;
     for (Texture* t : borrowers())
         if (t->pixelsLentTo_ == renderer) back.push_back(t);
-    for (Texture* t : back) t->takePixelsBack();
+    for (Texture* t : back)
+        t->takePixelsBack();
 }
 
 void Texture::takePixelsBack() {
@@ -177,7 +178,8 @@ std::shared_ptr<Texture> Texture::decodeBytes(std::span<const std::uint8_t> byte
 std::shared_ptr<Texture> Texture::downscaled(int maxSidePixels) const {
     if (!surface_ || maxSidePixels <= 0) return empty();
     const int longer = std::max(width_, height_);
-    if (longer <= maxSidePixels) return adoptSurface(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (longer <= maxSidePixels)
+        return adoptSurface(SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0));
     const int w = std::max(1, int(std::int64_t(width_) * maxSidePixels / longer));
     const int h = std::max(1, int(std::int64_t(height_) * maxSidePixels / longer));
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -186,18 +188,22 @@ std::shared_ptr<Texture> Texture::downscaled(int maxSidePixels) const {
     auto* target = static_cast<std::uint8_t*>(out->pixels);
     // Each target pixel averages the source block it covers, so nothing aliases.
     for (int y = 0; y < h; ++y) {
-        const int y0 = int(std::int64_t(y) * height_ / h), y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * height_ / h));
+        const int y0 = int(std::int64_t(y) * height_ / h),
+                  y1 = std::max(y0 + 1, int(std::int64_t(y + 1) * height_ / h));
         for (int x = 0; x < w; ++x) {
-            const int x0 = int(std::int64_t(x) * width_ / w), x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * width_ / w));
+            const int x0 = int(std::int64_t(x) * width_ / w),
+                      x1 = std::max(x0 + 1, int(std::int64_t(x + 1) * width_ / w));
             std::uint32_t sum[4] = {0, 0, 0, 0};
             for (int sy = y0; sy < y1; ++sy) {
                 const auto* row = source + std::size_t(sy) * std::size_t(surface_->pitch);
                 for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += row[std::size_t(sx) * 4 + std::size_t(c)];
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += row[std::size_t(sx) * 4 + std::size_t(c)];
             }
             const auto count = std::uint32_t((y1 - y0) * (x1 - x0));
             std::uint8_t* q = target + std::size_t(y) * std::size_t(out->pitch) + std::size_t(x) * 4;
-            for (int c = 0; c < 4; ++c) q[c] = std::uint8_t(sum[c] / count);
+            for (int c = 0; c < 4; ++c)
+                q[c] = std::uint8_t(sum[c] / count);
         }
     }
     return adoptSurface(out);
@@ -205,7 +211,8 @@ std::shared_ptr<Texture> Texture::downscaled(int maxSidePixels) const {
 
 bool Texture::savePng(const std::string& path) const {
     if (!surface_ || IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::warning(tag, "cannot write " + path + (surface_ ? std::string(": ") + SDL_GetError() : ": no pixels"));
+        Log::warning(tag, "cannot write " + path +
+                              (surface_ ? std::string(": ") + SDL_GetError() : ": no pixels"));
         return false;
     }
     return true;
@@ -222,23 +229,27 @@ std::shared_ptr<Texture> Texture::adopt(SDL_Surface* surface, std::string& error
     if (surface->w <= 0 || surface->h <= 0 || surface->w > maxSidePixels || surface->h > maxSidePixels) {
         std::string size = std::to_string(surface->w) + " x " + std::to_string(surface->h);
         SDL_FreeSurface(surface);
-        error = "picture of " + size + " pixels refused; keep each side within 1.." + std::to_string(maxSidePixels);
+        error = "picture of " + size + " pixels refused; keep each side within 1.." +
+                std::to_string(maxSidePixels);
         return nullptr;
     }
     const Uint32 decoded = surface->format->format;
     if (decoded == SDL_PIXELFORMAT_ABGR8888 || decoded == SDL_PIXELFORMAT_RGB24) {
         // What PNGs and JPEGs decode to (bytes R, G, B, A or R, G, B): a plain loop is far faster than
         // SDL's general conversion.
-        SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* argb =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (argb) {
             for (int y = 0; y < surface->h; ++y) {
-                const auto* from = static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
+                const auto* from =
+                    static_cast<const std::uint8_t*>(surface->pixels) + std::ptrdiff_t(y) * surface->pitch;
                 auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(argb->pixels) +
                                                             std::ptrdiff_t(y) * argb->pitch);
                 const int step = decoded == SDL_PIXELFORMAT_RGB24 ? 3 : 4;
                 for (int x = 0; x < surface->w; ++x, from += step) {
                     std::uint32_t alpha = step == 4 ? from[3] : 0xFFu;
-                    to[x] = (alpha << 24) | (std::uint32_t(from[0]) << 16) | (std::uint32_t(from[1]) << 8) | from[2];
+                    to[x] = (alpha << 24) | (std::uint32_t(from[0]) << 16) | (std::uint32_t(from[1]) << 8) |
+                            from[2];
                 }
             }
             SDL_FreeSurface(surface);
@@ -345,7 +356,8 @@ SDL_Texture* Texture::uploadLendingPixels(SDL_Renderer* renderer) {
         SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
         // The software renderer hands out its own surface's pixels, which live as long as the texture.
         SDL_UnlockTexture(texture);
-        view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        view =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
     }
     if (!view) {
         SDL_DestroyTexture(texture);

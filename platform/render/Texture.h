@@ -123,7 +123,7 @@ private:
     Upload silhouette_;
     Upload inverseAlpha_;
     Upload steady_;
-    SteadyDraw steadyBaked_;    // what steady_ holds
+    SteadyDraw steadyBaked_;     // what steady_ holds
     SteadyDraw steadyCandidate_; // asked for lately, and since which frame
     std::uint64_t steadyCandidateSince_ = 0;
     std::uint64_t steadyLastUse_ = 0;

@@ -167,19 +167,24 @@ bool Settings::commit(const Batch& batch) {
     };
     std::vector<Before> before;
     for (const auto& [key, value] : batch.changes_) {
-        if (std::any_of(before.begin(), before.end(), [&key](const Before& b) { return b.key == key; })) continue;
+        if (std::any_of(before.begin(), before.end(), [&key](const Before& b) { return b.key == key; }))
+            continue;
         auto it = values_.find(key);
         before.push_back({key, it != values_.end() ? std::optional<Value>(it->second) : std::nullopt,
                           pendingKeys_.find(key) != pendingKeys_.end()});
     }
     for (const auto& [key, value] : batch.changes_) {
-        if (value) write(key, *value);
-        else deleteKey(key);
+        if (value)
+            write(key, *value);
+        else
+            deleteKey(key);
     }
     if (flush()) return true;
     for (const Before& b : before) {
-        if (b.value) values_.insert_or_assign(std::string(b.key), *b.value);
-        else if (auto it = values_.find(b.key); it != values_.end()) values_.erase(it);
+        if (b.value)
+            values_.insert_or_assign(std::string(b.key), *b.value);
+        else if (auto it = values_.find(b.key); it != values_.end())
+            values_.erase(it);
         if (!b.pending)
             if (auto it = pendingKeys_.find(b.key); it != pendingKeys_.end()) pendingKeys_.erase(it);
     }

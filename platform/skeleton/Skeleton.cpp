@@ -91,8 +91,8 @@ Rect Skeleton::bounds(std::string_view slot) const {
         if (!slot.empty() && slotData[i].name != slot) continue;
         const SkeletonData::Attachment* a = attachment(int(i));
         if (!a) continue;
-        const Affine2 place = bones_[size_t(slotData[i].bone)].world *
-                              Affine2::trs(a->position, a->rotationDegrees, {1, 1});
+        const Affine2 place =
+            bones_[size_t(slotData[i].bone)].world * Affine2::trs(a->position, a->rotationDegrees, {1, 1});
         for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
             const Vec2 p = place.apply({corner.x * a->size.x / 2, corner.y * a->size.y / 2});
             lo = any ? Vec2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : p;

@@ -137,7 +137,11 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view jsonText, std
             for (const auto& [slotName, attachments] : slots.items()) {
                 int slot = data->findSlot(slotName);
                 if (slot < 0)
-                    throw DataError(std::string("skin \"").append(skinName).append("\" names an unknown slot \"").append(slotName).append("\""));
+                    throw DataError(std::string("skin \"")
+                                        .append(skinName)
+                                        .append("\" names an unknown slot \"")
+                                        .append(slotName)
+                                        .append("\""));
                 if (!attachments.is_object())
                     throw DataError("slot \"" + slotName + "\" of a skin is not an object");
                 for (const auto& [attachmentName, a] : attachments.items()) {
@@ -174,7 +178,9 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view jsonText, std
                 Animation::BoneTimeline timeline;
                 timeline.bone = data->findBone(boneName);
                 if (timeline.bone < 0)
-                    throw DataError(std::string("animation \"").append(animName).append("\" keys an unknown bone \"")
+                    throw DataError(std::string("animation \"")
+                                        .append(animName)
+                                        .append("\" keys an unknown bone \"")
                                         .append(boneName)
                                         .append("\""));
                 if (!timelines.is_object())
@@ -193,7 +199,9 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(std::string_view jsonText, std
                 Animation::SlotTimeline timeline;
                 timeline.slot = data->findSlot(slotName);
                 if (timeline.slot < 0)
-                    throw DataError(std::string("animation \"").append(animName).append("\" keys an unknown slot \"")
+                    throw DataError(std::string("animation \"")
+                                        .append(animName)
+                                        .append("\" keys an unknown slot \"")
                                         .append(slotName)
                                         .append("\""));
                 if (!timelines.is_object())

@@ -29,28 +29,48 @@ float Ease::evaluate(EaseType type, float t) {
     const float s = backOvershoot;
     switch (type) {
     case EaseType::Unset:
-    case EaseType::Linear: return t;
-    case EaseType::InSine: return 1 - std::cos(t * kPi / 2);
-    case EaseType::OutSine: return std::sin(t * kPi / 2);
-    case EaseType::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case EaseType::InQuad: return t * t;
-    case EaseType::OutQuad: return 1 - (1 - t) * (1 - t);
-    case EaseType::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case EaseType::InCubic: return t * t * t;
-    case EaseType::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case EaseType::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case EaseType::InQuart: return t * t * t * t;
-    case EaseType::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-    case EaseType::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-    case EaseType::InQuint: return t * t * t * t * t;
-    case EaseType::OutQuint: return 1 - std::pow(1 - t, 5.0f);
-    case EaseType::InOutQuint: return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
-    case EaseType::InExpo: return std::pow(2.0f, 10 * t - 10);
-    case EaseType::OutExpo: return 1 - std::pow(2.0f, -10 * t);
+    case EaseType::Linear:
+        return t;
+    case EaseType::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case EaseType::OutSine:
+        return std::sin(t * kPi / 2);
+    case EaseType::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
+    case EaseType::InQuad:
+        return t * t;
+    case EaseType::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+    case EaseType::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case EaseType::InCubic:
+        return t * t * t;
+    case EaseType::OutCubic:
+        return 1 - std::pow(1 - t, 3.0f);
+    case EaseType::InOutCubic:
+        return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case EaseType::InQuart:
+        return t * t * t * t;
+    case EaseType::OutQuart:
+        return 1 - std::pow(1 - t, 4.0f);
+    case EaseType::InOutQuart:
+        return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+    case EaseType::InQuint:
+        return t * t * t * t * t;
+    case EaseType::OutQuint:
+        return 1 - std::pow(1 - t, 5.0f);
+    case EaseType::InOutQuint:
+        return t < 0.5f ? 16 * t * t * t * t * t : 1 - std::pow(-2 * t + 2, 5.0f) / 2;
+    case EaseType::InExpo:
+        return std::pow(2.0f, 10 * t - 10);
+    case EaseType::OutExpo:
+        return 1 - std::pow(2.0f, -10 * t);
     case EaseType::InOutExpo:
         return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case EaseType::InCirc: return 1 - std::sqrt(1 - t * t);
-    case EaseType::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case EaseType::InCirc:
+        return 1 - std::sqrt(1 - t * t);
+    case EaseType::OutCirc:
+        return std::sqrt(1 - (t - 1) * (t - 1));
     case EaseType::InOutCirc:
         return t < 0.5f ? (1 - std::sqrt(1 - std::pow(2 * t, 2.0f))) / 2
                         : (std::sqrt(1 - std::pow(-2 * t + 2, 2.0f)) + 1) / 2;
@@ -67,16 +87,21 @@ float Ease::evaluate(EaseType type, float t) {
         return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
                         : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
     }
-    case EaseType::InBack: return (s + 1) * t * t * t - s * t * t;
-    case EaseType::OutBack: return 1 + (s + 1) * std::pow(t - 1, 3.0f) + s * std::pow(t - 1, 2.0f);
+    case EaseType::InBack:
+        return (s + 1) * t * t * t - s * t * t;
+    case EaseType::OutBack:
+        return 1 + (s + 1) * std::pow(t - 1, 3.0f) + s * std::pow(t - 1, 2.0f);
     case EaseType::InOutBack: {
         const float c2 = s * 1.525f;
         return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                         : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
     }
-    case EaseType::InBounce: return 1 - bounceOut(1 - t);
-    case EaseType::OutBounce: return bounceOut(t);
-    case EaseType::InOutBounce: return t < 0.5f ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
+    case EaseType::InBounce:
+        return 1 - bounceOut(1 - t);
+    case EaseType::OutBounce:
+        return bounceOut(t);
+    case EaseType::InOutBounce:
+        return t < 0.5f ? (1 - bounceOut(1 - 2 * t)) / 2 : (1 + bounceOut(2 * t - 1)) / 2;
     }
     return t;
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Sequence::Sequence() : Tween(0) { ease_ = EaseType::Linear; }
+Sequence::Sequence() : Tween(0) {
+    ease_ = EaseType::Linear;
+}
 
 void Sequence::add(float start, const TweenPtr& tween) {
     if (!tween) return;

@@ -19,7 +19,9 @@ public:
     // The same for the result of a settings chain (a tween made by Tweens).
     Sequence* append(Tween* tween) { return append(tween ? tween->shared_from_this() : TweenPtr()); }
     Sequence* join(Tween* tween) { return join(tween ? tween->shared_from_this() : TweenPtr()); }
-    Sequence* insert(float atSeconds, Tween* tween) { return insert(atSeconds, tween ? tween->shared_from_this() : TweenPtr()); }
+    Sequence* insert(float atSeconds, Tween* tween) {
+        return insert(atSeconds, tween ? tween->shared_from_this() : TweenPtr());
+    }
     Sequence* appendInterval(float seconds);
     Sequence* appendCallback(std::function<void()> fn);
     Sequence* insertCallback(float atSeconds, std::function<void()> fn);

@@ -50,13 +50,15 @@ int TweenRunner::kill(const Object* target, bool complete) {
 }
 
 void TweenRunner::killAll() {
-    for (auto& t : tweens_) t->alive_ = false;
+    for (auto& t : tweens_)
+        t->alive_ = false;
     if (!updating_) tweens_.clear();
 }
 
 int TweenRunner::countOf(const Object* target) const {
-    return int(std::count_if(tweens_.begin(), tweens_.end(),
-                             [target](const TweenPtr& t) { return t->alive_ && !t->nested_ && t->targetId_ == target; }));
+    return int(std::count_if(tweens_.begin(), tweens_.end(), [target](const TweenPtr& t) {
+        return t->alive_ && !t->nested_ && t->targetId_ == target;
+    }));
 }
 
 } // namespace engine

@@ -23,7 +23,8 @@ void Tweener::startup() {
     if (!hasFrom_ && getter_) start_ = getter_();
     end_ = target_;
     if (angleMode_ == AngleMode::Shortest)
-        for (int i = 0; i < components_; ++i) end_.v[i] = start_.v[i] + math::deltaAngle(start_.v[i], target_.v[i]);
+        for (int i = 0; i < components_; ++i)
+            end_.v[i] = start_.v[i] + math::deltaAngle(start_.v[i], target_.v[i]);
 }
 
 void Tweener::apply(float loopTime, float, bool) {
@@ -31,9 +32,11 @@ void Tweener::apply(float loopTime, float, bool) {
     float f = shownFraction(d > 0 ? loopTime / d : 1.0f);
     float e = Ease::evaluate(ease_, f);
     TweenValue out = start_;
-    for (int i = 0; i < components_; ++i) out.v[i] = start_.v[i] + (end_.v[i] - start_.v[i]) * e;
+    for (int i = 0; i < components_; ++i)
+        out.v[i] = start_.v[i] + (end_.v[i] - start_.v[i]) * e;
     if (f >= 1.0f) // exact end value, whatever the curve's rounding
-        for (int i = 0; i < components_; ++i) out.v[i] = end_.v[i];
+        for (int i = 0; i < components_; ++i)
+            out.v[i] = end_.v[i];
     if (setter_) setter_(out);
 }
 

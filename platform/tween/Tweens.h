@@ -42,8 +42,10 @@ public:
     static TweenerPtr scaleX(Node& node, float to, float duration);
     static TweenerPtr scaleY(Node& node, float to, float duration);
     // Local rotation (degrees) and world rotation about z.
-    static TweenerPtr rotateLocal(Node& node, Vec3 to, float duration, RotateMode mode = RotateMode::Shortest);
-    static TweenerPtr rotate(Node& node, Vec3 worldTo, float duration, RotateMode mode = RotateMode::Shortest);
+    static TweenerPtr rotateLocal(Node& node, Vec3 to, float duration,
+                                  RotateMode mode = RotateMode::Shortest);
+    static TweenerPtr rotate(Node& node, Vec3 worldTo, float duration,
+                             RotateMode mode = RotateMode::Shortest);
     // A colour or a fill amount of any component, through its getter and setter.
     static TweenerPtr color(const Object& target, const std::function<Color()>& get,
                             const std::function<void(Color)>& set, Color to, float duration);

@@ -6,7 +6,9 @@ void Button::onPointerDown(const PointerEvent&) {
     if (interactable_ && isActiveAndEnabled()) pressed_ = true;
 }
 
-void Button::onPointerUp(const PointerEvent&) { pressed_ = false; }
+void Button::onPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
 
 void Button::onPointerExit(const PointerEvent&) {}
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace engine {
 

@@ -13,8 +13,12 @@ std::vector<Camera*>& registry() {
 }
 } // namespace
 
-void Camera::onEnable() { registry().push_back(this); }
-void Camera::onDisable() { std::erase(registry(), this); }
+void Camera::onEnable() {
+    registry().push_back(this);
+}
+void Camera::onDisable() {
+    std::erase(registry(), this);
+}
 
 float Camera::pixelsPerUnit() const {
     float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
@@ -24,15 +28,15 @@ float Camera::pixelsPerUnit() const {
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     Vec3 c = node().position();
     float ppu = pixelsPerUnit();
-    return {(world.x - c.x) * ppu + float(Screen::width()) / 2, (world.y - c.y) * ppu + float(Screen::height()) / 2,
-            world.z - c.z};
+    return {(world.x - c.x) * ppu + float(Screen::width()) / 2,
+            (world.y - c.y) * ppu + float(Screen::height()) / 2, world.z - c.z};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     Vec3 c = node().position();
     float ppu = pixelsPerUnit();
-    return {(screen.x - float(Screen::width()) / 2) / ppu + c.x, (screen.y - float(Screen::height()) / 2) / ppu + c.y,
-            c.z + screen.z};
+    return {(screen.x - float(Screen::width()) / 2) / ppu + c.x,
+            (screen.y - float(Screen::height()) / 2) / ppu + c.y, c.z + screen.z};
 }
 
 Rect Camera::viewRect() const {

@@ -8,10 +8,16 @@
 
 namespace engine {
 
-float Canvas::scaleFactor() const { return float(Screen::width()) / referenceWidth; }
+float Canvas::scaleFactor() const {
+    return float(Screen::width()) / referenceWidth;
+}
 
-void Canvas::awake() { layout(); }
-void Canvas::lateUpdate() { layout(); }
+void Canvas::awake() {
+    layout();
+}
+void Canvas::lateUpdate() {
+    layout();
+}
 
 void Canvas::layout() {
     Node& n = node();
@@ -36,7 +42,8 @@ void Canvas::layout() {
 
 bool Canvas::cameraSwitchedOff(const std::vector<Camera*>& liveCameras) const {
     const Camera* own = camera.get();
-    return mode == Mode::Camera && own && std::find(liveCameras.begin(), liveCameras.end(), own) == liveCameras.end();
+    return mode == Mode::Camera && own &&
+           std::find(liveCameras.begin(), liveCameras.end(), own) == liveCameras.end();
 }
 
 Vec2 Canvas::worldToScreen(Vec2 world) const {

@@ -20,7 +20,7 @@ public:
 
     Mode mode = Mode::Overlay;
     Handle<Camera> camera; // for Mode::Camera; while it is gone the canvas lies as an overlay
-    int sortingOrder = 0;     // canvases draw in ascending order, after world sprites
+    int sortingOrder = 0;  // canvases draw in ascending order, after world sprites
 
     float scaleFactor() const;
     // Places the canvas node for the current screen and camera (also done every frame).

@@ -16,8 +16,8 @@ public:
     virtual int drawOrder() const { return 0; }
     // nodeToScreen maps the node's local space to screen pixels (bottom-left origin); alpha is the
     // canvas-group alpha to multiply in; clip the active clip rect, if any; time the game time.
-    virtual void draw(DrawList& list, const Affine2& nodeToScreen, float alpha, const std::optional<Rect>& clip,
-                      double timeSeconds) = 0;
+    virtual void draw(DrawList& list, const Affine2& nodeToScreen, float alpha,
+                      const std::optional<Rect>& clip, double timeSeconds) = 0;
 };
 
 } // namespace engine

@@ -18,7 +18,9 @@ Handle<InputField>& focusHandle() {
 }
 
 // A one-line field: line breaks, tabs and other controls have no place in it.
-bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+bool isControl(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+}
 
 // Appends the code points of add that fit under limit (0: no limit); malformed bytes are skipped.
 void appendWithin(std::string& text, std::string_view add, int limit) {
@@ -39,8 +41,10 @@ void appendWithin(std::string& text, std::string_view add, int limit) {
 // Text input events only flow while a window asked for them; headless there is no video at all.
 void setTextInputWanted(bool on) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 } // namespace
 
@@ -50,7 +54,9 @@ void InputField::setText(const std::string& utf8) {
     changeText(std::move(next));
 }
 
-bool InputField::isFocused() const { return focused() == this; }
+bool InputField::isFocused() const {
+    return focused() == this;
+}
 
 InputField* InputField::focused() {
     InputField* field = focusHandle().get();
@@ -82,15 +88,21 @@ void InputField::onPointerClick(const PointerEvent&) {
     if (interactable && isActiveAndEnabled()) activate();
 }
 
-void InputField::start() { refresh(); }
+void InputField::start() {
+    refresh();
+}
 
-void InputField::update() { refresh(); }
+void InputField::update() {
+    refresh();
+}
 
 void InputField::onDisable() {
     if (focusHandle().get() != this) return;
     // Going away with its panel ends the edit quietly; hidden while alive, it ends like any other.
-    if (isPendingDestroy() || node().isPendingDestroy()) dropFocus();
-    else deactivate();
+    if (isPendingDestroy() || node().isPendingDestroy())
+        dropFocus();
+    else
+        deactivate();
 }
 
 void InputField::onDestroy() {

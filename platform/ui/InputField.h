@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -19,9 +19,9 @@ class Input;
 // blinks every 0.5 s of game time. The text holds valid UTF-8 without control characters.
 class InputField : public Component, public PointerHandler {
 public:
-    Handle<Text> textComponent;   // shows the text (and the caret while focused)
-    Handle<Node> placeholder;     // shown while the text is empty and the field is not focused
-    int characterLimit = 0;       // code points; 0 = no limit
+    Handle<Text> textComponent; // shows the text (and the caret while focused)
+    Handle<Node> placeholder;   // shown while the text is empty and the field is not focused
+    int characterLimit = 0;     // code points; 0 = no limit
     bool interactable = true;
     Event<const std::string&> onValueChanged; // after every change of text()
     Event<const std::string&> onEndEdit;      // when focus leaves the field

@@ -13,8 +13,8 @@ class Node;
 class Loupe : public Component {
 public:
     Handle<Node> source;
-    Vec2 focusScreen;        // screen pixels, bottom-left origin
-    float zoom = 2;          // times what the screen shows there
+    Vec2 focusScreen; // screen pixels, bottom-left origin
+    float zoom = 2;   // times what the screen shows there
     Color background{0.1f, 0.1f, 0.12f, 1};
 };
 

@@ -17,7 +17,8 @@ void ParticleBurst::emit() {
     Random& rng = Engine::current().random();
     Vec2 origin = node().localPosition().xy();
     for (int i = 0; i < count; ++i) {
-        float angle = (directionDegrees + rng.range(-spreadDegrees / 2, spreadDegrees / 2)) * math::pi / 180.0f;
+        float angle =
+            (directionDegrees + rng.range(-spreadDegrees / 2, spreadDegrees / 2)) * math::pi / 180.0f;
         float speed = rng.range(speedMin, speedMax);
         Particle p;
         p.position = origin;

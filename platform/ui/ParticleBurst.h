@@ -21,12 +21,12 @@ public:
 
     std::shared_ptr<Sprite> sprite; // null: a soft round dot
     int count = 16;
-    float speedMin = 100, speedMax = 300;       // units per second
+    float speedMin = 100, speedMax = 300;         // units per second
     float lifetimeMin = 0.4f, lifetimeMax = 0.8f; // seconds
-    float startSize = 24, endSize = 4;          // units
-    float spreadDegrees = 360;                  // around directionDegrees
+    float startSize = 24, endSize = 4;            // units
+    float spreadDegrees = 360;                    // around directionDegrees
     float directionDegrees = 90;
-    float gravity = 0;                          // units per second squared, downwards
+    float gravity = 0; // units per second squared, downwards
     Color startColor = Color::white();
     Color endColor = Color::white().withAlpha(0);
     bool destroyWhenDone = true;

@@ -34,7 +34,9 @@ Affine2 cameraMatrix(const Camera& camera) {
     return {ppu, 0, 0, ppu, float(Screen::width()) / 2 - c.x * ppu, float(Screen::height()) / 2 - c.y * ppu};
 }
 
-Affine2 unitRect(const Rect& r) { return {r.width, 0, 0, r.height, r.x, r.y}; }
+Affine2 unitRect(const Rect& r) {
+    return {r.width, 0, 0, r.height, r.x, r.y};
+}
 
 // Axis-aligned screen bounds of a local rect.
 Rect screenBounds(const Affine2& m, const Rect& r) {
@@ -64,10 +66,14 @@ Rect sourceRect(const Sprite& s) {
 
 FillOrigin toDrawOrigin(Image::FillOrigin o) {
     switch (o) {
-    case Image::FillOrigin::Left: return FillOrigin::Left;
-    case Image::FillOrigin::Right: return FillOrigin::Right;
-    case Image::FillOrigin::Bottom: return FillOrigin::Bottom;
-    case Image::FillOrigin::Top: return FillOrigin::Top;
+    case Image::FillOrigin::Left:
+        return FillOrigin::Left;
+    case Image::FillOrigin::Right:
+        return FillOrigin::Right;
+    case Image::FillOrigin::Bottom:
+        return FillOrigin::Bottom;
+    case Image::FillOrigin::Top:
+        return FillOrigin::Top;
     }
     return FillOrigin::Left;
 }
@@ -76,15 +82,20 @@ HorizontalAlign horizontalOf(Text::Align a) {
     switch (a) {
     case Text::Align::UpperLeft:
     case Text::Align::MiddleLeft:
-    case Text::Align::LowerLeft: return HorizontalAlign::Left;
+    case Text::Align::LowerLeft:
+        return HorizontalAlign::Left;
     case Text::Align::UpperRight:
     case Text::Align::MiddleRight:
-    case Text::Align::LowerRight: return HorizontalAlign::Right;
-    default: return HorizontalAlign::Centre;
+    case Text::Align::LowerRight:
+        return HorizontalAlign::Right;
+    default:
+        return HorizontalAlign::Centre;
     }
 }
 
-int rowOf(Text::Align a) { return int(a) / 3; } // 0 upper, 1 middle, 2 lower
+int rowOf(Text::Align a) {
+    return int(a) / 3;
+} // 0 upper, 1 middle, 2 lower
 
 void applyClip(DrawList::Command& c, const std::optional<Rect>& clip) {
     if (clip) c.withClip(*clip);
@@ -124,11 +135,15 @@ void SceneRenderer::collect(Node& node) {
     }
     for (auto& c : node.components()) {
         if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites_.push_back(s);
-        else if (auto* b = dynamic_cast<ParticleBurst*>(c.get())) worldBursts_.push_back(b);
-        else if (auto* d = dynamic_cast<Drawable*>(c.get())) drawables_.push_back({d, c.get()});
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
+            sprites_.push_back(s);
+        else if (auto* b = dynamic_cast<ParticleBurst*>(c.get()))
+            worldBursts_.push_back(b);
+        else if (auto* d = dynamic_cast<Drawable*>(c.get()))
+            drawables_.push_back({d, c.get()});
     }
-    for (auto& child : node.children()) collect(*child);
+    for (auto& child : node.children())
+        collect(*child);
 }
 
 void SceneRenderer::build(double time) {
@@ -137,7 +152,8 @@ void SceneRenderer::build(double time) {
     drawables_.clear();
     worldBursts_.clear();
     canvases_.clear();
-    for (Scene* scene : Engine::current().scenes()) collect(scene->root());
+    for (Scene* scene : Engine::current().scenes())
+        collect(scene->root());
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
 
@@ -147,7 +163,8 @@ void SceneRenderer::build(double time) {
         drawWorld(*camera, time);
         Affine2 m = cameraMatrix(*camera);
         for (Canvas* canvas : canvases_)
-            if (canvas->mode == Canvas::Mode::Camera && canvas->camera == camera) drawCanvas(*canvas, m, time);
+            if (canvas->mode == Canvas::Mode::Camera && canvas->camera == camera)
+                drawCanvas(*canvas, m, time);
     }
     // Another camera may show the world meanwhile: the screens on a switched-off camera stay on screen.
     for (Canvas* canvas : canvases_)
@@ -169,7 +186,9 @@ void SceneRenderer::render(RenderDevice& device, double time) {
 void SceneRenderer::drawWorld(Camera& camera, double time) {
     Affine2 cam = cameraMatrix(camera);
     float ppu = camera.pixelsPerUnit();
-    auto seen = [&camera](const Node& n) { return (camera.cullingMask & (1u << unsigned(n.layer() & 31))) != 0; };
+    auto seen = [&camera](const Node& n) {
+        return (camera.cullingMask & (1u << unsigned(n.layer() & 31))) != 0;
+    };
     // Sprites and drawables share one order: by sorting order, ties in hierarchy order.
     struct Item {
         int order;
@@ -182,7 +201,8 @@ void SceneRenderer::drawWorld(Camera& camera, double time) {
         if (s->sprite && seen(s->node())) items.push_back({s->sortingOrder, s, nullptr});
     for (const auto& d : drawables_)
         if (seen(d.component->node())) items.push_back({d.drawable->drawOrder(), nullptr, &d});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.order < b.order; });
     for (const Item& item : items) {
         if (item.drawable) {
             item.drawable->drawable->draw(list_, cam * item.drawable->component->node().worldMatrix(), 1.0f,
@@ -199,7 +219,8 @@ void SceneRenderer::drawWorld(Camera& camera, double time) {
         Affine2 m = cam * s->node().worldMatrix() * unit;
         auto& cmd = list_.addQuad(sp.texture(), m, s->color).withSource(sourceRect(sp));
         if (s->material == SpriteRenderer::Material::WindSway)
-            cmd.withWindSway(float(time), s->swaySpeed, s->swayAmplitude * ppu * std::fabs(s->node().lossyScale().x));
+            cmd.withWindSway(float(time), s->swaySpeed,
+                             s->swayAmplitude * ppu * std::fabs(s->node().lossyScale().x));
         else if (s->material == SpriteRenderer::Material::HighlightFlash)
             cmd.withHighlightFlash(s->flashAmount);
     }
@@ -215,8 +236,8 @@ void SceneRenderer::drawCanvas(Canvas& canvas, const Affine2& worldToScreen, dou
     drawUiNode(canvas.node(), worldToScreen, 1.0f, std::nullopt, time);
 }
 
-void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip,
-                               double time) {
+void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float alpha,
+                               std::optional<Rect> clip, double time) {
     if (!node.activeInHierarchy()) return;
     Affine2 m = worldToScreen * node.worldMatrix();
     Rect r = node.rect();
@@ -248,10 +269,12 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                         area = {r.x, r.y + (r.height - h) / 2, r.width, h};
                     }
                 }
-                auto& cmd = sprite ? list_.addQuad(sprite->texture(), m * unitRect(area), color).withSource(sourceRect(*sprite))
+                auto& cmd = sprite ? list_.addQuad(sprite->texture(), m * unitRect(area), color)
+                                         .withSource(sourceRect(*sprite))
                                    : list_.addSolid(m * unitRect(area), color);
                 switch (image->fillMethod()) {
-                case Image::FillMethod::None: break;
+                case Image::FillMethod::None:
+                    break;
                 case Image::FillMethod::Horizontal:
                     cmd.withHorizontalFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()));
                     break;
@@ -259,7 +282,8 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                     cmd.withVerticalFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()));
                     break;
                 case Image::FillMethod::Radial360:
-                    cmd.withRadialFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()), image->fillClockwise());
+                    cmd.withRadialFill(image->fillAmount(), toDrawOrigin(image->fillOrigin()),
+                                       image->fillClockwise());
                     break;
                 }
                 applyClip(cmd, clip);
@@ -316,42 +340,48 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                 drawLoupe(*loupe, screenBounds(m, r), worldToScreen, alpha, clip, time);
             } else if (auto* burst = dynamic_cast<ParticleBurst*>(comp)) {
                 Node* parent = node.parent();
-                drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha, clip);
+                drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha,
+                              clip);
             } else if (auto* drawable = dynamic_cast<Drawable*>(comp)) {
                 drawable->draw(list_, m, alpha, clip, time);
             }
         }
     }
-    for (size_t i = 0; i < node.childCount(); ++i) drawUiNode(*node.child(i), worldToScreen, alpha, clip, time);
+    for (size_t i = 0; i < node.childCount(); ++i)
+        drawUiNode(*node.child(i), worldToScreen, alpha, clip, time);
 }
 
-void SceneRenderer::drawLoupe(const Loupe& loupe, const Rect& bounds, const Affine2& worldToScreen, float alpha,
-                              std::optional<Rect> clip, double time) {
+void SceneRenderer::drawLoupe(const Loupe& loupe, const Rect& bounds, const Affine2& worldToScreen,
+                              float alpha, std::optional<Rect> clip, double time) {
     Node* source = loupe.source.get();
     // A loupe inside what it shows would show itself without end.
-    if (!source || !source->activeInHierarchy() || drawingLoupe_ || bounds.width <= 0 || bounds.height <= 0) return;
+    if (!source || !source->activeInHierarchy() || drawingLoupe_ || bounds.width <= 0 || bounds.height <= 0)
+        return;
     const Vec2 centre = bounds.center();
     const float radius = std::min(bounds.width, bounds.height) / 2;
     const std::size_t first = list_.size();
     Color background = loupe.background;
     background.a *= alpha;
-    applyClip(list_.addSolid(DrawList::rectTransform(Rect::fromCenter(centre, {2 * radius, 2 * radius})), background),
+    applyClip(list_.addSolid(DrawList::rectTransform(Rect::fromCenter(centre, {2 * radius, 2 * radius})),
+                             background),
               clip);
     const float z = loupe.zoom;
     const Affine2 magnify{z, 0, 0, z, centre.x - z * loupe.focusScreen.x, centre.y - z * loupe.focusScreen.y};
     drawingLoupe_ = true;
     drawUiNode(*source, magnify * worldToScreen, alpha, clip, time);
     drawingLoupe_ = false;
-    for (std::size_t i = first; i < list_.size(); ++i) list_.at(i).withDiscClip(centre, radius);
+    for (std::size_t i = first; i < list_.size(); ++i)
+        list_.at(i).withDiscClip(centre, radius);
 }
 
-int SceneRenderer::fittedPixelSize(Text& text, TextStyle style, float widthPixels, float heightPixels, float sy) {
+int SceneRenderer::fittedPixelSize(Text& text, TextStyle style, float widthPixels, float heightPixels,
+                                   float sy) {
     const int base = std::max(1, int(std::lround(float(text.fontSize()) * sy)));
     const float scale = Text::sizeScale();
     Text::Fit& fit = text.fit_;
     const int w = int(widthPixels), h = int(heightPixels);
-    if (fit.chosenPixels > 0 && fit.revision == text.revision_ && fit.scale == scale && fit.basePixels == base &&
-        fit.widthPixels == w && fit.heightPixels == h)
+    if (fit.chosenPixels > 0 && fit.revision == text.revision_ && fit.scale == scale &&
+        fit.basePixels == base && fit.widthPixels == w && fit.heightPixels == h)
         return fit.chosenPixels;
     int chosen = base;
     if (scale > 1) {
@@ -380,7 +410,8 @@ void SceneRenderer::drawParticles(const ParticleBurst& burst, const Affine2& par
         float size = math::lerp(burst.startSize, burst.endSize, f);
         Color color = math::lerp(burst.startColor, burst.endColor, f);
         color.a *= alpha;
-        Affine2 local = Affine2::trs(p.position, p.rotation, {size, size}) * Affine2{1, 0, 0, 1, -0.5f, -0.5f};
+        Affine2 local =
+            Affine2::trs(p.position, p.rotation, {size, size}) * Affine2{1, 0, 0, 1, -0.5f, -0.5f};
         auto& cmd = list_.addQuad(texture, parentToScreen * local, color);
         if (burst.sprite) cmd.withSource(sourceRect(*burst.sprite));
         applyClip(cmd, clip);

@@ -43,7 +43,8 @@ public:
 private:
     void drawWorld(Camera& camera, double time);
     void drawCanvas(Canvas& canvas, const Affine2& worldToScreen, double time);
-    void drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip, double time);
+    void drawUiNode(Node& node, const Affine2& worldToScreen, float alpha, std::optional<Rect> clip,
+                    double time);
     void drawParticles(const ParticleBurst& burst, const Affine2& parentToScreen, float alpha,
                        std::optional<Rect> clip);
     // The size a label draws at: its own, or under a larger text scale the largest up to the scaled one

@@ -14,8 +14,9 @@ class Texture;
 // and how many pixels make one world unit.
 class Sprite {
 public:
-    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect pixelRect, Vec2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100.0f, std::string name = {});
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect pixelRect,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
+                                          std::string name = {});
     // The whole texture, pivot centred.
     static std::shared_ptr<Sprite> whole(std::shared_ptr<Texture> texture, std::string name = {});
 

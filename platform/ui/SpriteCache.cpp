@@ -110,7 +110,8 @@ void SpriteCache::preload(const std::vector<std::string>& paths,
     }
     // The biggest first: they take longest, so the last to end is a small one and whoever loads the
     // pictures in their own order waits least for it.
-    std::stable_sort(queued.begin(), queued.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(queued.begin(), queued.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (auto& [pixels, decode] : queued)
         WorkerPool::shared().post([decode = decode] {
             if (decode->take()) decode->run();
@@ -143,7 +144,9 @@ std::shared_ptr<Sprite> SpriteCache::load(std::string_view path) {
     return sprite;
 }
 
-bool SpriteCache::exists(std::string_view path) { return Resources::exists(path, {".png", ".jpg"}); }
+bool SpriteCache::exists(std::string_view path) {
+    return Resources::exists(path, {".png", ".jpg"});
+}
 
 void SpriteCache::clear() {
     for (auto& [path, decode] : pending()) {

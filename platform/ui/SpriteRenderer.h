@@ -19,9 +19,9 @@ public:
     bool flipX = false, flipY = false;
     int sortingOrder = 0;
     Material material = Material::Default;
-    float flashAmount = 0;          // HighlightFlash: 0..1 toward white
-    float swaySpeed = 2.0f;         // WindSway: radians per second
-    float swayAmplitude = 0.05f;    // WindSway: world units at the top edge
+    float flashAmount = 0;       // HighlightFlash: 0..1 toward white
+    float swaySpeed = 2.0f;      // WindSway: radians per second
+    float swayAmplitude = 0.05f; // WindSway: world units at the top edge
 
     // World-space bounds of the drawn sprite (axis-aligned); empty without a sprite.
     Rect worldBounds() const;

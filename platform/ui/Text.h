@@ -10,7 +10,17 @@ class SceneRenderer;
 // A text label drawn inside its node's rect.
 class Text : public Graphic {
 public:
-    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     // Every label's font size is drawn this many times larger (the player's larger-text setting, 1 = as
     // set). A label that would then no longer fit its rect is drawn at the largest size, between its own

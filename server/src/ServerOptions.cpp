@@ -20,35 +20,41 @@ CLI::Validator intRange(int low, int high) {
     return CLI::Validator(
         [low, high](const std::string& text) {
             int value = 0;
-            return parseInt(text, low, high, value) ? std::string()
-                                                    : "takes " + std::to_string(low) + ".." + std::to_string(high) +
-                                                          ", got " + text;
+            return parseInt(text, low, high, value)
+                       ? std::string()
+                       : "takes " + std::to_string(low) + ".." + std::to_string(high) + ", got " + text;
         },
         "");
 }
 
 } // namespace
 
-engine::CommandLineResult ServerOptions::parse(const std::vector<std::string>& arguments, ServerOptions& options) {
+engine::CommandLineResult ServerOptions::parse(const std::vector<std::string>& arguments,
+                                               ServerOptions& options) {
     CLI::App app("The game's servers on one loopback port: configuration files, level packages, policy pages "
                  "and the real-name check.",
                  "mira-server");
-    app.set_version_flag("--version", std::string("mira-server ") + MIRA_VERSION, "Print the version and exit");
+    app.set_version_flag("--version", std::string("mira-server ") + MIRA_VERSION,
+                         "Print the version and exit");
     app.get_formatter()->column_width(30);
     std::string port, delay;
-    app.add_option("--port", port, "Port on 127.0.0.1 (default 18080; 0 picks a free one, printed first on stdout)")
+    app.add_option("--port", port,
+                   "Port on 127.0.0.1 (default 18080; 0 picks a free one, printed first on stdout)")
         ->type_name("N")
         ->check(intRange(0, 65535));
-    app.add_option("--root", options.root, "The served tree (default ../share/mira-home/server beside the program)")
+    app.add_option("--root", options.root,
+                   "The served tree (default ../share/mira-home/server beside the program)")
         ->type_name("DIR");
-    app.add_option("--settings", options.settingsFile,
-                   "Build settings with verifySecret and verifyAppId (default the packaged Settings/build.json)")
+    app.add_option(
+           "--settings", options.settingsFile,
+           "Build settings with verifySecret and verifyAppId (default the packaged Settings/build.json)")
         ->type_name("FILE");
     app.add_option("--delay-ms", delay, "Hold every answer back this long, to try a slow network")
         ->type_name("N")
         ->check(intRange(0, 600000));
     std::vector<std::string> failPaths;
-    app.add_option("--fail-path", failPaths, "Answer STATUS (100..599) for PATH instead; repeat for more paths")
+    app.add_option("--fail-path", failPaths,
+                   "Answer STATUS (100..599) for PATH instead; repeat for more paths")
         ->type_name("/PATH=STATUS")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)

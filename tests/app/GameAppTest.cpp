@@ -1,5 +1,5 @@
-#include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/AppOptions.h"
 #include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ TEST(GameAppTest, ScriptHelpListsEveryVerbAsTheReadmeDoes) {
         ASSERT_EQ(line.rfind("  ", 0), 0u) << line;
         // "  usage   what it does": the usage holds single spaces only.
         const std::string usage = line.substr(2, line.find("  ", 2) - 2);
-        EXPECT_NE(section.find("`" + usage + "`"), std::string::npos) << "the README does not show `" << usage << "`";
+        EXPECT_NE(section.find("`" + usage + "`"), std::string::npos)
+            << "the README does not show `" << usage << "`";
         ++verbs;
     }
     EXPECT_GE(verbs, 27) << help;

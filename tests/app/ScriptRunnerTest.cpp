@@ -142,10 +142,11 @@ TEST_F(ScriptRunnerTest, BadLinesAreRefusedWhenLoading) {
 TEST_F(ScriptRunnerTest, VerbsAddedByTheGameMayTakeFrames) {
     ScriptRunner r(driver());
     int calls = 0;
-    r.addVerb({"tap-item", "", 0, 0, "taps"}, [&](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
-        done = ++calls == 3;
-        return std::nullopt;
-    });
+    r.addVerb({"tap-item", "", 0, 0, "taps"},
+              [&](const std::vector<std::string>&, bool& done) -> std::optional<std::string> {
+                  done = ++calls == 3;
+                  return std::nullopt;
+              });
     ASSERT_TRUE(r.loadText("tap-item\nquit\nwait 100\n"));
     run(r);
     EXPECT_FALSE(r.failed());
@@ -179,10 +180,12 @@ TEST_F(ScriptRunnerTest, AnAddedVerbsArgumentCountIsCheckedWhenLoading) {
 
 TEST_F(ScriptRunnerTest, TheHelpListsEveryVerbOnceWithItsArguments) {
     ScriptRunner r(driver());
-    r.addVerb({"wait", "NOTHING", 0, 0, "would shadow the built-in"},
-              [](const std::vector<std::string>&, bool&) -> std::optional<std::string> { return "shadowed"; });
-    r.addVerb({"tap-item", "", 0, 0, "taps the item"},
-              [](const std::vector<std::string>&, bool&) -> std::optional<std::string> { return std::nullopt; });
+    r.addVerb(
+        {"wait", "NOTHING", 0, 0, "would shadow the built-in"},
+        [](const std::vector<std::string>&, bool&) -> std::optional<std::string> { return "shadowed"; });
+    r.addVerb(
+        {"tap-item", "", 0, 0, "taps the item"},
+        [](const std::vector<std::string>&, bool&) -> std::optional<std::string> { return std::nullopt; });
     const std::string help = r.verbHelp();
     EXPECT_NE(help.find("  wait S "), std::string::npos) << help;
     EXPECT_NE(help.find("  wait-until PATH [S] "), std::string::npos) << help;
@@ -192,7 +195,8 @@ TEST_F(ScriptRunnerTest, TheHelpListsEveryVerbOnceWithItsArguments) {
     run(r);
     EXPECT_FALSE(r.failed()) << r.error();
     size_t lines = 0;
-    for (char c : help) lines += c == '\n';
+    for (char c : help)
+        lines += c == '\n';
     EXPECT_EQ(lines, r.verbs().size() + 1) << "a title and one line a verb";
 }
 
@@ -257,8 +261,9 @@ TEST(AppOptionsTest, CommandLines) {
         }
     }
     AppOptions o;
-    ASSERT_TRUE(AppOptions::parse({"--size", "1080x2340", "--headless", "--seconds=2.5", "--seed", "7", "-q"}, o)
-                    .proceed);
+    ASSERT_TRUE(
+        AppOptions::parse({"--size", "1080x2340", "--headless", "--seconds=2.5", "--seed", "7", "-q"}, o)
+            .proceed);
     EXPECT_EQ(o.width, 1080);
     EXPECT_EQ(o.height, 2340);
     EXPECT_TRUE(o.headless);
@@ -273,13 +278,14 @@ TEST(AppOptionsTest, CommandLines) {
 TEST(AppOptionsTest, HelpNamesEveryOptionAndVersionComesFromTheBuildSettings) {
     AppOptions o;
     const auto help = AppOptions::parse({"--help"}, o).text;
-    for (const char* option : {"--headless", "--seconds", "--size", "--seed", "--data-dir", "--content-dir",
-                               "--screenshot", "--language", "--server", "--settings", "--script", "--start",
-                               "--autoplay", "--ads", "--log-level", "--verbose", "--quiet", "--version",
-                               "--script-help"})
+    for (const char* option :
+         {"--headless", "--seconds", "--size", "--seed", "--data-dir", "--content-dir", "--screenshot",
+          "--language", "--server", "--settings", "--script", "--start", "--autoplay", "--ads", "--log-level",
+          "--verbose", "--quiet", "--version", "--script-help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     const auto build = nlohmann::json::parse(
-        engine::Resources::readFile(std::string(MIRA_SOURCE_RESOURCES) + "/Settings/build.json").value_or("{}"));
+        engine::Resources::readFile(std::string(MIRA_SOURCE_RESOURCES) + "/Settings/build.json")
+            .value_or("{}"));
     EXPECT_EQ(AppOptions::parse({"--version"}, o).text, "mira " + build.value("versionName", "?") + "\n");
 }
 

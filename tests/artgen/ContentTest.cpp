@@ -26,7 +26,8 @@ ordered_json readJsonFile(const fs::path& p) {
 
 // A picture written as PNG, or as JPEG where that is smaller (opaque pictures).
 bool pictureExists(const fs::path& withoutExtension) {
-    return fs::exists(fs::path(withoutExtension.string() + ".png")) || fs::exists(fs::path(withoutExtension.string() + ".jpg"));
+    return fs::exists(fs::path(withoutExtension.string() + ".png")) ||
+           fs::exists(fs::path(withoutExtension.string() + ".jpg"));
 }
 
 std::string readFile(const fs::path& p) {
@@ -122,7 +123,8 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlapInAnyLayout) {
         ASSERT_TRUE(readPackage(bytes, level.name, doc, names)) << level.name;
         // The first layout and at least two for replays.
         std::vector<std::string> skins;
-        for (const auto& [skin, groups] : doc["skins"].items()) skins.push_back(skin);
+        for (const auto& [skin, groups] : doc["skins"].items())
+            skins.push_back(skin);
         ASSERT_EQ(skins, (std::vector<std::string>{"default", "layout1", "layout2"})) << level.name;
         std::vector<std::vector<Rect>> layouts;
         for (const std::string& skin : skins) {
@@ -161,7 +163,8 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlapInAnyLayout) {
                 EXPECT_EQ(a.w, layouts[0][i].w);
                 for (size_t earlier = 0; earlier < k; ++earlier) {
                     const Rect& b = layouts[earlier][i];
-                    EXPECT_TRUE(apart(a, b)) << a.name << " stays in place between layouts " << earlier << " and " << k;
+                    EXPECT_TRUE(apart(a, b))
+                        << a.name << " stays in place between layouts " << earlier << " and " << k;
                     farMoves += std::hypot(a.x - b.x, a.y - b.y) >= 700 ? 1 : 0;
                     ++moves;
                 }
@@ -172,18 +175,23 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlapInAnyLayout) {
         ASSERT_EQ(plan.layouts.size(), layouts.size());
         ASSERT_FALSE(plan.decoys.empty());
         std::set<char32_t> itemPictures;
-        for (const auto& piece : plan.layouts[0]) itemPictures.insert(piece.picture);
+        for (const auto& piece : plan.layouts[0])
+            itemPictures.insert(piece.picture);
         for (const auto& decoy : plan.decoys) {
-            EXPECT_FALSE(itemPictures.count(decoy.picture)) << "a decoy looks like an item: " << uint32_t(decoy.picture);
+            EXPECT_FALSE(itemPictures.count(decoy.picture))
+                << "a decoy looks like an item: " << uint32_t(decoy.picture);
             for (const auto& layout : plan.layouts)
                 for (const auto& item : layout)
-                    EXPECT_GE(std::hypot(item.cx - decoy.cx, item.cy - decoy.cy), (item.side + decoy.side) * 0.3)
+                    EXPECT_GE(std::hypot(item.cx - decoy.cx, item.cy - decoy.cy),
+                              (item.side + decoy.side) * 0.3)
                         << "a decoy under an item";
         }
         // the first levels ship with the game as well, the later ones only on the server
         const fs::path packagedCopy = root / "packaged/Levels" / (level.name + ".zip");
-        if (index == 0) EXPECT_EQ(readFile(packagedCopy), bytes);
-        else EXPECT_FALSE(fs::exists(packagedCopy));
+        if (index == 0)
+            EXPECT_EQ(readFile(packagedCopy), bytes);
+        else
+            EXPECT_FALSE(fs::exists(packagedCopy));
         if (index == 0) {
             // drawing the same level again gives the same bytes
             cairo_surface_destroy(levels.buildLevel(level));

@@ -58,15 +58,20 @@ TEST_F(ActionDataMgrTest, TablesKeepTheFirstEntryOfAKeyAndPositionsBecomeWorldPo
     EXPECT_EQ(data->GetActionInfoByIdx(1)->pos, (Vec3{1, 0, 0}));
     EXPECT_EQ(data->GetActionInfoByName("nothing"), nullptr);
     EXPECT_EQ(data->GetActionInfoByIdx(7), nullptr);
-    EXPECT_EQ(data->randomDialogList, (std::vector<std::string>{"a", "b", "", "c"})) << "empty pieces are kept";
+    EXPECT_EQ(data->randomDialogList, (std::vector<std::string>{"a", "b", "", "c"}))
+        << "empty pieces are kept";
 
     struct Case {
         const char* text;
         Vec3 world;
         bool errorLine;
     } cases[] = {
-        {"550,900", {1, 1, 0}, false}, {" 550 , 900 , 7", {1, 1, 0}, false}, {"100", {}, false},
-        {"", {}, false},               {"550,high", {}, true},              {"x,900", {}, true},
+        {"550,900", {1, 1, 0}, false},
+        {" 550 , 900 , 7", {1, 1, 0}, false},
+        {"100", {}, false},
+        {"", {}, false},
+        {"550,high", {}, true},
+        {"x,900", {}, true},
     };
     for (const Case& c : cases) {
         lines.clear();
@@ -102,7 +107,8 @@ TEST_F(ActionDataMgrTest, StrollPicksSkipClosedRoomsAndNeverRepeatTheLastSpot) {
     // One spot only: once it was the last pick, there is nothing else to stroll to.
     ASSERT_TRUE(data->ParsingContent(R"({"Pos": []})"));
     ActionDataMgr* single = Node::create("single")->addComponent<ActionDataMgr>();
-    ASSERT_TRUE(single->ParsingContent(R"({"Pos": [{"id": 0, "name": "only", "pos": "1,1", "room": 1, "type": 1}]})"));
+    ASSERT_TRUE(single->ParsingContent(
+        R"({"Pos": [{"id": 0, "name": "only", "pos": "1,1", "room": 1, "type": 1}]})"));
     EXPECT_EQ(single->GetRandomInfoByType(0)->name, "only");
     EXPECT_FALSE(single->GetRandomInfoByType(0));
     EXPECT_EQ(single->lastInfo->name, "only") << "nothing picked, the last pick stays";
@@ -122,12 +128,14 @@ TEST_F(ActionDataMgrTest, FurniturePicksHonourRoomsTheLastPickAndOneEntryLists) 
 
     rooms(true, true);
     seen = draws(2, 90);
-    for (const char* name : {"1sofa", "2bed", "3piano"}) EXPECT_GT(seen[name], 15) << name;
+    for (const char* name : {"1sofa", "2bed", "3piano"})
+        EXPECT_GT(seen[name], 15) << name;
     EXPECT_EQ(seen["<nothing>"], 0);
 
     // One name on the list and the last pick was another piece: nothing, the last pick unchanged.
     ActionDataMgr* one = Node::create("one")->addComponent<ActionDataMgr>();
-    ASSERT_TRUE(one->ParsingContent(R"({"Furniture": [{"id": 0, "name": "1lamp", "pos": "1,1", "room": 1, "type": 2}]})"));
+    ASSERT_TRUE(one->ParsingContent(
+        R"({"Furniture": [{"id": 0, "name": "1lamp", "pos": "1,1", "room": 1, "type": 2}]})"));
     one->lastInfo = ActionInfo{};
     one->lastInfo->name = "1sofa";
     one->lastInfo->type = 2;
@@ -139,7 +147,8 @@ TEST_F(ActionDataMgrTest, FurniturePicksHonourRoomsTheLastPickAndOneEntryLists) 
 
 TEST_F(ActionDataMgrTest, PoolPicksNeverRepeatWhileThePoolOffersAnother) {
     ASSERT_TRUE(data->ParsingContent(kDocument));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(data->GetRandomAnim(), "wave") << "a one-name pool always gives it";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(data->GetRandomAnim(), "wave") << "a one-name pool always gives it";
     std::string previous = data->GetRandomDialog();
     std::map<std::string, int> seen;
     for (int i = 0; i < 60; ++i) {

@@ -47,7 +47,8 @@ protected:
         engine::Screen::setSize(720, 1280);
         DialogueMgr::resetForTests();
         MesCallBack::ShowDialogueUIEvent.clear();
-        sink_ = engine::Log::addSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        sink_ = engine::Log::addSink(
+            [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
         CharacterScene::registerWith(engine());
 
         engine::Node* cam = engine::Node::create("Main Camera");
@@ -57,7 +58,8 @@ protected:
         camera->orthographicSize = 6.4f;
 
         auto* surface = engine::Node::create("NavMesh")->addComponent<engine::NavMeshSurface>();
-        surface->mesh = std::make_shared<engine::NavMesh>(engine::NavMesh::build({{{-5, -1}, {5, -1}, {5, 1}, {-5, 1}}}));
+        surface->mesh =
+            std::make_shared<engine::NavMesh>(engine::NavMesh::build({{{-5, -1}, {5, -1}, {5, 1}, {-5, 1}}}));
 
         auto* dialogues = engine::Node::create("DialogueDataMgr")->addComponent<DialogueDataMgr>();
         EXPECT_TRUE(dialogues->initialData(R"([
@@ -80,7 +82,8 @@ protected:
     // Positions are default-view pixels: (450, 800) is the world origin, 100 pixels a unit.
     static std::string spot(float worldX, const char* anim = "kaixin") {
         return R"({"id": 0, "name": "spot", "pos": ")" + std::to_string(450 + worldX * 100) + R"(,800",
-                   "animName": ")" + anim + R"(", "dialogueKey": "spot", "room": 1, "type": 1})";
+                   "animName": ")" +
+               anim + R"(", "dialogueKey": "spot", "room": 1, "type": 1})";
     }
     static std::string piece(float worldX) {
         return R"({"id": 0, "name": "1piece", "pos": ")" + std::to_string(450 + worldX * 100) + R"(,800",
@@ -88,8 +91,9 @@ protected:
                    "dialogueKey": "piece", "room": 1, "type": 2})";
     }
     void actions(const std::string& spots, const std::string& furniture = {}) {
-        ASSERT_TRUE(data->ParsingContent(R"({"Pos": [)" + spots + R"(], "Furniture": [)" + furniture +
-                                         R"(], "RandomDialog": {"randomAnim": "dianji1", "randomDialogID": "tap"}})"));
+        ASSERT_TRUE(data->ParsingContent(
+            R"({"Pos": [)" + spots + R"(], "Furniture": [)" + furniture +
+            R"(], "RandomDialog": {"randomAnim": "dianji1", "randomDialogID": "tap"}})"));
     }
     RoleAction* spawn(engine::Vec3 at = {}) {
         engine::Node* n = engine().instantiate(CharacterScene::role1Path, nullptr);
@@ -98,13 +102,16 @@ protected:
         role->Init(1);
         return role;
     }
-    engine::NavMeshAgent* agentOf(RoleAction* role) { return role->node().getComponent<engine::NavMeshAgent>(); }
+    engine::NavMeshAgent* agentOf(RoleAction* role) {
+        return role->node().getComponent<engine::NavMeshAgent>();
+    }
     static std::string playing(RoleAction* role) {
         return role->animController->mySkg->currentAnimationName();
     }
     // Steps frames until pred holds; false when it did not within seconds of game time.
     bool runUntil(const std::function<bool()>& pred, double seconds) {
-        for (int i = 0; i < int(seconds * 60) && !pred(); ++i) frames();
+        for (int i = 0; i < int(seconds * 60) && !pred(); ++i)
+            frames();
         return pred();
     }
     // A stand-in main menu on a fresh panel stack, counting its entries.

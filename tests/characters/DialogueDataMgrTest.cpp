@@ -46,7 +46,8 @@ TEST_F(DialogueDataMgrTest, OnlyATableThatParsesIsTakenAndSaved) {
     // and use it; with no saved copy, the packaged one.
     server_.serve("/garbage.json", "<html>an error page</html>");
     server_.serve("/empty.json", "[]");
-    for (const std::string& url : {server_.url("/garbage.json"), server_.url("/empty.json"), server_.url("/status/500")}) {
+    for (const std::string& url :
+         {server_.url("/garbage.json"), server_.url("/empty.json"), server_.url("/status/500")}) {
         data = start(url);
         ASSERT_TRUE(framesUntil([&] { return data->loaded; })) << url;
         EXPECT_EQ(data->dialogueDatas.at("k").unlockText, "remote") << url;

@@ -48,21 +48,25 @@ TEST_F(HomeCharactersTest, CharacterOneStandsOnTheFloorAndReachesEveryRoomOnTheW
     ASSERT_TRUE(surface && surface->mesh && !surface->mesh->empty());
     const Vec2 start = mira->node().position().xy();
     EXPECT_TRUE(surface->mesh->isOnMesh(surface->toMesh(start), 0.05f)) << "placed on the floor";
-    EXPECT_EQ(mira->node().position(),
-              HomeManager::StartViewToWorld(CharacterScene::defaultRoleViewPoint.x, CharacterScene::defaultRoleViewPoint.y));
+    EXPECT_EQ(mira->node().position(), HomeManager::StartViewToWorld(CharacterScene::defaultRoleViewPoint.x,
+                                                                     CharacterScene::defaultRoleViewPoint.y));
 
     // Every spot and piece the characters are sent to is reached along the floors and both stairs.
     const ActionDataMgr* data = ActionDataMgr::Instance();
     ASSERT_TRUE(data && data->isInitCompleted);
     std::vector<std::pair<std::string, Vec3>> targets;
-    for (const auto& [id, spot] : data->posDic) targets.emplace_back(spot.name, spot.pos);
-    for (const auto& [name, piece] : data->furnitureDic) targets.emplace_back(name, piece.pos);
+    for (const auto& [id, spot] : data->posDic)
+        targets.emplace_back(spot.name, spot.pos);
+    for (const auto& [name, piece] : data->furnitureDic)
+        targets.emplace_back(name, piece.pos);
     ASSERT_GT(targets.size(), 100u);
     for (const auto& [name, target] : targets) {
-        const NavMesh::Path path = surface->mesh->findPath(surface->toMesh(start), surface->toMesh(target.xy()));
+        const NavMesh::Path path =
+            surface->mesh->findPath(surface->toMesh(start), surface->toMesh(target.xy()));
         EXPECT_TRUE(path.complete) << name;
         ASSERT_FALSE(path.points.empty());
-        EXPECT_LT((surface->toWorld(path.points.back()) - target.xy()).length(), 0.5f) << name << " is off the floor";
+        EXPECT_LT((surface->toWorld(path.points.back()) - target.xy()).length(), 0.5f)
+            << name << " is off the floor";
     }
     // The floors name their draw-order zones; the upper stairs count as floor 1 so a climber stays in
     // front of the stairs picture.
@@ -85,7 +89,8 @@ TEST_F(HomeCharactersTest, ATapOnTheCharacterReachesItAndNotTheFurnitureBehind) 
     // In front of the sofa.
     mira->node().setPosition(HomeManager::StartViewToWorld(110, -262));
     frames();
-    const Vec3 body = BaseTools::Instance()->MainSceneCamera->worldToScreenPoint(mira->node().position() + Vec3{0, 0.5f, 0});
+    const Vec3 body = BaseTools::Instance()->MainSceneCamera->worldToScreenPoint(mira->node().position() +
+                                                                                 Vec3{0, 0.5f, 0});
     Input::pointerDown(0, body.xy());
     frames();
     Input::pointerUp(0, body.xy());

@@ -149,8 +149,8 @@ TEST_F(RoleActionTest, TheFloorZoneUnderTheCharacterSetsItsDrawOrderBase) {
     struct Case {
         const char* zone;
         int base;
-    } cases[] = {{"1lou_ground", 3000}, {"2lou_ground", 2002}, {"3lou_ground", 1000}, {"13", 1000},
-                 {"21", 2002},          {"stairs_ground1", 3000}};
+    } cases[] = {{"1lou_ground", 3000}, {"2lou_ground", 2002}, {"3lou_ground", 1000},
+                 {"13", 1000},          {"21", 2002},          {"stairs_ground1", 3000}};
     for (const Case& c : cases) {
         Node* zone = Node::create(c.zone);
         zone->setLayer(LayerMask::nameToLayer("ground"));

@@ -70,7 +70,8 @@ TEST_F(RoleDialogueWindowTest, FollowsItsCharacter100PixelsAboveUnlessNearAnEdge
 
     // Shown for a character at the very edge, the whole bubble stays on screen.
     RoleDialogueWindow* edge = show("edge", player({-3.55f, 0, 0}));
-    const float left = edge->ContentBg->anchoredPosition().x - edge->ContentBg->pivot().x * edge->ContentBg->size().x;
+    const float left =
+        edge->ContentBg->anchoredPosition().x - edge->ContentBg->pivot().x * edge->ContentBg->size().x;
     EXPECT_GE(left, 0);
 }
 

@@ -25,9 +25,12 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kAdult = R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"19900101","adult":1}})";
-constexpr const char* kMinor = R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"20150101","adult":0}})";
-constexpr const char* kMismatch = R"({"code":"6000","msg":"ok","records":{"valid":0,"birthday":"","adult":0}})";
+constexpr const char* kAdult =
+    R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"19900101","adult":1}})";
+constexpr const char* kMinor =
+    R"({"code":"6000","msg":"ok","records":{"valid":1,"birthday":"20150101","adult":0}})";
+constexpr const char* kMismatch =
+    R"({"code":"6000","msg":"ok","records":{"valid":0,"birthday":"","adult":0}})";
 constexpr const char* kId = "11010519491231002X";
 
 class CertifictionPanelTest : public contenttest::ContentTest {
@@ -110,7 +113,8 @@ TEST_F(CertifictionPanelTest, TheRequestIsSignedJsonInTheAgreedOrder) {
     EXPECT_EQ(posts[0].contentType, "application/json;charset=utf-8");
     auto body = nlohmann::ordered_json::parse(posts[0].body);
     std::vector<std::string> order;
-    for (const auto& [key, value] : body.items()) order.push_back(key);
+    for (const auto& [key, value] : body.items())
+        order.push_back(key);
     EXPECT_EQ(order, (std::vector<std::string>{"packageName", "name", "cardNo", "shushuDistinctId", "sign"}));
     const std::string distinct = body["shushuDistinctId"];
     EXPECT_EQ(body["sign"], Md5::hex(std::string("0123456789abcdef0123456789abcdef") +
@@ -200,10 +204,11 @@ TEST_F(CertifictionPanelTest, CompliancePanelLinksOpenThePolicyPagesAndOnlyClose
     panel->children_privacy_statement();
     Device::setUrlOpener({});
     const std::string product = "https://policy.example/resource/file/service_policy/huntplay_oversea/cn/";
-    EXPECT_EQ(opened, (std::vector<std::string>{
-                          product + "privacy-policy.html", product + "miras_privacy_policy_summary.html",
-                          product + "miras_system_permissions.html", product + "sdk_list.html",
-                          "https://policy.example/resource/file/service_policy/children's_privacy_statement.html"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{
+                  product + "privacy-policy.html", product + "miras_privacy_policy_summary.html",
+                  product + "miras_system_permissions.html", product + "sdk_list.html",
+                  "https://policy.example/resource/file/service_policy/children's_privacy_statement.html"}));
     EXPECT_TRUE(logged("onclick Privacy_policy_summary"));
     EXPECT_TRUE(n->activeSelf()) << "links leave the panel shown";
     panel->CloseButton();

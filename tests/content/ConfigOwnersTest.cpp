@@ -27,7 +27,8 @@ class ConfigOwnersTest : public ContentTest {
 protected:
     Node* owners() { return PersistentContent::create(); }
     void clearPersistent() {
-        for (auto& child : engine().persistentScene().root().children()) child->destroy();
+        for (auto& child : engine().persistentScene().root().children())
+            child->destroy();
         frames();
     }
 };
@@ -52,7 +53,8 @@ TEST_F(ConfigOwnersTest, EveryOwnerLoadsWithTheServersDownThenFromThemAndKeepsIt
     node = owners();
     keyEvents = node->getComponent<KeyEventMgr>();
     ASSERT_TRUE(framesUntil([&] { return keyEvents->decoded; }));
-    EXPECT_TRUE(logged("loaded " + server_.base() + "/resource/file/nookfind/seekrow_ReplaceItemConfig.json"));
+    EXPECT_TRUE(
+        logged("loaded " + server_.base() + "/resource/file/nookfind/seekrow_ReplaceItemConfig.json"));
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "KeyEvent.db"));
     ASSERT_TRUE(framesUntil([&] { return std::filesystem::exists(dataDir_ / "AdConfig.db"); }))
         << "the real ad rules are a document the cache takes";
@@ -63,7 +65,8 @@ TEST_F(ConfigOwnersTest, EveryOwnerLoadsWithTheServersDownThenFromThemAndKeepsIt
     node = owners();
     keyEvents = node->getComponent<KeyEventMgr>();
     ASSERT_TRUE(framesUntil([&] { return keyEvents->decoded; }));
-    EXPECT_GT(std::filesystem::file_size(dataDir_ / "KeyEvent.db"), 2u) << "a failed download never empties it";
+    EXPECT_GT(std::filesystem::file_size(dataDir_ / "KeyEvent.db"), 2u)
+        << "a failed download never empties it";
 }
 
 // Bodies a broken or hostile server answers with success, for every remote file at once. Every owner

@@ -313,7 +313,8 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
         std::set<std::string> offered = {character["idle"], character["walk"], character["lock"],
                                          character["unlock"], character["completed"]};
         for (const char* list : {"click", "furniture"})
-            for (const auto& anim : character[list]) offered.insert(anim.get<std::string>());
+            for (const auto& anim : character[list])
+                offered.insert(anim.get<std::string>());
         for (const auto& [name, user] : animationsUsedByData())
             EXPECT_TRUE(offered.count(name))
                 << user << ": " << character["name"] << " has no animation " << name;
@@ -334,7 +335,8 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
     std::map<std::string, std::string> layoutSpot;
     for (const auto& slot : house["slots"])
         if (slot.contains("movePostion"))
-            for (const auto& look : slot["looks"]) layoutSpot[look.get<std::string>()] = slot["movePostion"];
+            for (const auto& look : slot["looks"])
+                layoutSpot[look.get<std::string>()] = slot["movePostion"];
     std::set<std::string> furnitureNames;
     for (const auto& piece : actions["Furniture"]) {
         SCOPED_TRACE(piece.dump());
@@ -389,9 +391,8 @@ TEST(ContentDataTest, ActionDataPointsAtDialoguesAnimationsAndWalkableSpots) {
 
 TEST(ContentDataTest, SmallTablesAreWellFormed) {
     const json panels = load(kResources / "UIPanelType.json");
-    const std::set<std::string> enumerators = {"Splash",      "MainMenu",     "Play",        "Task",
-                                               "ReplaceItem", "GetMoreStars", "ActionPanel", "None",
-                                               "Replay"};
+    const std::set<std::string> enumerators = {"Splash",       "MainMenu",    "Play", "Task",  "ReplaceItem",
+                                               "GetMoreStars", "ActionPanel", "None", "Replay"};
     std::set<std::string> seen;
     for (const auto& info : panels["infoList"]) {
         EXPECT_TRUE(enumerators.count(info["panelTypeString"])) << info.dump();

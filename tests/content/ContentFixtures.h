@@ -4,13 +4,13 @@
 #include "support/EngineTest.h"
 
 #include "platform/core/BuildSettings.h"
-#include "support/RefusingPort.h"
-#include "support/ZipBytes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/net/Awaitable.h"
 #include "platform/net/HttpClient.h"
 #include "platform/settings/Settings.h"
+#include "support/RefusingPort.h"
+#include "support/ZipBytes.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -174,7 +174,8 @@ public:
     void serveTree(const fs::path& root) {
         for (const auto& entry : fs::recursive_directory_iterator(root))
             if (entry.is_regular_file())
-                serve(std::string("/").append(fs::relative(entry.path(), root).generic_string()), readFile(entry.path()));
+                serve(std::string("/").append(fs::relative(entry.path(), root).generic_string()),
+                      readFile(entry.path()));
     }
     // The body of /progress; kProgressTotal bytes of 'z' until set.
     void serveProgress(std::string body) {

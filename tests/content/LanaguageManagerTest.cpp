@@ -48,7 +48,8 @@ TEST_F(LanaguageManagerTest, TheDeviceLanguageFileOrEnglishOrThePackagedCopy) {
             local.serve(std::string(kPath) + c.language + ".json",
                         std::string(R"([{"id":"UI_play","content":"remote )") + c.language + "\"}]");
         if (c.hasEnglishFile)
-            local.serve(std::string(kPath) + "English.json", R"([{"id":"UI_play","content":"remote English"}])");
+            local.serve(std::string(kPath) + "English.json",
+                        R"([{"id":"UI_play","content":"remote English"}])");
         start(c.language);
         EXPECT_EQ(manager->GetLocalizedValue("UI_play"), c.expectedPlay);
         manager->node().destroy();
@@ -64,8 +65,9 @@ TEST_F(LanaguageManagerTest, TraditionalChineseFallsBackToThePackagedEnglish) {
 }
 
 TEST_F(LanaguageManagerTest, TheLastEntryWinsAndAMissingKeyTakesThePackagedTextThenShowsItself) {
-    server_.serve(std::string(kPath) + "English.json",
-                  R"([{"id":"k","content":"first"},{"id":"k","content":"second"},{"id":"n","content":7},{"content":"x"}])");
+    server_.serve(
+        std::string(kPath) + "English.json",
+        R"([{"id":"k","content":"first"},{"id":"k","content":"second"},{"id":"n","content":7},{"content":"x"}])");
     start("English");
     EXPECT_EQ(manager->GetLocalizedValue("k"), "second");
     EXPECT_EQ(manager->GetLocalizedValue("n"), "7") << "non-text values as their text";
@@ -122,10 +124,13 @@ TEST(DeviceLanguageTest, LocalesMapToLanguageNames) {
     struct Case {
         const char* locale;
         const char* language;
-    } cases[] = {{"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW.UTF-8", "ChineseTraditional"},
-                 {"en_GB.UTF-8", "English"},          {"ja_JP", "Japanese"},
+    } cases[] = {{"zh_CN.UTF-8", "ChineseSimplified"},
+                 {"zh_TW.UTF-8", "ChineseTraditional"},
+                 {"en_GB.UTF-8", "English"},
+                 {"ja_JP", "Japanese"},
                  {"xx_YY", "English"}};
-    for (auto c : cases) EXPECT_EQ(Device::languageOfLocale(c.locale), c.language) << c.locale;
+    for (auto c : cases)
+        EXPECT_EQ(Device::languageOfLocale(c.locale), c.language) << c.locale;
     Device::setLanguageOverride("Korean");
     EXPECT_EQ(Device::systemLanguage(), "Korean");
     Device::setLanguageOverride("");

@@ -29,7 +29,8 @@ protected:
     }
     int count(const std::string& text) const {
         int n = 0;
-        for (auto& l : lines) n += l.find(text) != std::string::npos;
+        for (auto& l : lines)
+            n += l.find(text) != std::string::npos;
         return n;
     }
     int sink = 0;

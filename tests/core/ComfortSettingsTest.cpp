@@ -96,8 +96,9 @@ TEST_F(ComfortSettingsTest, EachStoredSwitchReachesWhatItChanges) {
              // A find's spotlight: with the safe looks its rings mark the item too.
              session->MaskHilightItem(session->firstRemainingItem());
              frames();
-             const bool all = looksSafe(mark, "UI/wrong_mark_cvd") && looksSafe(glow, "UI/scan_highlight_cvd") &&
-                              ring->activeInHierarchy() && looksSafe(ring, "UI/tutor_highlight_cvd") &&
+             const bool all = looksSafe(mark, "UI/wrong_mark_cvd") &&
+                              looksSafe(glow, "UI/scan_highlight_cvd") && ring->activeInHierarchy() &&
+                              looksSafe(ring, "UI/tutor_highlight_cvd") &&
                               looksSafe(fill, "UI/progress_fill_cvd") && fill->find("Marker")->activeSelf();
              const bool none = looksSafe(mark, "UI/wrong_mark") && looksSafe(glow, "UI/scan_highlight") &&
                                !ring->activeInHierarchy() && looksSafe(fill, "UI/progress_fill") &&

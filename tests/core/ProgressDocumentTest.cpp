@@ -26,9 +26,15 @@ std::map<std::string, std::string> snapshot(const Settings& store) {
     std::map<std::string, std::string> all;
     for (const std::string& key : store.keysWithPrefix("")) {
         switch (store.typeOf(key)) {
-        case Settings::ValueType::Int: all[key] = "int " + std::to_string(store.get(engine::SettingKey<int>{key, 0})); break;
-        case Settings::ValueType::Float: all[key] = "float " + std::to_string(store.get(engine::SettingKey<float>{key, 0})); break;
-        default: all[key] = "string " + store.get(engine::SettingKey<std::string>{key, ""}); break;
+        case Settings::ValueType::Int:
+            all[key] = "int " + std::to_string(store.get(engine::SettingKey<int>{key, 0}));
+            break;
+        case Settings::ValueType::Float:
+            all[key] = "float " + std::to_string(store.get(engine::SettingKey<float>{key, 0}));
+            break;
+        default:
+            all[key] = "string " + store.get(engine::SettingKey<std::string>{key, ""});
+            break;
         }
     }
     return all;
@@ -59,17 +65,16 @@ std::string signedDocument(int version, const nlohmann::json& settings) {
     document["format"] = ProgressDocument::formatName;
     document["version"] = version;
     document["settings"] = settings;
-    document["checksum"] = "sha256:" + engine::Digest::hex(std::string(ProgressDocument::formatName) + "/" +
-                                                               std::to_string(version) + "\n" + settings.dump(),
-                                                           engine::Digest::Algorithm::Sha256);
+    document["checksum"] =
+        "sha256:" + engine::Digest::hex(std::string(ProgressDocument::formatName) + "/" +
+                                            std::to_string(version) + "\n" + settings.dump(),
+                                        engine::Digest::Algorithm::Sha256);
     return document.dump();
 }
 
 class ProgressDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = mira::test::freshTestFolder("progress");
-    }
+    void SetUp() override { dir_ = mira::test::freshTestFolder("progress"); }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;
 };

@@ -81,8 +81,8 @@ TEST_F(SAUtilRequestTextureTest, FailureLogsKeepsTheViewAndCachesNothing) {
         raw_->startRoutine(SAUtil::RequestTexture(server_.url(path), raw_, "icons"));
         image_->startRoutine(
             SAUtil::RequestSprit(server_.url(path), image_, "icons", nullptr, [&] { ++completes; }));
-        ASSERT_TRUE(
-            framesUntil([&] { return completes == 1 && loggedCount("RequestTexture Error") >= expectedLines; }));
+        ASSERT_TRUE(framesUntil(
+            [&] { return completes == 1 && loggedCount("RequestTexture Error") >= expectedLines; }));
     }
     EXPECT_EQ(raw_->texture(), shown);
     EXPECT_EQ(image_->sprite(), nullptr);

@@ -92,17 +92,33 @@ TEST_F(SAUtilTest, MotionsCallTheirCallbackOnceAtTheEnd) {
         std::function<void(Node*, SAUtil::Callback)> run;
         double duration;
     } cases[] = {
-        {"MovePos", [](Node* n, auto cb) { SAUtil::MovePos(n, {0, 0}, {10, 10}, 0.3f, cb); }, 0.3},
-        {"DoScale", [](Node* n, auto cb) { SAUtil::DoScale(n, {2, 2, 2}, 0.25f, cb, EaseType::Linear); }, 0.25},
-        {"doBezierMove", [](Node* n, auto cb) {
+        {"MovePos",
+         [](Node* n, auto cb) {
+             SAUtil::MovePos(n, {0, 0}, {10, 10}, 0.3f, cb);
+         },
+         0.3},
+        {"DoScale",
+         [](Node* n, auto cb) {
+             SAUtil::DoScale(n, {2, 2, 2}, 0.25f, cb, EaseType::Linear);
+         },
+         0.25},
+        {"doBezierMove",
+         [](Node* n, auto cb) {
              SAUtil::doBezierMove(n, {0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 0.5f, 20, EaseType::Linear, cb, 0.5f);
-         }, 0.5},
-        {"doBezierMoveFlyStar", [](Node* n, auto cb) {
-             SAUtil::doBezierMoveFlyStar(n, {0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 0.8f, 1000, EaseType::InSine, cb);
-         }, 0.8},
-        {"doBezierMove2", [](Node* n, auto cb) {
-             SAUtil::doBezierMove2(n, {0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 0.4f, 10, EaseType::OutQuad, cb, 1.5f);
-         }, 0.4},
+         },
+         0.5},
+        {"doBezierMoveFlyStar",
+         [](Node* n, auto cb) {
+             SAUtil::doBezierMoveFlyStar(n, {0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 0.8f, 1000, EaseType::InSine,
+                                         cb);
+         },
+         0.8},
+        {"doBezierMove2",
+         [](Node* n, auto cb) {
+             SAUtil::doBezierMove2(n, {0, 0, 0}, {5, 5, 0}, {10, 0, 0}, 0.4f, 10, EaseType::OutQuad, cb,
+                                   1.5f);
+         },
+         0.4},
     };
     for (auto& c : cases) {
         Node* n = Node::createUi(c.name);
@@ -175,9 +191,10 @@ TEST(SAUtilFormatTest, FormatTime) {
     struct Case {
         float seconds;
         const char* text;
-    } cases[] = {{125.5f, "00:02:05"}, {3661, "01:01:01"}, {59.99f, "00:00:59"}, {0, "00:00:00"},
+    } cases[] = {{125.5f, "00:02:05"},  {3661, "01:01:01"},  {59.99f, "00:00:59"}, {0, "00:00:00"},
                  {360000, "100:00:00"}, {36000, "10:00:00"}, {599, "00:09:59"}};
-    for (auto c : cases) EXPECT_EQ(SAUtil::FormatTime(c.seconds), c.text) << c.seconds;
+    for (auto c : cases)
+        EXPECT_EQ(SAUtil::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST(SAUtilFormatTest, DaysToTargetDateCountsCalendarDays) {

@@ -31,7 +31,8 @@ protected:
         BuildSettings::instance().set("packageBaseUrl", server_.base());
         SplashScene::registerWith(engine());
         ComplianceScene::registerWith(engine());
-        engine().registerScene("home", [](Scene& s) { Node::createUi("Canvas", &s.root())->addComponent<Canvas>(); });
+        engine().registerScene("home",
+                               [](Scene& s) { Node::createUi("Canvas", &s.root())->addComponent<Canvas>(); });
         engine().loadScene("home");
     }
     // The holders whose first entries the splash waits for; they fall back to their packaged copies.
@@ -67,8 +68,9 @@ TEST_F(SplashPanelTest, StaysOneAndAHalfSecondsAfterTheDownloadThenOpensTheStory
 }
 
 TEST_F(SplashPanelTest, TheTitleIsInTheLanguageOfTheTexts) {
-    for (auto [language, picture] : {std::pair{"English", "titleEN"}, std::pair{"ChineseSimplified", "titleCN"},
-                                     std::pair{"French", "titleEN"}}) {
+    for (auto [language, picture] :
+         {std::pair{"English", "titleEN"}, std::pair{"ChineseSimplified", "titleCN"},
+          std::pair{"French", "titleEN"}}) {
         SCOPED_TRACE(language);
         Device::setLanguageOverride(language);
         UIManager::Instance().PushPanel(UIPanelType::Splash);

@@ -110,7 +110,7 @@ TEST_F(BaseToolsTest, TheFirstToStartIsTheInstance) {
 }
 
 TEST_F(BaseToolsTest, TheBlockingOverlayLetsTouchesThroughItsHighlight) {
-    cam->orthographicSize = 6.4f; // 100 pixels per unit on 720 x 1280
+    cam->orthographicSize = 6.4f;                         // 100 pixels per unit on 720 x 1280
     Node* area = Node::createUi("area", nullptr, {2, 2}); // world units, centred on the camera
     auto* overlay = Node::createUi("overlay")->addComponent<ModifyBlockRaycast>();
     overlay->highLightArea = area;

@@ -53,11 +53,13 @@ TEST_F(CreateHomeSceneTest, OneObjectPerRecordWithCanClickFoundByPartOfItsNameIn
 TEST_F(CreateHomeSceneTest, TheHouseIsBuiltFourPiecesEverySixtiethOfASecondInTheOrderOfTheLayout) {
     std::string slots;
     for (int i = 0; i < 11; ++i)
-        slots += std::string(i ? "," : "") + "\"1louguahua" + std::to_string(i) + "\": {\"a\": {\"x\": " +
-                 std::to_string(100 + 50 * i) + ", \"y\": 1000, \"canClick\": true}}";
+        slots += std::string(i ? "," : "") + "\"1louguahua" + std::to_string(i) +
+                 "\": {\"a\": {\"x\": " + std::to_string(100 + 50 * i) +
+                 ", \"y\": 1000, \"canClick\": true}}";
     startManager(layout(slots));
     engine().loadAdditive(HomeScene::name);
-    for (int i = 0; i < 10 && !(CreateHomeScene::Instance() && !CreateHomeScene::Instance()->homeObjectDic.empty()); ++i)
+    for (int i = 0;
+         i < 10 && !(CreateHomeScene::Instance() && !CreateHomeScene::Instance()->homeObjectDic.empty()); ++i)
         frames();
     house = CreateHomeScene::Instance();
     ASSERT_TRUE(house);

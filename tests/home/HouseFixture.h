@@ -54,7 +54,8 @@ protected:
         engine().loadAdditive(HomeScene::name);
         frames(2);
         // The house is built a few pieces a frame: the packaged one takes some frames more.
-        for (int i = 0; i < 30 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished); ++i)
+        for (int i = 0; i < 30 && !(CreateHomeScene::Instance() && CreateHomeScene::Instance()->loadFinished);
+             ++i)
             frames();
         house = CreateHomeScene::Instance();
         EXPECT_TRUE(house && house->loadFinished);

@@ -60,7 +60,8 @@ protected:
     std::vector<int> guideSteps() const {
         std::vector<int> steps;
         for (const auto& args : native_->argsOf("logThinkingDataEvent"))
-            if (args[0] == "guide_finish") steps.push_back(nlohmann::json::parse(args[1].get<std::string>())["step"]);
+            if (args[0] == "guide_finish")
+                steps.push_back(nlohmann::json::parse(args[1].get<std::string>())["step"]);
         return steps;
     }
     int tracked(const std::string& event) const {
@@ -187,7 +188,8 @@ TEST_F(MainMenuPanelTest, TheLongPressGuideIsForLevelThreeOnlyAndOnce) {
         enter();
         UIManager::Instance().PopPanel();
         runFor(0.5);
-        if (level == 2) EXPECT_FALSE(Settings::current().hasKey(SettingKeys::ChangeDecorateTutor));
+        if (level == 2)
+            EXPECT_FALSE(Settings::current().hasKey(SettingKeys::ChangeDecorateTutor));
         else
             EXPECT_TRUE(Settings::current().hasKey(SettingKeys::ChangeDecorateTutor))
                 << (before ? "kept" : "set");

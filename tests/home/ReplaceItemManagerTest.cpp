@@ -58,7 +58,8 @@ protected:
     ReplaceItemManager* startReplace(const std::string& records = kRecords) {
         replace = Node::create("ReplaceItemManager", &engine().persistentScene().root())
                       ->addComponent<ReplaceItemManager>();
-        for (int i = 0; i < 600 && !replace->replaceLoadFinished; ++i) frames();
+        for (int i = 0; i < 600 && !replace->replaceLoadFinished; ++i)
+            frames();
         replace->replaceItemList.clear();
         replace->clearItemList.clear();
         replace->replaceLoadFinished = false;
@@ -106,7 +107,8 @@ TEST_F(ReplaceItemManagerTest, SelectionSearchesTheReplaceRecordsFirstAndKeepsIt
         ASSERT_TRUE(replace->currentReplaceItem) << c.name;
         EXPECT_EQ(replace->currentReplaceItem->replaceItemData.name, c.selectedName) << c.name;
         EXPECT_EQ(replace->currentReplaceItem->tasksType, c.type) << c.name;
-        EXPECT_EQ(replace->currentReplaceItem->replaceItemData.replaceItemName.front(), c.firstLook) << c.name;
+        EXPECT_EQ(replace->currentReplaceItem->replaceItemData.replaceItemName.front(), c.firstLook)
+            << c.name;
     }
 }
 
@@ -128,7 +130,8 @@ TEST_F(ReplaceItemManagerTest, AClearTaskGlidesSmokesFinishesAtOnceAndShowsTheFi
     replace->TaskFinished("1louchaji", e);
     frames();
     const Vec3 itemPos = data("1louchaji0")->itemPos;
-    const Vec3 target = BaseTools::Instance()->MainSceneCamera->node().getComponent<PanController>()->targetPosition;
+    const Vec3 target =
+        BaseTools::Instance()->MainSceneCamera->node().getComponent<PanController>()->targetPosition;
     EXPECT_FLOAT_EQ(target.x, itemPos.x);
     EXPECT_FLOAT_EQ(target.y, itemPos.y);
     EXPECT_FLOAT_EQ(target.z, -10);

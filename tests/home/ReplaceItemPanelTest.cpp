@@ -55,14 +55,13 @@ protected:
         openHome();
         replace = Node::create("ReplaceItemManager", &engine().persistentScene().root())
                       ->addComponent<ReplaceItemManager>();
-        for (int i = 0; i < 600 && !replace->replaceLoadFinished; ++i) frames();
+        for (int i = 0; i < 600 && !replace->replaceLoadFinished; ++i)
+            frames();
         replace->replaceItemList.clear();
         replace->clearItemList.clear();
         ASSERT_TRUE(replace->ParsingContent(kRecords));
     }
-    ReplaceItemPanel* panel() {
-        return dynamic_cast<ReplaceItemPanel*>(UIManager::Instance().topPanel());
-    }
+    ReplaceItemPanel* panel() { return dynamic_cast<ReplaceItemPanel*>(UIManager::Instance().topPanel()); }
     // The panel on top after the list has slid in.
     ReplaceItemPanel* settle() {
         runFor(ReplaceItemPanel::slideSeconds + 0.05);
@@ -132,7 +131,8 @@ TEST_F(ReplaceItemPanelTest, PreviewsAreRevertedOnCloseAndALongPressChangeIsStor
     }
     tap(cells[2]);
     runFor(1.0); // the bounce ends on the look's own place
-    EXPECT_FLOAT_EQ(object("1loushafa0")->localPosition().y, manager->GetFurnitureByName("1loushafa3")->localPostion.y);
+    EXPECT_FLOAT_EQ(object("1loushafa0")->localPosition().y,
+                    manager->GetFurnitureByName("1loushafa3")->localPostion.y);
     EXPECT_TRUE(cells[2]->btnTrans->activeSelf());
     EXPECT_FALSE(cells[0]->btnTrans->activeSelf());
 
@@ -149,7 +149,8 @@ TEST_F(ReplaceItemPanelTest, PreviewsAreRevertedOnCloseAndALongPressChangeIsStor
     ASSERT_NE(p, nullptr);
     tap(shownCells(p)[1]);
     press(p->ConfirmButton);
-    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0"), ""), "1loushafa2") << "stored without smoke";
+    EXPECT_EQ(Settings::current().get(SettingKeys::furniture("1loushafa0"), ""), "1loushafa2")
+        << "stored without smoke";
     EXPECT_EQ(shownLook(), "1loushafa2");
     EXPECT_FALSE(replace->smokeAnimation && replace->smokeAnimation->activeInHierarchy());
     EXPECT_TRUE(finished.empty()) << "no task completes";

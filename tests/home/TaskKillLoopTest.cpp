@@ -103,7 +103,8 @@ protected:
         for (const SkinsItem& record : packaged->skinsItemList)
             if (record.isDefault) SpriteCache::load(packaged->imagePath + record.skinName);
         for (const auto& [id, facts] : kFacts)
-            for (const std::string& look : facts.newLooks) SpriteCache::load("Images/" + look);
+            for (const std::string& look : facts.newLooks)
+                SpriteCache::load("Images/" + look);
         packaged->node().destroy();
         frames();
         manager = nullptr;

@@ -196,10 +196,13 @@ TEST_F(TaskManagerTest, RedTipsWhenTheStoredBalanceCoversOneTaskOnOffer) {
 TEST_F(TaskManagerTest, OnlyAPlayedChangeOfAnAutomaticOrManualTaskOnOfferFinishesIt) {
     startRun(100, 1);
     const std::shared_ptr<TaskEventArgs> records[] = {
-        played("N", TasksType::Normal, 100), played("N", TasksType::AUTOMATIC, 100), // the type on offer
-                                                                                     // decides, not the
-                                                                                     // record's
-        played("C3", TasksType::MANUAL, 30), played("", TasksType::MANUAL, 30),      nullptr,
+        played("N", TasksType::Normal, 100),
+        played("N", TasksType::AUTOMATIC, 100), // the type on offer
+                                                // decides, not the
+                                                // record's
+        played("C3", TasksType::MANUAL, 30),
+        played("", TasksType::MANUAL, 30),
+        nullptr,
     };
     const size_t eventsBefore = native->argsOf("logThinkingDataEvent").size();
     for (const auto& e : records) {

@@ -1,16 +1,16 @@
 #include "OutcomeFixture.h"
 
 #include "core/SettingKeys.h"
-#include "monetisation/ADController.h"
-#include "monetisation/ADS_SwitchData.h"
 #include "level/Chip.h"
 #include "level/Game1UIController.h"
+#include "monetisation/ADController.h"
+#include "monetisation/ADS_SwitchData.h"
 #include "platform/core/Screen.h"
-#include "platform/ui/Canvas.h"
 #include "platform/settings/Settings.h"
 #include "platform/skeleton/Skeleton.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -20,7 +20,9 @@ namespace {
 
 class FinishUITest : public OutcomeTest {};
 
-bool shown(const Node* n) { return n && n->activeInHierarchy(); }
+bool shown(const Node* n) {
+    return n && n->activeInHierarchy();
+}
 
 std::string playing(SkeletonGraphic* anim, int track) {
     const TrackEntry* entry = anim ? anim->state().current(track) : nullptr;
@@ -55,7 +57,8 @@ TEST_F(FinishUITest, NothingCoversAnythingElseOnEveryScreenShape) {
             tapAt(item->getComponent<Chip>()->screenCentre());
             runFor(1.2);
         }
-        framesUntil([] { return Game1UIController::Instance() && Game1UIController::Instance()->finishiPanel; });
+        framesUntil(
+            [] { return Game1UIController::Instance() && Game1UIController::Instance()->finishiPanel; });
         FinishUI* f = Game1UIController::Instance()->finishiPanel->getComponent<FinishUI>();
         ASSERT_NE(f, nullptr);
         runFor(4); // everything has popped in

@@ -1,8 +1,8 @@
 #include "LevelFixture.h"
 
-#include "level/Game1FingerController.h"
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
+#include "level/Game1FingerController.h"
 #include "platform/input/UiRaycaster.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -32,17 +32,17 @@ TEST_F(Game1FingerControllerTest, ClampPositionKeepsTheMapEdgesOnTheBars) {
         Vec2 in, out;
     };
     const Case cases[] = {
-        {0.4575f, {0, 35}, {0, 35}},     // the map as high as the play area: rest
-        {0.4575f, {0, 250}, {0, 35}},    // released 215 up: back on the bars
-        {0.4575f, {100, 0}, {100, 35}},  // 1830 wide: 195 to spare at either side
-        {0.4575f, {300, 0}, {195, 35}},  // left edge inside: back to the left
+        {0.4575f, {0, 35}, {0, 35}},      // the map as high as the play area: rest
+        {0.4575f, {0, 250}, {0, 35}},     // released 215 up: back on the bars
+        {0.4575f, {100, 0}, {100, 35}},   // 1830 wide: 195 to spare at either side
+        {0.4575f, {300, 0}, {195, 35}},   // left edge inside: back to the left
         {0.4575f, {-300, 0}, {-195, 35}}, // right edge inside: back to the right
-        {0.36f, {300, 300}, {0, 35}},    // smaller than the play area (never at rest): centred on it
-        {0.72f, {500, 0}, {500, 0}},     // zoomed in, inside the bounds: unchanged
-        {0.72f, {-800, 0}, {-720, 0}},   // right edge left of the screen's right edge
-        {0.72f, {800, 0}, {720, 0}},     // left edge right of the screen's left edge
-        {0.72f, {0, 600}, {0, 560}},     // bottom edge above the item bar (-880)
-        {0.72f, {0, -600}, {0, -490}},   // top edge below the top bar (950)
+        {0.36f, {300, 300}, {0, 35}},     // smaller than the play area (never at rest): centred on it
+        {0.72f, {500, 0}, {500, 0}},      // zoomed in, inside the bounds: unchanged
+        {0.72f, {-800, 0}, {-720, 0}},    // right edge left of the screen's right edge
+        {0.72f, {800, 0}, {720, 0}},      // left edge right of the screen's left edge
+        {0.72f, {0, 600}, {0, 560}},      // bottom edge above the item bar (-880)
+        {0.72f, {0, -600}, {0, -490}},    // top edge below the top bar (950)
     };
     for (const auto& c : cases) {
         Game1FingerController* f = fingersAt(c.zoom);
@@ -79,8 +79,8 @@ TEST_F(Game1FingerControllerTest, PlayAreaIsWhatTheScreenShowsBetweenTheBars) {
         camera_->orthographicSize = view.ortho;
         camera_->node().setPosition(view.at);
         canvas->layout();
-        for (Vec2 p : {Vec2{0, 0}, Vec2{1900, 0}, Vec2{1850, 0}, Vec2{0, -3000}, Vec2{0, -2800}, Vec2{0, 1800},
-                       Vec2{0, 1900}, Vec2{-1920, 500}}) {
+        for (Vec2 p : {Vec2{0, 0}, Vec2{1900, 0}, Vec2{1850, 0}, Vec2{0, -3000}, Vec2{0, -2800},
+                       Vec2{0, 1800}, Vec2{0, 1900}, Vec2{-1920, 500}}) {
             probe->setAnchoredPosition(p);
             const Rect world = Game1FingerController::ItemToWorldRect(*probe);
             const Vec2 lo = canvas->worldToScreen(world.min()), hi = canvas->worldToScreen(world.max());
@@ -165,7 +165,9 @@ TEST_F(Game1FingerControllerTest, ADoubleTapZoomsInOnItsPointAndASecondOneZoomsB
     const Vec2 rest = pivot->anchoredPosition();
     // A point on the map left of the centre, clear of the items.
     const Vec2 at{260, 800};
-    auto mapPointUnder = [&](Vec2 screen) { return pivot->inverseTransformPoint(s->canvas->screenToWorld(screen)); };
+    auto mapPointUnder = [&](Vec2 screen) {
+        return pivot->inverseTransformPoint(s->canvas->screenToWorld(screen));
+    };
     const Vec2 before = mapPointUnder(at);
     tapAt(at);
     runFor(0.1);

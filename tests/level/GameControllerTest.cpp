@@ -18,9 +18,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/Texture.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -30,8 +30,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 
 using namespace engine;
 using leveltest::LevelTest;
@@ -79,12 +79,13 @@ protected:
         const std::string dir = "Assets/Game1/Resources/g1-t/";
         const char* extension = jpegs ? ".jpg" : ".png";
         server_.serve("/resource/inookfind/test/Android/g1-t",
-                      contenttest::makeZip({{LoadLevelJsonPath("g1-t"), file},
-                                            {dir + "background" + extension, jpegs ? jpeg(8, 8) : png()},
-                                            {dir + "background_half" + extension,
-                                             jpegs ? jpeg(width, height) : contenttest::makePng(width, height, dataDir_)},
-                                            {dir + "item0.png", png()},
-                                            {dir + "item1.png", png()}}));
+                      contenttest::makeZip(
+                          {{LoadLevelJsonPath("g1-t"), file},
+                           {dir + "background" + extension, jpegs ? jpeg(8, 8) : png()},
+                           {dir + "background_half" + extension,
+                            jpegs ? jpeg(width, height) : contenttest::makePng(width, height, dataDir_)},
+                           {dir + "item0.png", png()},
+                           {dir + "item1.png", png()}}));
         int sink = Log::addSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
         GameController* s = play();
         Log::removeSink(sink);
@@ -117,9 +118,10 @@ TEST_F(GameControllerHalfMapTest, AHalfSizePictureOfAnotherSizeIsLeftOutWithOneL
     GameController* s = playWithHalfMap(5, 4);
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_FALSE(s->BG->getComponent<Image>()->sprite()->texture()->halfSize());
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("half-size map") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("half-size map") != std::string::npos; }),
+        1);
 }
 
 TEST_F(GameControllerTest, BuildsItemsAndSlotsInFileOrderAndFillsTheBarOnTheLastFlight) {
@@ -130,7 +132,8 @@ TEST_F(GameControllerTest, BuildsItemsAndSlotsInFileOrderAndFillsTheBarOnTheLast
     Node* pivot = s->pivot.get();
     ASSERT_EQ(pivot->childCount(), 6u);
     EXPECT_EQ(pivot->child(0)->name(), "background") << "the map draws first";
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(pivot->child(size_t(i) + 1)->name(), "item" + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pivot->child(size_t(i) + 1)->name(), "item" + std::to_string(i));
     EXPECT_EQ(s->bottomBar->childCount(), 5u);
     // The play area is 1440 x 1830 units between the bars (400 below, 330 above): the map covers it.
     EXPECT_EQ(pivot->anchoredPosition(), Vec2(0, 35)) << "centred on the play area";
@@ -155,7 +158,8 @@ TEST_F(GameControllerTest, WinningLevelKStoresKPlusOneAndPaysOneStar) {
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_EQ(s->levelName, "g1-t");
-    while (Node* item = s->firstRemainingItem()) collect(item);
+    while (Node* item = s->firstRemainingItem())
+        collect(item);
     EXPECT_EQ(Settings::current().get(SettingKeys::HuntPlayLevel), 4);
     EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 6);
     EXPECT_EQ(trackedProperties("level_start")["sequence"], 3);
@@ -289,10 +293,12 @@ TEST_F(GameControllerTest, ReducedMotionCutsTheIntroGlideButKeepsItsTiming) {
         const std::string level = "g1-r" + std::to_string(n++);
         serveLevels({{level, leveltest::levelFile(leveltest::spreadItems(4))}});
         engine().loadAdditive(LevelScene::name);
-        ASSERT_TRUE(framesUntil([] {
-            GameController* s = GameController::Instance();
-            return s && !s->allFIndItems.empty();
-        }, 900));
+        ASSERT_TRUE(framesUntil(
+            [] {
+                GameController* s = GameController::Instance();
+                return s && !s->allFIndItems.empty();
+            },
+            900));
         GameController* s = GameController::Instance();
         const double built = engine().time();
         frames();
@@ -350,7 +356,8 @@ TEST_F(GameControllerTest, CountdownRunsFromTheSessionsStartEvenBeforeTheLevelLo
 
 TEST_F(GameControllerTest, FindAlwaysTargetsTheEarliestRemainingItem) {
     auto items = leveltest::spreadItems(4);
-    for (auto& item : items) item.x += 600; // all on screen at rest
+    for (auto& item : items)
+        item.x += 600; // all on screen at rest
     serveLevels({{"g1-t", leveltest::levelFile(items)}});
     GameController* s = play();
     ASSERT_TRUE(s);
@@ -374,7 +381,8 @@ TEST_F(GameControllerTest, FindAlwaysTargetsTheEarliestRemainingItem) {
     collect(first);
     EXPECT_FALSE(s->focusShow) << "a tap hides the focus";
     EXPECT_EQ(s->firstRemainingItem()->name(), "item2");
-    while (Node* item = s->firstRemainingItem()) collect(item);
+    while (Node* item = s->firstRemainingItem())
+        collect(item);
     EXPECT_FALSE(s->canClickFindBtn());
     EXPECT_FALSE(s->canClickScanBtn());
 }
@@ -384,12 +392,14 @@ TEST_F(GameControllerTest, FewerThanThreeItemsSkipTheTutorialHooks) {
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_FALSE(Settings::current().hasKey(SettingKeys::HuntPlayTutor1));
-    while (Node* item = s->firstRemainingItem()) collect(item);
+    while (Node* item = s->firstRemainingItem())
+        collect(item);
     EXPECT_TRUE(s->isWon());
 }
 
 TEST_F(GameControllerTest, MissingPackageOrRejectedFileTakesTheLoadFailurePath) {
-    const std::string noBackground = R"({"skins": {"default": {"a": {"cup": {"x": 1, "y": 1, "width": 9, "height": 9}}}}})";
+    const std::string noBackground =
+        R"({"skins": {"default": {"a": {"cup": {"x": 1, "y": 1, "width": 9, "height": 9}}}}})";
     for (const std::string& served : {std::string(), noBackground, std::string("{ broken")}) {
         SCOPED_TRACE(served);
         native_->calls.clear();

@@ -176,7 +176,8 @@ TEST_F(HintTest, AdsOffGiveUnlimitedChargesAndHideTheVideoButtons) {
         EXPECT_EQ(dynamic->activeSelf(), adsOn);
         if (!adsOn) {
             press(scan);
-            EXPECT_EQ(GameDataMgr::instance().getScanNum(), ChargeBtn::unlimited - 1) << "every use is stored";
+            EXPECT_EQ(GameDataMgr::instance().getScanNum(), ChargeBtn::unlimited - 1)
+                << "every use is stored";
         }
 
         Game1UIController* screen = Game1UIController::Instance();

@@ -15,12 +15,14 @@ namespace {
 std::vector<std::string> namesOf(const LevelDataMgr& mgr) {
     std::vector<std::string> out;
     if (mgr.gamelevels)
-        for (const auto& l : *mgr.gamelevels) out.push_back(l.name);
+        for (const auto& l : *mgr.gamelevels)
+            out.push_back(l.name);
     return out;
 }
 
 TEST(LevelDataMgrParseTest, CatalogueKeepsItsOrderAndRefusesOtherShapes) {
-    auto parsed = LevelDataMgr::ParseCatalogue(R"([{"name": "b", "extra": 1}, {"name": "a"}, {"name": "c"}])");
+    auto parsed =
+        LevelDataMgr::ParseCatalogue(R"([{"name": "b", "extra": 1}, {"name": "a"}, {"name": "c"}])");
     ASSERT_TRUE(parsed);
     ASSERT_EQ(parsed->size(), 3u);
     EXPECT_EQ((*parsed)[0].name, "b");
@@ -50,7 +52,8 @@ TEST_F(LevelDataMgrTest, GroupPicksTheCatalogueAndAnythingElseIsVariantA) {
 
 TEST_F(LevelDataMgrTest, NoServerCatalogueFallsBackToThePackagedOne) {
     const auto saved = Resources::roots();
-    contenttest::writeFile(dataDir_ / "res/Config/levelJsonChina.json", R"([{"name": "local1"}, {"name": "local2"}])");
+    contenttest::writeFile(dataDir_ / "res/Config/levelJsonChina.json",
+                           R"([{"name": "local1"}, {"name": "local2"}])");
     Resources::setRoots({(dataDir_ / "res").string()});
     LevelDataMgr::instance().Init();
     const bool done = framesUntil([] { return LevelDataMgr::instance().loadFinished; });

@@ -35,7 +35,8 @@ struct ItemSpec {
 // A level file: "background" (4000 x 4000) first, then the items in order.
 inline std::string levelFile(const std::vector<ItemSpec>& items) {
     nlohmann::ordered_json doc;
-    doc["skins"]["default"]["map"]["background"] = {{"x", 2000}, {"y", 2000}, {"width", 4000}, {"height", 4000}};
+    doc["skins"]["default"]["map"]["background"] = {
+        {"x", 2000}, {"y", 2000}, {"width", 4000}, {"height", 4000}};
     for (const auto& item : items)
         doc["skins"]["default"][item.group][item.name] = {
             {"x", item.x}, {"y", item.y}, {"width", item.size}, {"height", item.size}};
@@ -47,7 +48,8 @@ inline std::vector<ItemSpec> spreadItems(int count) {
     std::vector<ItemSpec> items;
     items.reserve(std::size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i)
-        items.push_back({i < count / 2 ? "a" : "b", "item" + std::to_string(i), 500.0f + 300.0f * float(i), 1400, 200});
+        items.push_back(
+            {i < count / 2 ? "a" : "b", "item" + std::to_string(i), 500.0f + 300.0f * float(i), 1400, 200});
     return items;
 }
 
@@ -85,7 +87,12 @@ protected:
             if (doc.is_object() && doc.contains("skins"))
                 for (const auto& item : doc["skins"]["default"].items())
                     for (const auto& [itemName, rect] : item.value().items())
-                        entries.emplace_back(std::string("Assets/Game1/Resources/").append(name).append("/").append(itemName).append(".png"), png());
+                        entries.emplace_back(std::string("Assets/Game1/Resources/")
+                                                 .append(name)
+                                                 .append("/")
+                                                 .append(itemName)
+                                                 .append(".png"),
+                                             png());
             server_.serve("/resource/inookfind/test/Android/" + name, contenttest::makeZip(entries));
             // The game keeps a package by its name; a test that serves new content under an old name
             // stands for a new level, so the kept copy goes.
@@ -110,10 +117,12 @@ protected:
     // Loads the level scene and steps until the session is playable (or failed).
     GameController* play() {
         engine().loadAdditive(LevelScene::name);
-        framesUntil([] {
-            GameController* s = GameController::Instance();
-            return s && (s->isPlayable() || s->loadFailed());
-        }, 900);
+        framesUntil(
+            [] {
+                GameController* s = GameController::Instance();
+                return s && (s->isPlayable() || s->loadFailed());
+            },
+            900);
         return GameController::Instance();
     }
     // Taps at a screen point: down in one frame, up in the next.

@@ -27,7 +27,8 @@ std::string levelWithLayouts(int count, const std::vector<float>& layoutRows) {
     for (std::size_t k = 0; k < layoutRows.size(); ++k) {
         auto& skin = doc["skins"]["layout" + std::to_string(k + 1)];
         for (const auto& item : leveltest::spreadItems(count))
-            skin["moved"][item.name] = {{"x", item.x}, {"y", layoutRows[k]}, {"width", item.size}, {"height", item.size}};
+            skin["moved"][item.name] = {
+                {"x", item.x}, {"y", layoutRows[k]}, {"width", item.size}, {"height", item.size}};
     }
     return doc.dump();
 }

@@ -62,7 +62,8 @@ TEST(LoadLevelJsonTest, RejectsWhatIsNotAWellFormedLevelFile) {
 }
 
 TEST(LoadLevelJsonTest, ReadsTheLevelFileOfItsNameFromThePackage) {
-    const std::string file = R"({"skins": {"default": {"a": {"cup": {"x": 1, "y": 2, "width": 3, "height": 4}}}}})";
+    const std::string file =
+        R"({"skins": {"default": {"a": {"cup": {"x": 1, "y": 2, "width": 3, "height": 4}}}}})";
     auto package = engine::AssetPackage::open(
         contenttest::makeZip({{"Assets/Game1/Resources/g1-x/g1-x.json", file}}), "g1-x");
     ASSERT_TRUE(package);
@@ -89,7 +90,8 @@ TEST(LoadLevelJsonTest, ReplayLayoutsKeepTheItemsOrderAndSizesOrAreSkipped) {
     EXPECT_FALSE(LoadLevelJson::UseLayout(1));
     EXPECT_EQ(LoadLevelJson::levelData, before);
     ASSERT_TRUE(LoadLevelJson::UseLayout(0));
-    EXPECT_EQ(names(), (std::vector<std::string>{"background", "pear", "apple", "kiwi"})) << "the file's order";
+    EXPECT_EQ(names(), (std::vector<std::string>{"background", "pear", "apple", "kiwi"}))
+        << "the file's order";
     EXPECT_EQ(*LoadLevelJson::find("apple"), engine::Rect(2000, 3000, 300, 300));
     EXPECT_EQ(*LoadLevelJson::find("background"), engine::Rect(2000, 2000, 4000, 4000));
 
@@ -100,21 +102,25 @@ TEST(LoadLevelJsonTest, ReplayLayoutsKeepTheItemsOrderAndSizesOrAreSkipped) {
     const Case skipped[] = {
         {"an item missing", R"("g": {"kiwi": {"x": 3000, "y": 3000, "width": 200, "height": 200},
             "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}})"},
-        {"an item the level does not have", moved.substr(0, moved.size() - 1) +
-                                                R"(, "plum": {"x": 100, "y": 3800, "width": 100, "height": 100}})"},
+        {"an item the level does not have",
+         moved.substr(0, moved.size() - 1) +
+             R"(, "plum": {"x": 100, "y": 3800, "width": 100, "height": 100}})"},
         {"a size changed", R"("g": {"kiwi": {"x": 3000, "y": 3000, "width": 250, "height": 200},
             "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
         {"two items over each other", R"("g": {"kiwi": {"x": 3000, "y": 3000, "width": 200, "height": 200},
             "apple": {"x": 2900, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
         {"an item off the map", R"("g": {"kiwi": {"x": 3950, "y": 3000, "width": 200, "height": 200},
             "apple": {"x": 2000, "y": 3000, "width": 300, "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
-        {"a place without its numbers", R"("g": {"kiwi": {"x": 3000}, "apple": {"x": 2000, "y": 3000, "width": 300,
+        {"a place without its numbers",
+         R"("g": {"kiwi": {"x": 3000}, "apple": {"x": 2000, "y": 3000, "width": 300,
             "height": 300}, "pear": {"x": 1000, "y": 3000, "width": 200, "height": 200}})"},
     };
     for (const Case& c : skipped) {
         SCOPED_TRACE(c.what);
         // The bad set is skipped alone: the level and a good set beside it stay.
-        ASSERT_EQ(LoadLevelJson::LoadLevelText(file(R"(, "layout1": {)" + c.set + R"(}, "layout2": {)" + moved + "}")), 0);
+        ASSERT_EQ(LoadLevelJson::LoadLevelText(
+                      file(R"(, "layout1": {)" + c.set + R"(}, "layout2": {)" + moved + "}")),
+                  0);
         EXPECT_EQ(names(), (std::vector<std::string>{"background", "pear", "apple", "kiwi"}));
         EXPECT_EQ(LoadLevelJson::layouts.size(), 1u);
     }

@@ -36,10 +36,12 @@ protected:
             tapAt(item->getComponent<Chip>()->screenCentre());
             runFor(1.2);
         }
-        framesUntil([] {
-            Game1UIController* screen = Game1UIController::Instance();
-            return screen && screen->finishiPanel;
-        }, 120);
+        framesUntil(
+            [] {
+                Game1UIController* screen = Game1UIController::Instance();
+                return screen && screen->finishiPanel;
+            },
+            120);
         Game1UIController* screen = Game1UIController::Instance();
         engine::Node* panel = screen ? screen->finishiPanel.get() : nullptr;
         return panel ? panel->getComponent<FinishUI>() : nullptr;

@@ -23,14 +23,16 @@ protected:
     ScanItem* bar(GameController* s) { return s->scanBar->getComponent<ScanItem>(); }
     static std::vector<std::string> names(const ScanItem::Items& items) {
         std::vector<std::string> out;
-        for (const auto& [name, item] : items) out.push_back(name);
+        for (const auto& [name, item] : items)
+            out.push_back(name);
         return out;
     }
     // The sweep runs 1 / 0.35 s; detection ends within it.
     void sweep() { runFor(1.0 / ScanItem::sweepRate + 0.1); }
     int liveHighlights(ScanItem* scan) {
         int n = 0;
-        for (const auto& [name, glow] : scan->highLights) n += glow ? 1 : 0;
+        for (const auto& [name, glow] : scan->highLights)
+            n += glow ? 1 : 0;
         return n;
     }
 };
@@ -131,7 +133,8 @@ TEST_F(ScanItemTest, TheSweepSoundFollowsTheSoundSwitch) {
         ASSERT_TRUE(s->canClickScanBtn());
         sweep();
         ASSERT_EQ(scan->soundIndex, 3) << "one sound per reached item";
-        for (int i = 0; i < scan->soundIndex; ++i) EXPECT_EQ(scan->getSounds[size_t(i)]->volume(), c.volume);
+        for (int i = 0; i < scan->soundIndex; ++i)
+            EXPECT_EQ(scan->getSounds[size_t(i)]->volume(), c.volume);
         engine().unloadScene(LevelScene::name);
         frames(2);
     }

@@ -23,7 +23,8 @@ protected:
 TEST_F(SettingUITest, OpensToItsFullSizeWithTheSwitchesSpacedAndFoldsBackHidden) {
     SettingUI* drop = dropDown();
     ASSERT_NE(drop, nullptr);
-    for (auto& item : drop->moveObj) EXPECT_FLOAT_EQ(item->localPosition().y, SettingUI::InitialYPos);
+    for (auto& item : drop->moveObj)
+        EXPECT_FLOAT_EQ(item->localPosition().y, SettingUI::InitialYPos);
     EXPECT_FALSE(drop->parent->activeSelf());
 
     drop->ClickOntSettingBtn();
@@ -32,7 +33,8 @@ TEST_F(SettingUITest, OpensToItsFullSizeWithTheSwitchesSpacedAndFoldsBackHidden)
     EXPECT_EQ(drop->parent->size(), Vec2(198, 0));
     runFor(SettingUI::openSeconds + 0.02);
     EXPECT_EQ(drop->parent->size(), Vec2(198, 867));
-    for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(drop->moveObj[i]->localPosition().y, 35 - 170.0f * float(i + 1));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(drop->moveObj[i]->localPosition().y, 35 - 170.0f * float(i + 1));
 
     drop->ClickOntSettingBtn();
     EXPECT_FALSE(drop->show);
@@ -40,7 +42,8 @@ TEST_F(SettingUITest, OpensToItsFullSizeWithTheSwitchesSpacedAndFoldsBackHidden)
     runFor(SettingUI::openSeconds + 0.02);
     EXPECT_FALSE(drop->parent->activeSelf());
     EXPECT_EQ(drop->parent->size(), Vec2(198, 50));
-    for (auto& item : drop->moveObj) EXPECT_FLOAT_EQ(item->localPosition().y, SettingUI::InitialYPos);
+    for (auto& item : drop->moveObj)
+        EXPECT_FLOAT_EQ(item->localPosition().y, SettingUI::InitialYPos);
 }
 
 TEST_F(SettingUITest, EachSwitchStoresItsValueAtOnceAndMarksItsButton) {

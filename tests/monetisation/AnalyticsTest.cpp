@@ -28,7 +28,8 @@ protected:
 
 TEST_F(AnalyticsTest, FacadeEventsAndPropertiesReachTheirNativeMethods) {
     TGAEvent::TrackEvent("level_loadfail");
-    EXPECT_EQ(only("logThinkingDataEvent"), json::array({"level_loadfail", "null"})) << "no map: the JSON text null";
+    EXPECT_EQ(only("logThinkingDataEvent"), json::array({"level_loadfail", "null"}))
+        << "no map: the JSON text null";
 
     OrbSDK::PropertyMap props = OrbSDK::PropertyMap::object();
     props["id"] = "g1-01-kitchen";
@@ -58,7 +59,8 @@ TEST_F(AnalyticsTest, EmptyNamesAndMissingMapsSendNothing) {
     Analytics::SetThinkUser(nullptr);
     Analytics::SetThinkUserAdd(nullptr);
     Analytics::SetThinkSuperProperties(nullptr);
-    for (auto& r : native->calls) EXPECT_TRUE(r.method == "instance" || r.method == "getApplicationContext") << r.method;
+    for (auto& r : native->calls)
+        EXPECT_TRUE(r.method == "instance" || r.method == "getApplicationContext") << r.method;
 
     Analytics::LogAdjustEvent("q3k7m2");
     EXPECT_EQ(only("logAdjustEvent"), json::array({"q3k7m2"}));

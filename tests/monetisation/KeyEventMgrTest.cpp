@@ -110,7 +110,8 @@ TEST_F(KeyEventMgrTest, MeetingEveryRuleSendsTheSummary) {
     KeyEventReport::KeyEvents("reward_ecpm", 60, 5);
     ASSERT_EQ(triggered("KeyEventTrigger"), 1);
     EXPECT_EQ(native_->argsOf("setTrackingEvent").size(), 1u);
-    auto summary = nlohmann::json::parse(native_->argsOf("logThinkingDataEvent").back()[1].get<std::string>());
+    auto summary =
+        nlohmann::json::parse(native_->argsOf("logThinkingDataEvent").back()[1].get<std::string>());
     EXPECT_EQ(summary["event_id"], 42);
     EXPECT_EQ(summary["event_duration"], 120);
 }
@@ -154,7 +155,8 @@ TEST_F(KeyEventMgrTest, AFirstLaunchStoresItsTimeAndStartsTheServicesInOrder) {
     for (const auto& call : native_->calls)
         for (const char* m : {"onPermissionGranted", "initThinkingData", "initReyun", "initAds"})
             if (call.method == m && (order.empty() || order.back() != m)) order.push_back(m);
-    EXPECT_EQ(order, (std::vector<std::string>{"onPermissionGranted", "initThinkingData", "initReyun", "initAds"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"onPermissionGranted", "initThinkingData", "initReyun", "initAds"}));
 }
 
 } // namespace

@@ -45,7 +45,8 @@ TEST(ServerOptionsTest, HelpAndVersionExitAtOnce) {
         EXPECT_EQ(parsed.exitCode, 0) << flag;
     }
     ServerOptions options;
-    EXPECT_NE(ServerOptions::parse({"--help"}, options).text.find("--fail-path /PATH=STATUS"), std::string::npos);
+    EXPECT_NE(ServerOptions::parse({"--help"}, options).text.find("--fail-path /PATH=STATUS"),
+              std::string::npos);
     EXPECT_EQ(ServerOptions::parse({"--version"}, options).text.rfind("mira-server ", 0), 0u);
 }
 

@@ -14,7 +14,8 @@ protected:
     void SetUp() override { engine_ = std::make_unique<engine::Engine>(); }
     void TearDown() override { engine_.reset(); }
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine_->step(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine_->step(kFrame);
     }
     // Steps until at least seconds of game time have passed.
     void runFor(double seconds) { engine_->run(seconds, kFrame); }

@@ -19,11 +19,13 @@ public:
     };
     using DesktopNative::DesktopNative;
 
-    engine::NativeValue callStatic(std::string_view className, std::string_view method, const Args& args) override {
+    engine::NativeValue callStatic(std::string_view className, std::string_view method,
+                                   const Args& args) override {
         record(method, args);
         return DesktopNative::callStatic(className, method, args);
     }
-    engine::NativeValue call(const engine::NativeValue& object, std::string_view method, const Args& args) override {
+    engine::NativeValue call(const engine::NativeValue& object, std::string_view method,
+                             const Args& args) override {
         record(method, args);
         return DesktopNative::call(object, method, args);
     }
@@ -56,7 +58,8 @@ public:
 private:
     void record(std::string_view method, const Args& args) {
         nlohmann::json a = nlohmann::json::array();
-        for (auto& v : args) a.push_back(v.toJson());
+        for (auto& v : args)
+            a.push_back(v.toJson());
         calls.push_back({std::string(method), a});
     }
 };

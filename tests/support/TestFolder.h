@@ -14,8 +14,9 @@ inline std::filesystem::path freshTestFolder(const std::string& area) {
     namespace fs = std::filesystem;
     const char* root = std::getenv("MIRA_TEST_TMP");
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(root && *root ? root : fs::temp_directory_path().string()) / area /
-                         (std::string(info ? info->name() : "outside-a-test") + "-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::path(root && *root ? root : fs::temp_directory_path().string()) / area /
+        (std::string(info ? info->name() : "outside-a-test") + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

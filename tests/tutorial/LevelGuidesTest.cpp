@@ -36,7 +36,8 @@ protected:
     static Vec2 overlayPointOf(const Node& n) { return (TutorMgr::screenPointOf(n) - Vec2{360, 640}) * 2.0f; }
     // Until the spotlight has closed on its target.
     void settle() {
-        for (int i = 0; i < 120 && mgr->focus->focusLocal; ++i) frames(1);
+        for (int i = 0; i < 120 && mgr->focus->focusLocal; ++i)
+            frames(1);
         ASSERT_FALSE(mgr->focus->focusLocal);
     }
 

@@ -13,7 +13,6 @@ using namespace charactertest;
 
 namespace {
 
-
 // The tutorial over a character registry with character 1 at the world origin, the home's two
 // cameras (the tutorial camera switched off) and a stand-in menu.
 class TutorEnterGameTest : public CharacterTest {
@@ -21,7 +20,8 @@ protected:
     void SetUp() override {
         CharacterTest::SetUp();
         countingMenu();
-        ASSERT_TRUE(DialogueMgr::instance().dataMgr->initialData(R"([{"id": "story", "dialogueContent": "One|Two"}])"));
+        ASSERT_TRUE(DialogueMgr::instance().dataMgr->initialData(
+            R"([{"id": "story", "dialogueContent": "One|Two"}])"));
 
         Node* toolsNode = Node::create("BaseTools");
         tools = toolsNode->addComponent<BaseTools>();
@@ -49,17 +49,21 @@ protected:
         roles->CreateDefaultRole();
         ASSERT_NE(roles->role(1), nullptr);
     }
-    static std::string step(int id, const char* roleFrom, const char* roleTo, const char* camFrom, const char* camTo,
-                            int next, const char* zoom = "5") {
-        return R"({"id": )" + std::to_string(id) + R"(, "name": "s)" + std::to_string(id) + R"(", "roleFromPos": ")" +
-               roleFrom + R"(", "roleToPos": ")" + roleTo + R"(", "cameraZoomValue": ")" + zoom +
-               R"(", "cameraFromPos": ")" + camFrom + R"(", "cameraToPos": ")" + camTo +
-               R"(", "dialogueKey": "story", "animName": "dianji1", "nextStep": )" + std::to_string(next) + "}";
+    static std::string step(int id, const char* roleFrom, const char* roleTo, const char* camFrom,
+                            const char* camTo, int next, const char* zoom = "5") {
+        return R"({"id": )" + std::to_string(id) + R"(, "name": "s)" + std::to_string(id) +
+               R"(", "roleFromPos": ")" + roleFrom + R"(", "roleToPos": ")" + roleTo +
+               R"(", "cameraZoomValue": ")" + zoom + R"(", "cameraFromPos": ")" + camFrom +
+               R"(", "cameraToPos": ")" + camTo +
+               R"(", "dialogueKey": "story", "animName": "dianji1", "nextStep": )" + std::to_string(next) +
+               "}";
     }
     DialogueWindow* window() { return DialogueMgr::instance().dialogueUI.get(); }
     // Waits for the story window and reads it to its end.
     bool readStory() {
-        if (!runUntil([&] { return window() && window()->node().activeSelf() && !window()->dialogueArr.empty(); }, 6))
+        if (!runUntil(
+                [&] { return window() && window()->node().activeSelf() && !window()->dialogueArr.empty(); },
+                6))
             return false;
         runFor(1.2);
         window()->showDialogue();

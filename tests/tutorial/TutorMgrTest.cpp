@@ -37,7 +37,8 @@ protected:
     }
     // Until the spotlight has closed on its target.
     void settle() {
-        for (int i = 0; i < 120 && mgr->focus->focusLocal; ++i) frames(1);
+        for (int i = 0; i < 120 && mgr->focus->focusLocal; ++i)
+            frames(1);
         ASSERT_FALSE(mgr->focus->focusLocal);
     }
     Node* ring() { return mgr->focus->circles.front().get(); }
@@ -127,7 +128,8 @@ TEST_F(TutorMgrTest, TheGuideNeverTakesTouches) {
     settle();
     frames();
     EXPECT_EQ(UiRaycaster::raycast(TutorMgr::screenPointOf(*target)).graphic, target->getComponent<Image>());
-    EXPECT_EQ(UiRaycaster::raycast(TutorMgr::screenPointOf(*elsewhere)).graphic, elsewhere->getComponent<Image>());
+    EXPECT_EQ(UiRaycaster::raycast(TutorMgr::screenPointOf(*elsewhere)).graphic,
+              elsewhere->getComponent<Image>());
 }
 
 } // namespace

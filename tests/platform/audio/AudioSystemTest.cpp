@@ -17,7 +17,8 @@ TEST(AudioSystemTest, AMixerOpenedAheadIsTheOneOpenTakes) {
         const char* driver;
         const char* what;
     };
-    for (const Case& c : {Case{"dummy", "a driver that opens"}, Case{"no-such-driver", "a driver that cannot start"}}) {
+    for (const Case& c :
+         {Case{"dummy", "a driver that opens"}, Case{"no-such-driver", "a driver that cannot start"}}) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, c.driver, SDL_HINT_OVERRIDE);
         audio.openAhead();
         audio.openAhead(); // once is enough

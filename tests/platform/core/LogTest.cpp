@@ -17,7 +17,8 @@ namespace {
 std::vector<std::string> linesOf(const fs::path& file) {
     std::ifstream in(file);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -48,7 +49,8 @@ TEST_F(LogTest, FileLinesCarryATimestampAndTheirLevel) {
     const auto lines = linesOf(file_);
     ASSERT_EQ(lines.size(), 7u);
     const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d{4} )");
-    for (const auto& line : lines) EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    for (const auto& line : lines)
+        EXPECT_TRUE(std::regex_search(line, stamp)) << line;
     EXPECT_NE(lines[0].find(" info: MIRA: started"), std::string::npos) << lines[0];
     EXPECT_NE(lines[1].find(" warning: TEXTURE: cannot open x.png"), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(" error: FILES: disk full"), std::string::npos) << lines[2];
@@ -61,7 +63,8 @@ TEST_F(LogTest, FileLinesCarryATimestampAndTheirLevel) {
 
 TEST_F(LogTest, TheLevelFiltersTheFileButNotTheSinks) {
     std::vector<std::pair<LogLevel, std::string>> seen;
-    const int sink = Log::addSink([&](LogLevel level, std::string_view line) { seen.emplace_back(level, line); });
+    const int sink =
+        Log::addSink([&](LogLevel level, std::string_view line) { seen.emplace_back(level, line); });
     Log::openFile(file_.string());
     Log::setLevel(LogLevel::Warning);
     Log::debug("NET", "GET /a");
@@ -84,13 +87,15 @@ TEST_F(LogTest, TheLevelFiltersTheFileButNotTheSinks) {
 TEST_F(LogTest, LevelNames) {
     for (auto level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
         EXPECT_EQ(Log::levelNamed(Log::levelName(level)), level);
-    for (const char* bad : {"", "Info", "warn", "verbose"}) EXPECT_FALSE(Log::levelNamed(bad).has_value()) << bad;
+    for (const char* bad : {"", "Info", "warn", "verbose"})
+        EXPECT_FALSE(Log::levelNamed(bad).has_value()) << bad;
 }
 
 TEST_F(LogTest, RotatesBySizeAndKeepsAFewBoundedFiles) {
     const Log::Rotation rotation{400, 2};
     Log::openFile(file_.string(), rotation);
-    for (int i = 0; i < 100; ++i) Log::info("T", "line " + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        Log::info("T", "line " + std::to_string(i));
     Log::openFile("");
     EXPECT_TRUE(fs::exists(file_));
     EXPECT_TRUE(fs::exists(dir_ / "mira.log.1"));

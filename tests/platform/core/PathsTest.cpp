@@ -1,5 +1,5 @@
-#include "platform/core/Device.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Device.h"
 #include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ TEST(PathsTest, ReadFileReadsEveryByteOrNothing) {
     const fs::path dir = fs::temp_directory_path() / ("mira-read-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string bytes(70000, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
     std::ofstream(dir / "blob.bin", std::ios::binary) << bytes;
     std::ofstream(dir / "empty.txt").close();
     EXPECT_EQ(Resources::readFile((dir / "blob.bin").string()), bytes);
@@ -78,10 +79,12 @@ TEST(DeviceTest, SystemLanguageFromThePreferredLocales) {
     }
     for (const auto& c : cases) {
         const char* values[] = {c.lcAll, c.lcMessages, c.lang, c.language};
-        for (int i = 0; i < 4; ++i) values[i] ? ::setenv(names[i], values[i], 1) : ::unsetenv(names[i]);
+        for (int i = 0; i < 4; ++i)
+            values[i] ? ::setenv(names[i], values[i], 1) : ::unsetenv(names[i]);
         EXPECT_EQ(Device::systemLanguage(), c.expected) << (c.lang ? c.lang : "-");
     }
-    for (int i = 0; i < 4; ++i) had[i] ? ::setenv(names[i], saved[i].c_str(), 1) : ::unsetenv(names[i]);
+    for (int i = 0; i < 4; ++i)
+        had[i] ? ::setenv(names[i], saved[i].c_str(), 1) : ::unsetenv(names[i]);
 }
 
 TEST(DeviceTest, OnlyWebPagesOpen) {

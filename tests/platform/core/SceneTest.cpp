@@ -50,7 +50,8 @@ TEST_F(SceneTest, SurvivorsOutliveASingleLoad) {
 }
 
 TEST_F(SceneTest, TemplatesAreInstantiatedByPath) {
-    engine().registerTemplate("UIPanel/TaskPanel", [](Node* parent) { return Node::createUi("TaskPanel", parent); });
+    engine().registerTemplate("UIPanel/TaskPanel",
+                              [](Node* parent) { return Node::createUi("TaskPanel", parent); });
     Node* parent = Node::create("Canvas");
     Node* made = engine().instantiate("UIPanel/TaskPanel", parent);
     ASSERT_NE(made, nullptr);
@@ -58,6 +59,8 @@ TEST_F(SceneTest, TemplatesAreInstantiatedByPath) {
     EXPECT_EQ(engine().instantiate("UIPanel/Missing", parent), nullptr);
 }
 
-TEST_F(SceneTest, UnknownSceneIsRefused) { EXPECT_EQ(engine().loadAdditive("nowhere"), nullptr); }
+TEST_F(SceneTest, UnknownSceneIsRefused) {
+    EXPECT_EQ(engine().loadAdditive("nowhere"), nullptr);
+}
 
 } // namespace

@@ -8,17 +8,17 @@ TEST(Utf8Test, CountsAndCutsByCodePointsNeverInsideOne) {
     struct Case {
         std::string_view text;
         size_t count;
-        size_t cut;             // code points kept
+        size_t cut; // code points kept
         std::string_view kept;
     } cases[] = {
         {"", 0, 2, ""},
         {"abc", 3, 2, "ab"},
-        {"你好呀", 3, 2, "你好"},             // three bytes each
-        {"a😀b", 3, 2, "a😀"},               // four bytes
-        {"é!", 2, 1, "é"},                  // two bytes
-        {"ab", 2, 9, "ab"},                 // more than there are
-        {"\xE4\xBD", 2, 1, "\xE4"},         // truncated sequence: each byte stands alone
-        {"\x80x", 2, 1, "\x80"},            // stray continuation byte
+        {"你好呀", 3, 2, "你好"},                // three bytes each
+        {"a😀b", 3, 2, "a😀"},                     // four bytes
+        {"é!", 2, 1, "é"},                       // two bytes
+        {"ab", 2, 9, "ab"},                      // more than there are
+        {"\xE4\xBD", 2, 1, "\xE4"},              // truncated sequence: each byte stands alone
+        {"\x80x", 2, 1, "\x80"},                 // stray continuation byte
         {"\xF0\x9F\x98z", 4, 3, "\xF0\x9F\x98"}, // a four-byte lead cut short by an ASCII byte
     };
     for (const Case& c : cases) {
@@ -37,13 +37,16 @@ TEST(Utf8Test, DecodesOnlyWellFormedSequences) {
         {"é", U'é', 2},
         {"你", U'你', 3},
         {"😀", U'😀', 4},
-        {"\xC0\x80", 0, 0},             // overlong NUL
-        {"\xE0\x80\xAF", 0, 0},         // overlong slash
-        {"\xED\xA0\x80", 0, 0},         // a surrogate half
-        {"\xF4\x90\x80\x80", 0, 0},     // past U+10FFFF
-        {"\xE4\xBD", 0, 0},             // truncated
-        {"\xE4" "a" "\xA0", 0, 0},      // a lead without its continuation
-        {"\x80", 0, 0},                 // a lone continuation byte
+        {"\xC0\x80", 0, 0},         // overlong NUL
+        {"\xE0\x80\xAF", 0, 0},     // overlong slash
+        {"\xED\xA0\x80", 0, 0},     // a surrogate half
+        {"\xF4\x90\x80\x80", 0, 0}, // past U+10FFFF
+        {"\xE4\xBD", 0, 0},         // truncated
+        {"\xE4"
+         "a"
+         "\xA0",
+         0, 0},         // a lead without its continuation
+        {"\x80", 0, 0}, // a lone continuation byte
         {"\xFF", 0, 0},
     };
     for (const Case& c : cases) {
@@ -71,8 +74,9 @@ TEST(Utf8Test, DropLastRemovesOneWholeCodePoint) {
         {"你好", "你"},
         {"x😀", "x"},
         {"é", ""},
-        {"a\x80", "a"},             // a stray byte goes alone
-        {"\xE4\xBD", "\xE4"},       // so does each byte of a truncated sequence
+        {"a\x80", "a"},       // a stray byte goes alone
+        {"\xE4\xBD", "\xE4"}, // so does each byte of a truncated sequence
     };
-    for (const Case& c : cases) EXPECT_EQ(Utf8::dropLast(c.text), c.left) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8::dropLast(c.text), c.left) << c.text;
 }

@@ -32,8 +32,8 @@ TEST_F(GestureTest, TapVersusPanByMovement) {
         float movePixels;
         bool tap, pan;
     } cases[] = {
-        {0.02f, 0, true, false},   {0.02f, 1, true, false},   {0.02f, 2, true, true},
-        {0.5f, 20, true, false},   {0.5f, 40, false, true},   {0.5f, 31, true, false},
+        {0.02f, 0, true, false}, {0.02f, 1, true, false}, {0.02f, 2, true, true},
+        {0.5f, 20, true, false}, {0.5f, 40, false, true}, {0.5f, 31, true, false},
     };
     for (const auto& c : cases) {
         std::vector<State> tapStates, panStates;
@@ -96,7 +96,7 @@ TEST_F(GestureTest, PanReportsPerUpdateDeltasAndOneFingerOnly) {
     Input::pointerMove(1, {115, 90});
     Input::pointerMove(1, {120, 80}); // two moves in one frame are one update
     frames();
-    frames(); // no movement, no update
+    frames();                          // no movement, no update
     Input::pointerDown(2, {300, 300}); // a second finger ends a one-finger pan
     frames();
     EXPECT_EQ(states, (std::vector<State>{State::Began, State::Changed, State::Ended}));

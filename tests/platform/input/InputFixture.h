@@ -4,9 +4,9 @@
 #include "platform/core/Screen.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
-#include "platform/ui/PointerHandler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerHandler.h"
 #include "support/EngineTest.h"
 
 #include <string>
@@ -37,7 +37,8 @@ protected:
         canvas = canvasNode->addComponent<engine::Canvas>();
     }
     // A picture centred at a screen point, size in screen pixels.
-    engine::Image* picture(const char* name, engine::Vec2 screenCenter, engine::Vec2 pixels, engine::Node* parent = nullptr) {
+    engine::Image* picture(const char* name, engine::Vec2 screenCenter, engine::Vec2 pixels,
+                           engine::Node* parent = nullptr) {
         engine::Node* n = engine::Node::createUi(name, parent ? parent : canvasNode, pixels * 2.0f);
         engine::Vec2 p = (screenCenter - engine::Vec2{360, 640}) * 2.0f;
         if (parent) p = p - parentCanvasOffset(*parent);
@@ -56,7 +57,8 @@ protected:
 private:
     engine::Vec2 parentCanvasOffset(const engine::Node& n) const {
         engine::Vec2 sum;
-        for (const engine::Node* p = &n; p && p != canvasNode; p = p->parent()) sum += p->anchoredPosition();
+        for (const engine::Node* p = &n; p && p != canvasNode; p = p->parent())
+            sum += p->anchoredPosition();
         return sum;
     }
 };

@@ -37,7 +37,8 @@ TEST_F(InputDispatchTest, UiBlocksTheWorldAndTheRaycasterSwitchesTouchesOff) {
     auto* button = image->node().addComponent<RecordingHandler>();
     auto* tapGesture = Node::create("taps")->addComponent<TapGesture>();
     int taps = 0;
-    tapGesture->onStateChanged.add([&](GestureRecognizer& g) { taps += g.state() == GestureRecognizer::Recognized; });
+    tapGesture->onStateChanged.add(
+        [&](GestureRecognizer& g) { taps += g.state() == GestureRecognizer::Recognized; });
 
     tap({360, 640});
     EXPECT_EQ(button->log, "duc");

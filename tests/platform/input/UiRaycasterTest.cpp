@@ -27,12 +27,13 @@ TEST_F(UiRaycasterTest, TopMostOfOverlappingGraphics) {
         Vec2 at;
         Graphic* expected;
     } cases[] = {
-        {{295, 640}, first},   // only the first covers it
-        {{380, 640}, second},  // later sibling on top
-        {{280, 640}, child},   // the child is drawn after its parent
+        {{295, 640}, first},  // only the first covers it
+        {{380, 640}, second}, // later sibling on top
+        {{280, 640}, child},  // the child is drawn after its parent
         {{600, 640}, nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(UiRaycaster::raycast(c.at).graphic, c.expected) << c.at.x;
+    for (const auto& c : cases)
+        EXPECT_EQ(UiRaycaster::raycast(c.at).graphic, c.expected) << c.at.x;
 
     // A canvas with a higher sorting order is on top whatever the hierarchy says.
     Node* front = Node::createUi("Front");

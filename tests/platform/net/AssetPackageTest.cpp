@@ -134,7 +134,8 @@ TEST(AssetPackageTest, SizeLimits) {
         SCOPED_TRACE(c.label);
         Entries entries;
         for (std::size_t size : c.sizes)
-            entries.emplace_back(std::string("e").append(std::to_string(entries.size())), std::string(size, 'z'));
+            entries.emplace_back(std::string("e").append(std::to_string(entries.size())),
+                                 std::string(size, 'z'));
         auto package = AssetPackage::open(makeZip(entries), "limits", c.limits);
         ASSERT_EQ(package != nullptr, c.opens);
         if (!package) continue;
@@ -166,8 +167,8 @@ TEST(AssetPackageTest, EntryWhoseDeclaredSizeLiesFailsAlone) {
 TEST(AssetPackageTest, AHeadIsReadWithoutTheRestOfTheEntry) {
     const std::string picture = "\x89PNG header" + std::string(1 << 20, 'p');
     // The bomb inflates to a megabyte while it declares 100 bytes: its head is still just its head.
-    auto package =
-        AssetPackage::open(mira::test::withLyingFirstEntry(makeZip({{"bomb", picture}, {"short", "abc"}}), 100), "heads");
+    auto package = AssetPackage::open(
+        mira::test::withLyingFirstEntry(makeZip({{"bomb", picture}, {"short", "abc"}}), 100), "heads");
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->readHead("bomb", 11), picture.substr(0, 11));
     EXPECT_EQ(package->readHead("bomb", 1 << 20), picture.substr(0, 100)) << "never past the declared size";

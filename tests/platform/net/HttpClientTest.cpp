@@ -1,7 +1,7 @@
 #include "platform/net/HttpClient.h"
 
-#include <gtest/gtest.h>
 #include "support/RefusingPort.h"
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <netinet/in.h>

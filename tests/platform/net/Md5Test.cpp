@@ -17,7 +17,8 @@ TEST(Md5Test, DigestsTheReferenceTexts) {
          "57edf4a22be3c955ac49da2e2107b67a"},
         {"你好", "7eca689f0d3389d9dea66ae112e5cfd7"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Md5::hex(c.text), c.hex) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Md5::hex(c.text), c.hex) << c.text;
 }
 
 TEST(Md5Test, ConstantTimeComparisonIsPlainEquality) {

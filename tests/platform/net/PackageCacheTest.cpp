@@ -31,7 +31,8 @@ protected:
     }
     // Marks a kept package as last used `ago` in the past.
     void usedAgo(const PackageCache& cache, const std::string& name, std::chrono::seconds ago) {
-        fs::last_write_time(fs::path(cache.folder()) / (name + ".zip"), fs::file_time_type::clock::now() - ago);
+        fs::last_write_time(fs::path(cache.folder()) / (name + ".zip"),
+                            fs::file_time_type::clock::now() - ago);
     }
     fs::path root_, dir_;
 };
@@ -49,15 +50,17 @@ TEST_F(PackageCacheTest, KeepsPackagesWholeByPlainName) {
     // Stored again: the new bytes replace the old, and nothing half-written is left beside them.
     ASSERT_TRUE(cache.store("g1-01-kitchen", package("kitchen v2")));
     EXPECT_EQ(cache.open("g1-01-kitchen")->readText("level.json"), "kitchen v2");
-    for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path().extension(), ".zip");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().extension(), ".zip");
 
     struct Name {
         std::string name;
         bool valid;
     };
-    const Name names[] = {{"g1-01-kitchen", true}, {"a.b_c-D9", true},           {"", false},
-                          {"../escape", false},    {"a/b", false},               {".hidden", false},
-                          {"two words", false},    {std::string(129, 'a'), false}, {"/etc/passwd", false}};
+    const Name names[] = {
+        {"g1-01-kitchen", true}, {"a.b_c-D9", true}, {"", false},          {"../escape", false},
+        {"a/b", false},          {".hidden", false}, {"two words", false}, {std::string(129, 'a'), false},
+        {"/etc/passwd", false}};
     for (const Name& n : names) {
         EXPECT_EQ(PackageCache::isValidName(n.name), n.valid) << n.name;
         if (!n.valid) {
@@ -87,7 +90,8 @@ TEST_F(PackageCacheTest, AKeptFileThatIsNoPackageIsRemovedWhenOpened) {
 TEST_F(PackageCacheTest, TheLeastRecentlyUsedGoFirstOverTheBound) {
     const std::string one = package("a", 1000);
     const PackageCache cache(dir_.string(), 3 * one.size() + 10);
-    for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(cache.store(name, package(name, 1000)));
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(cache.store(name, package(name, 1000)));
     usedAgo(cache, "a", std::chrono::seconds(300));
     usedAgo(cache, "b", std::chrono::seconds(200));
     usedAgo(cache, "c", std::chrono::seconds(100));

@@ -1,8 +1,8 @@
+#include "platform/physics/Physics.h"
 #include "platform/core/Node.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/OutlineTracer.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/Texture.h"
 #include "platform/skeleton/SkeletonRenderer.h"
@@ -57,12 +57,10 @@ TEST_F(PhysicsTest, SpriteOutlineOfAnLShapeHitsTheArmsAndMissesTheNotch) {
         Vec2 local;
         bool hit;
     } cases[] = {
-        {{0.2f, 1.8f}, true},  // top of the upright arm
-        {{1.8f, 0.2f}, true},  // end of the foot
-        {{0.25f, 0.25f}, true},
-        {{1.0f, 1.0f}, false}, // inside the notch
-        {{1.9f, 1.9f}, false},
-        {{-0.1f, 0.2f}, false}, // outside the picture
+        {{0.2f, 1.8f}, true},                           // top of the upright arm
+        {{1.8f, 0.2f}, true},                           // end of the foot
+        {{0.25f, 0.25f}, true}, {{1.0f, 1.0f}, false},  // inside the notch
+        {{1.9f, 1.9f}, false},  {{-0.1f, 0.2f}, false}, // outside the picture
     };
     for (const auto& c : cases) {
         Vec2 world = Vec2{10, 5} + c.local;
@@ -89,7 +87,8 @@ TEST(OutlineTracerTest, IslandsHolesAndCornerTouchingPixels) {
     auto paths = OutlineTracer::trace(a, 6, 6, o);
     ASSERT_EQ(paths.size(), 4u); // ring outside, ring hole, two separate pixels
     int holes = 0;
-    for (auto& p : paths) holes += OutlineTracer::signedArea(p) < 0;
+    for (auto& p : paths)
+        holes += OutlineTracer::signedArea(p) < 0;
     EXPECT_EQ(holes, 1);
     // Specks of one pixel (the hole and both corner pixels) are dropped by default.
     EXPECT_EQ(OutlineTracer::trace(a, 6, 6).size(), 1u);

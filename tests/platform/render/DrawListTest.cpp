@@ -27,20 +27,41 @@ TEST(DrawListTest, OnlyAnOpaqueUnturnedDrawOverTheWholeScreenCovers) {
     } cases[] = {
         {"opaque solid", true, [&](DrawList& l) { l.addQuad(nullptr, whole, Color::rgba8(40, 36, 44)); }},
         {"opaque picture", true, [&](DrawList& l) { l.addQuad(opaque, whole); }},
-        {"tinted opaque picture", true, [&](DrawList& l) { l.addQuad(opaque, whole, {0.5f, 0.5f, 0.5f, 1}); }},
-        {"mirrored", true, [&](DrawList& l) { l.addQuad(opaque, {-60, 0, 0, 40, 60, 0}); }},
-        {"larger than the screen", true, [&](DrawList& l) { l.addRect({-100, -100, 300, 300}, Color::white()); }},
+        {"tinted opaque picture", true,
+         [&](DrawList& l) {
+             l.addQuad(opaque, whole, {0.5f, 0.5f, 0.5f, 1});
+         }},
+        {"mirrored", true,
+         [&](DrawList& l) {
+             l.addQuad(opaque, {-60, 0, 0, 40, 60, 0});
+         }},
+        {"larger than the screen", true,
+         [&](DrawList& l) {
+             l.addRect({-100, -100, 300, 300}, Color::white());
+         }},
         {"clip holding the screen", true,
-         [&](DrawList& l) { l.addRect(screen, Color::white()).withClip({-1, -1, 62, 42}); }},
-        {"one pixel short", false, [&](DrawList& l) { l.addRect({1, 0, 59, 40}, Color::white()); }},
+         [&](DrawList& l) {
+             l.addRect(screen, Color::white()).withClip({-1, -1, 62, 42});
+         }},
+        {"one pixel short", false,
+         [&](DrawList& l) {
+             l.addRect({1, 0, 59, 40}, Color::white());
+         }},
         {"clipped to a part", false,
-         [&](DrawList& l) { l.addRect(screen, Color::white()).withClip({0, 0, 30, 40}); }},
-        {"translucent colour", false, [&](DrawList& l) { l.addRect(screen, Color{1, 1, 1, 0.99f}); }},
+         [&](DrawList& l) {
+             l.addRect(screen, Color::white()).withClip({0, 0, 30, 40});
+         }},
+        {"translucent colour", false,
+         [&](DrawList& l) {
+             l.addRect(screen, Color{1, 1, 1, 0.99f});
+         }},
         {"picture with a translucent texel", false, [&](DrawList& l) { l.addQuad(seeThrough, whole); }},
         {"additive", false,
          [&](DrawList& l) { l.addRect(screen, Color::white()).withBlend(BlendMode::Additive); }},
         {"turned", false,
-         [&](DrawList& l) { l.addQuad(nullptr, Affine2::trs({30, 20}, 1, {200, 200}), Color::white()); }},
+         [&](DrawList& l) {
+             l.addQuad(nullptr, Affine2::trs({30, 20}, 1, {200, 200}), Color::white());
+         }},
         {"partly filled", false,
          [&](DrawList& l) { l.addRect(screen, Color::white()).withHorizontalFill(0.99f); }},
         {"fully filled", true, [&](DrawList& l) { l.addRect(screen, Color::white()).withVerticalFill(1); }},
@@ -77,7 +98,8 @@ TEST(DrawListTest, TheLastCoverWinsAndTheFrameIsTheSame) {
         device->execute(l);
         std::vector<SDL_Color> pixels;
         for (int y = 0; y < int(screenHeight); ++y)
-            for (int x = 0; x < int(screenWidth); ++x) pixels.push_back(device->readPixel(x, y));
+            for (int x = 0; x < int(screenWidth); ++x)
+                pixels.push_back(device->readPixel(x, y));
         device->endFrame();
         return pixels;
     };

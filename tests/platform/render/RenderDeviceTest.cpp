@@ -117,7 +117,8 @@ TEST_F(RenderDeviceTest, APictureShownAtHalfItsSizeOrLessDrawsItsHalfSizePicture
         draw();
         std::vector<SDL_Color> pixels;
         for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) pixels.push_back(at(x, y));
+            for (int x = 0; x < 24; ++x)
+                pixels.push_back(at(x, y));
         return pixels;
     };
     auto same = [](const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
@@ -135,8 +136,9 @@ TEST_F(RenderDeviceTest, APictureShownAtHalfItsSizeOrLessDrawsItsHalfSizePicture
                           Case{{0, 0, 6, 5}, {10, 0, 10, 10}, {}, false}}) {
         auto drawn = frame(full, c.where, c.source);
         auto expected = c.fromHalf ? frame(half, c.where, c.halfSource) : frame(plain, c.where, c.source);
-        EXPECT_TRUE(same(drawn, expected)) << c.where.x << " " << c.where.y << " " << c.where.width << " x "
-                                           << c.where.height << (c.fromHalf ? ": from the half" : ": from the full");
+        EXPECT_TRUE(same(drawn, expected))
+            << c.where.x << " " << c.where.y << " " << c.where.width << " x " << c.where.height
+            << (c.fromHalf ? ": from the half" : ": from the full");
     }
 }
 
@@ -434,7 +436,8 @@ TEST_F(RenderDeviceTest, ScreenshotIsADecodablePngOfTheFrame) {
         Uint32 value = 0;
         SDL_LockSurface(png);
         std::memcpy(&value,
-                    static_cast<Uint8*>(png->pixels) + std::ptrdiff_t(row) * png->pitch + std::ptrdiff_t(x) * png->format->BytesPerPixel,
+                    static_cast<Uint8*>(png->pixels) + std::ptrdiff_t(row) * png->pitch +
+                        std::ptrdiff_t(x) * png->format->BytesPerPixel,
                     png->format->BytesPerPixel);
         SDL_UnlockSurface(png);
         SDL_GetRGBA(value, png->format, &c.r, &c.g, &c.b, &c.a);
@@ -490,7 +493,8 @@ TEST(RenderWindowTest, DrawsAndScreenshotsAWindow) {
     for (int y = 0; y < rgba->h; ++y) {
         auto* row = static_cast<Uint8*>(rgba->pixels) + std::ptrdiff_t(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x)
-            lit += (row[std::ptrdiff_t(x) * 4] | row[std::ptrdiff_t(x) * 4 + 1] | row[std::ptrdiff_t(x) * 4 + 2]) != 0;
+            lit += (row[std::ptrdiff_t(x) * 4] | row[std::ptrdiff_t(x) * 4 + 1] |
+                    row[std::ptrdiff_t(x) * 4 + 2]) != 0;
     }
     EXPECT_GT(lit, 90 * 160); // the red quarter and the green square
     SDL_FreeSurface(rgba);
@@ -553,7 +557,8 @@ TEST(RenderSteadyDrawTest, ASteadySizeAndTintIsBakedAndDrawsTheSamePixels) {
             device->execute(list);
             std::vector<SDL_Color> pixels;
             for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x) pixels.push_back(device->readPixel(x, y));
+                for (int x = 0; x < side; ++x)
+                    pixels.push_back(device->readPixel(x, y));
             frames.push_back(std::move(pixels));
             device->endFrame();
         }

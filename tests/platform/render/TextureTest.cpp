@@ -143,7 +143,8 @@ namespace {
 
 SDL_Color pixelAt(const Texture& t, int x, int y) {
     const SDL_Surface* s = t.pixels();
-    Uint32 value = *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
+    Uint32 value =
+        *reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4);
     SDL_Color c;
     SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
     return c;

@@ -79,4 +79,3 @@ TEST(SkeletonTest, BoundsHoldWhatThePoseShows) {
 }
 
 } // namespace
-

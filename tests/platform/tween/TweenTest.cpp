@@ -22,7 +22,8 @@ protected:
     // Steps frames until the flag flips; returns game seconds taken.
     double timeUntil(const bool& flag, double limit = 10) {
         double start = Time::time();
-        while (!flag && Time::time() - start < limit) frames(1);
+        while (!flag && Time::time() - start < limit)
+            frames(1);
         return Time::time() - start;
     }
     Node* node_ = nullptr;
@@ -33,11 +34,17 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
         EaseType ease;
         float at, expected;
     } cases[] = {
-        {EaseType::Linear, 0.5f, 0.5f},     {EaseType::InQuad, 0.5f, 0.25f},   {EaseType::OutQuad, 0.5f, 0.75f},
-        {EaseType::InCubic, 0.5f, 0.125f},  {EaseType::OutQuart, 0.5f, 0.9375f},
-        {EaseType::InCirc, 0.6f, 0.2f},     {EaseType::InSine, 1.0f / 3, 1 - std::cos(3.14159265f / 6)},
-        {EaseType::InBack, 0.5f, -0.0876975f}, {EaseType::OutBack, 0.5f, 1.0876975f},
-        {EaseType::OutBounce, 0.5f, 0.765625f}, {EaseType::Unset, 0.5f, 0.75f}, // the default is out-quad
+        {EaseType::Linear, 0.5f, 0.5f},
+        {EaseType::InQuad, 0.5f, 0.25f},
+        {EaseType::OutQuad, 0.5f, 0.75f},
+        {EaseType::InCubic, 0.5f, 0.125f},
+        {EaseType::OutQuart, 0.5f, 0.9375f},
+        {EaseType::InCirc, 0.6f, 0.2f},
+        {EaseType::InSine, 1.0f / 3, 1 - std::cos(3.14159265f / 6)},
+        {EaseType::InBack, 0.5f, -0.0876975f},
+        {EaseType::OutBack, 0.5f, 1.0876975f},
+        {EaseType::OutBounce, 0.5f, 0.765625f},
+        {EaseType::Unset, 0.5f, 0.75f}, // the default is out-quad
     };
     for (auto c : cases) {
         EXPECT_NEAR(Ease::evaluate(c.ease, c.at), c.expected, 1e-4) << int(c.ease);
@@ -46,7 +53,8 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
     }
     // Elastic overshoots past the end on the way.
     float peak = 0;
-    for (int i = 1; i < 100; ++i) peak = std::max(peak, Ease::evaluate(EaseType::OutElastic, i / 100.0f));
+    for (int i = 1; i < 100; ++i)
+        peak = std::max(peak, Ease::evaluate(EaseType::OutElastic, i / 100.0f));
     EXPECT_GT(peak, 1.0f);
 }
 
@@ -56,19 +64,42 @@ TEST_F(TweenTest, EachKindEndsAtItsTargetAtTheRightTime) {
         std::function<TweenPtr(Node&, float)> make;
         std::function<bool(Node&)> atTarget;
     } kinds[] = {
-        {"moveLocal", [](Node& n, float d) { return Tweens::moveLocal(n, {10, 20, 0}, d); },
+        {"moveLocal",
+         [](Node& n, float d) {
+             return Tweens::moveLocal(n, {10, 20, 0}, d);
+         },
          [](Node& n) { return n.localPosition() == Vec3(10, 20, 0); }},
-        {"move", [](Node& n, float d) { return Tweens::move(n, {-5, 5, 0}, d); },
+        {"move",
+         [](Node& n, float d) {
+             return Tweens::move(n, {-5, 5, 0}, d);
+         },
          [](Node& n) { return n.position() == Vec3(-5, 5, 0); }},
-        {"anchorPos", [](Node& n, float d) { return Tweens::anchorPos(n, {30, -40}, d); },
+        {"anchorPos",
+         [](Node& n, float d) {
+             return Tweens::anchorPos(n, {30, -40}, d);
+         },
          [](Node& n) { return n.anchoredPosition() == Vec2(30, -40); }},
         {"anchorPosX", [](Node& n, float d) { return Tweens::anchorPosX(n, 7, d); },
          [](Node& n) { return n.anchoredPosition().x == 7; }},
-        {"scale", [](Node& n, float d) { return Tweens::scale(n, {2, 3, 1}, d); },
+        {"scale",
+         [](Node& n, float d) {
+             return Tweens::scale(n, {2, 3, 1}, d);
+         },
          [](Node& n) { return n.localScale() == Vec3(2, 3, 1); }},
-        {"rotateLocal", [](Node& n, float d) { return Tweens::rotateLocal(n, {0, 0, 90}, d); },
+        {"rotateLocal",
+         [](Node& n, float d) {
+             return Tweens::rotateLocal(n, {0, 0, 90}, d);
+         },
          [](Node& n) { return n.localEulerAngles().z == 90; }},
-        {"value", [](Node& n, float d) { return Tweens::value(0, 5, d, [&n](float v) { n.setSizeDelta({v, v}); }, &n); },
+        {"value",
+         [](Node& n, float d) {
+             return Tweens::value(
+                 0, 5, d,
+                 [&n](float v) {
+                     n.setSizeDelta({v, v});
+                 },
+                 &n);
+         },
          [](Node& n) { return n.sizeDelta() == Vec2(5, 5); }},
     };
     for (auto& k : kinds) {
@@ -111,7 +142,8 @@ TEST_F(TweenTest, DelaysLoopsAndYoyo) {
     EXPECT_EQ(y->anchoredPosition().x, 0);
 
     Node* r = Node::createUi("r");
-    auto endless = Tweens::anchorPosX(*r, 10, 0.5f)->setEase(EaseType::Linear)->setLoops(-1, LoopType::Restart);
+    auto endless =
+        Tweens::anchorPosX(*r, 10, 0.5f)->setEase(EaseType::Linear)->setLoops(-1, LoopType::Restart);
     runFor(1.25);
     EXPECT_NEAR(r->anchoredPosition().x, 5, 0.2) << "third loop, half way, restarted from 0";
     EXPECT_TRUE(endless->isAlive());
@@ -158,7 +190,9 @@ TEST_F(TweenTest, ATweenWhoseNodeDiedEndsQuietly) {
 TEST_F(TweenTest, SequenceAppendJoinIntervalAndCallback) {
     std::vector<std::pair<const char*, double>> events;
     double start = Time::time();
-    auto mark = [&](const char* what) { return [&events, what, start] { events.push_back({what, Time::time() - start}); }; };
+    auto mark = [&](const char* what) {
+        return [&events, what, start] { events.push_back({what, Time::time() - start}); };
+    };
     auto seq = Tweens::sequence();
     seq->append(Tweens::anchorPosX(*node(), 10, 0.2f)->onComplete(mark("x")));
     seq->join(Tweens::scaleY(*node(), 2, 0.4f)->onComplete(mark("scale")));
@@ -194,7 +228,9 @@ TEST_F(TweenTest, ChainedStepsTakeTheSecondFromTheFirstsEnd) {
 TEST_F(TweenTest, PathMovesAtConstantSpeedThroughItsPoints) {
     node()->setPosition({0, 0, 0});
     bool done = false;
-    Tweens::path(*node(), {{10, 0, 0}, {10, 10, 0}}, 1.0f)->setEase(EaseType::Linear)->onComplete([&] { done = true; });
+    Tweens::path(*node(), {{10, 0, 0}, {10, 10, 0}}, 1.0f)->setEase(EaseType::Linear)->onComplete([&] {
+        done = true;
+    });
     runFor(0.5);
     EXPECT_NEAR(node()->position().x, 10, 0.4);
     EXPECT_NEAR(node()->position().y, 0, 0.4);
@@ -235,7 +271,9 @@ TEST_F(TweenTest, ReducedMotionCutsOrHoldsTheValueButKeepsTheTiming) {
         MotionPolicy::setReduced(c.reduced);
         Node* n = Node::createUi(c.name);
         bool done = false;
-        Tweens::moveLocalX(*n, 100, 0.6f)->setEase(c.ease)->setMotion(c.motion)->onComplete([&done] { done = true; });
+        Tweens::moveLocalX(*n, 100, 0.6f)->setEase(c.ease)->setMotion(c.motion)->onComplete([&done] {
+            done = true;
+        });
         runFor(0.2);
         if (std::isnan(c.shownAtAThird)) {
             EXPECT_GT(n->localPosition().x, 0) << c.name;
@@ -245,7 +283,8 @@ TEST_F(TweenTest, ReducedMotionCutsOrHoldsTheValueButKeepsTheTiming) {
         }
         EXPECT_FALSE(done) << c.name;
         EXPECT_NEAR(timeUntil(done), 0.4, 0.02) << c.name;
-        EXPECT_FLOAT_EQ(n->localPosition().x, c.motion == Motion::Flourish && c.reduced ? 0.0f : 100.0f) << c.name;
+        EXPECT_FLOAT_EQ(n->localPosition().x, c.motion == Motion::Flourish && c.reduced ? 0.0f : 100.0f)
+            << c.name;
     }
     MotionPolicy::setReduced(false);
 }

@@ -44,7 +44,8 @@ protected:
         Input::handleSdlEvent(e);
     }
     void stepUntil(double gameSeconds) {
-        while (Time::time() < gameSeconds) frames();
+        while (Time::time() < gameSeconds)
+            frames();
     }
     std::vector<std::string> changes, endEdits;
 };
@@ -81,14 +82,20 @@ TEST_F(InputFieldTest, TheLimitCountsCodePointsAndNothingMalformedGetsIn) {
         {2, "", {"a😀b"}, "a😀"},
         {0, "", {"张三", "李四王五"}, "张三李四王五"},
         {3, "张三李四", {"x"}, "张三李"},
-        {0, "", {"a\xE5\xBC" "b", "\n\t", "\xED\xA0\x80", "\xC0\xAF"}, "ab"},
+        {0,
+         "",
+         {"a\xE5\xBC"
+          "b",
+          "\n\t", "\xED\xA0\x80", "\xC0\xAF"},
+         "ab"},
     };
     for (const auto& c : cases) {
         InputField* field = makeField("Id", {360, 800});
         field->characterLimit = c.limit;
         field->setText(c.preset);
         field->activate();
-        for (const char* t : c.typed) Input::textInput(t);
+        for (const char* t : c.typed)
+            Input::textInput(t);
         frames();
         EXPECT_EQ(field->text(), c.expected) << "limit " << c.limit << ", preset " << c.preset;
         field->node().destroy();

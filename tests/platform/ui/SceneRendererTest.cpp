@@ -10,9 +10,9 @@
 #include "platform/ui/HoleOverlay.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Loupe.h"
+#include "platform/ui/SceneRenderer.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
-#include "platform/ui/SceneRenderer.h"
 #include "platform/ui/Text.h"
 
 #include <SDL.h>
@@ -192,7 +192,8 @@ TEST_F(SceneRendererTest, ALargerTextScaleGrowsEachLabelAsFarAsItsRectHolds) {
         TextStyle style;
         style.pixelSize = tight->drawnPixelSize();
         style.wrapWidthPixels = 140;
-        EXPECT_LE(renderer_.textRenderer().measure(tight->text(), style).y, 27) << "the tight label fits its 26 pixels";
+        EXPECT_LE(renderer_.textRenderer().measure(tight->text(), style).y, 27)
+            << "the tight label fits its 26 pixels";
         const int prefixSize = typed->drawnPixelSize();
         if (c.typedPrefix > 0) {
             EXPECT_EQ(prefixSize, c.typedPrefix);

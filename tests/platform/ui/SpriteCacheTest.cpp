@@ -59,7 +59,8 @@ TEST_F(SpriteCacheTest, PreloadedPicturesArriveDecodedAndPreparedOnceEach) {
     std::atomic<int> prepared{0};
     std::vector<std::string> paths;
     paths.reserve(7);
-    for (int i = 0; i < 6; ++i) paths.push_back("Pics/" + pictureName(i));
+    for (int i = 0; i < 6; ++i)
+        paths.push_back("Pics/" + pictureName(i));
     paths.push_back("Pics/missing");
     auto prepare = [&prepared](Sprite& sprite) {
         ++prepared;

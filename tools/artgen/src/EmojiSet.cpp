@@ -47,7 +47,8 @@ bool EmojiSet::load(char32_t codePoint) {
     unsigned char* dst = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     for (unsigned y = 0; y < bm.rows; ++y)
-        std::memcpy(dst + std::size_t(y) * std::size_t(stride), bm.buffer + std::ptrdiff_t(y) * bm.pitch, std::size_t(bm.width) * 4);
+        std::memcpy(dst + std::size_t(y) * std::size_t(stride), bm.buffer + std::ptrdiff_t(y) * bm.pitch,
+                    std::size_t(bm.width) * 4);
     cairo_surface_mark_dirty(s);
     cache[codePoint] = s;
     return true;

@@ -91,11 +91,13 @@ std::string FileOut::encodeJpeg(cairo_surface_t* surface, int quality) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     // Full chroma: flat drawn colours bleed at their edges when it is halved.
-    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    for (int c = 0; c < info.num_components; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> rgb(std::size_t(w) * 3);
     while (info.next_scanline < info.image_height) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(info.next_scanline) * stride);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(data + std::ptrdiff_t(info.next_scanline) * stride);
         for (int x = 0; x < w; ++x) {
             // Opaque pixels: premultiplied colour is the colour.
             rgb[std::size_t(x) * 3] = static_cast<unsigned char>(row[x] >> 16);
@@ -123,7 +125,8 @@ std::pair<std::string, const char*> FileOut::encodePicture(cairo_surface_t* surf
 bool FileOut::writePicture(const std::string& path, cairo_surface_t* surface) const {
     auto [bytes, extension] = encodePicture(surface);
     std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(root) / (path + (std::string(extension) == ".png" ? ".jpg" : ".png")), ec);
+    std::filesystem::remove(
+        std::filesystem::path(root) / (path + (std::string(extension) == ".png" ? ".jpg" : ".png")), ec);
     return writeBytes(path + extension, bytes);
 }
 

@@ -829,8 +829,7 @@ void bed(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     rect(cr, b.x, b.y, b.w * 0.1, b.h, L.wood, line, b.w * 0.03);
     rect(cr, b.r() - b.w * 0.08, b.y + b.h * 0.35, b.w * 0.08, b.h * 0.65, L.wood, line, b.w * 0.03);
     rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.5, b.w * 0.9, b.h * 0.3, Rgba::hex(0xf4efe6), line, 8);
-    gradRect(cr, b.x + b.w * 0.22, b.y + b.h * 0.38, b.w * 0.74, b.h * 0.36, L.main, line,
-             b.h * 0.12);
+    gradRect(cr, b.x + b.w * 0.22, b.y + b.h * 0.38, b.w * 0.74, b.h * 0.36, L.main, line, b.h * 0.12);
     rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.34, b.w * 0.18, b.h * 0.2, L.trim, line, b.h * 0.1);
     if (!L.worn) {
         P::set(cr, L.accent.withAlpha(0.8));

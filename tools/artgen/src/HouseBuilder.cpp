@@ -42,10 +42,12 @@ ordered_json HouseBuilder::walkableArea(const ordered_json& house) {
     const ordered_json& source = house["navigation"];
     const ordered_json& view = house["view"];
     const double ppu = view["pixelsPerUnit"];
-    const double originX = (source["originViewPoint"][0].get<double>() - view["width"].get<double>() / 2) / ppu +
-                           view["cameraWorldX"].get<double>();
-    const double originY = (source["originViewPoint"][1].get<double>() - view["height"].get<double>() / 2) / ppu +
-                           view["cameraWorldY"].get<double>();
+    const double originX =
+        (source["originViewPoint"][0].get<double>() - view["width"].get<double>() / 2) / ppu +
+        view["cameraWorldX"].get<double>();
+    const double originY =
+        (source["originViewPoint"][1].get<double>() - view["height"].get<double>() / 2) / ppu +
+        view["cameraWorldY"].get<double>();
     auto shifted = [&](const ordered_json& polygons) {
         ordered_json out = ordered_json::array();
         for (const auto& polygon : polygons) {
@@ -57,10 +59,11 @@ ordered_json HouseBuilder::walkableArea(const ordered_json& house) {
         return out;
     };
     ordered_json nav;
-    nav["about"] = "Walkable polygons of the home in world units (x right, y up), counter-clockwise, relative to "
-                   "the walkable area's origin (world point \"origin\"); stairs share their end edges with the "
-                   "floors they join. Zones: the floor zones (centre, size) in the same frame; a character's "
-                   "draw-order base follows the name of the zone it stands in.";
+    nav["about"] =
+        "Walkable polygons of the home in world units (x right, y up), counter-clockwise, relative to "
+        "the walkable area's origin (world point \"origin\"); stairs share their end edges with the "
+        "floors they join. Zones: the floor zones (centre, size) in the same frame; a character's "
+        "draw-order base follows the name of the zone it stands in.";
     nav["origin"] = {originX, originY};
     for (const char* group : {"floors", "stairs"}) {
         ordered_json list = ordered_json::array();

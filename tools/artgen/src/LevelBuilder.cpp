@@ -698,7 +698,8 @@ cairo_surface_t* halved(cairo_surface_t* full) {
     cairo_surface_t* half = cairo_image_surface_create(cairo_image_surface_get_format(full), w, h);
     const unsigned char* from = cairo_image_surface_get_data(full);
     unsigned char* to = cairo_image_surface_get_data(half);
-    const int fromStride = cairo_image_surface_get_stride(full), toStride = cairo_image_surface_get_stride(half);
+    const int fromStride = cairo_image_surface_get_stride(full),
+              toStride = cairo_image_surface_get_stride(half);
     for (int y = 0; y < h; ++y) {
         const unsigned char* top = from + std::ptrdiff_t(2 * y) * fromStride;
         const unsigned char* bottom = top + fromStride;
@@ -850,7 +851,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
     if (plan)
         for (const auto& layout : layouts) {
             plan->layouts.emplace_back();
-            for (const Placed& p : layout) plan->layouts.back().push_back({p.e.cp, p.cx, p.cy, p.box});
+            for (const Placed& p : layout)
+                plan->layouts.back().push_back({p.e.cp, p.cx, p.cy, p.box});
         }
     auto drawDecoy = [&](const Emoji& e, double cx, double cy, double size, double rot) {
         if (plan) plan->decoys.push_back({e.cp, cx, cy, size});
@@ -886,7 +888,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
     // clutter around every place of a hidden item, so none sits alone on a bare wall
     for (const Placed& p : [&] {
              std::vector<Placed> all;
-             for (const auto& layout : layouts) all.insert(all.end(), layout.begin(), layout.end());
+             for (const auto& layout : layouts)
+                 all.insert(all.end(), layout.begin(), layout.end());
              return all;
          }()) {
         const int around = 2 + rng.between(0, 1);
@@ -956,7 +959,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
     const std::string packageBytes = zip.finish();
     ctx.out.writeBytes("server/resource/inookfind/test/Android/" + level.name, packageBytes);
     // The first levels also ship with the game: a fresh install with no network still plays them.
-    if (level.number <= packagedLevels) ctx.out.writeBytes("packaged/Levels/" + level.name + ".zip", packageBytes);
+    if (level.number <= packagedLevels)
+        ctx.out.writeBytes("packaged/Levels/" + level.name + ".zip", packageBytes);
 
     // contact picture: the map as the player sees it, items outlined and numbered in find order
     const int cs = 1024;

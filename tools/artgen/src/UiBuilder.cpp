@@ -31,7 +31,9 @@ void edged(cairo_t* cr, const Rgba& fill, const Rgba& edge, double width) {
     cairo_fill(cr);
 }
 
-void outlined(cairo_t* cr, const Rgba& fill, double width) { edged(cr, fill, ink, width); }
+void outlined(cairo_t* cr, const Rgba& fill, double width) {
+    edged(cr, fill, ink, width);
+}
 
 void gear(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
@@ -610,12 +612,11 @@ void UiBuilder::buildPanels() {
 }
 
 void UiBuilder::buildIcons() {
-    const char* names[] = {"star",        "scan",      "find",     "video",     "settings",
-                           "music_on",    "music_off", "sound_on", "sound_off", "vibrate_on",
-                           "vibrate_off", "close",     "play",     "task",      "lock",
-                           "check",       "back",      "gift",     "home",      "plus",
-                           "policy",      "contact",   "terms",    "id",        "exit",
-                           "save",        "restore",   "replay",   "offline"};
+    const char* names[] = {"star",      "scan",     "find",      "video",      "settings",    "music_on",
+                           "music_off", "sound_on", "sound_off", "vibrate_on", "vibrate_off", "close",
+                           "play",      "task",     "lock",      "check",      "back",        "gift",
+                           "home",      "plus",     "policy",    "contact",    "terms",       "id",
+                           "exit",      "save",     "restore",   "replay",     "offline"};
     for (const char* n : names) {
         cairo_surface_t* s;
         cairo_t* cr = begin(s, 128, 128);
