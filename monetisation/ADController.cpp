@@ -106,6 +106,9 @@ bool ADController::IsAvailableInterstitial(InterstitialType interstitialType) {
 void ADController::ShowInterstitial(const std::string& scene, InterstitialType type) {
     lastADSTime = float(Time::time());
     totalCount = 0;
+    // One subscription however many shows come before a close (a show that never closes left its
+    // handler behind, and the next close then reported twice).
+    ADSStateManager::InterstitialClosedCallBack.remove(this, &ADController::InterstitialVideoCompleted);
     ADSStateManager::InterstitialClosedCallBack.add(this, &ADController::InterstitialVideoCompleted);
     if (ADSStateManager* monitor = ADSStateManager::Instance()) monitor->currentInterType = type;
 

@@ -100,6 +100,17 @@ TEST_F(ADControllerTest, ShowingCountsAndTheCloseIsReportedOnce) {
     EXPECT_EQ(events("interstitial_show").size(), 1u);
 }
 
+TEST_F(ADControllerTest, ASecondShowBeforeACloseStillReportsTheCloseOnce) {
+    playLevel(4);
+    runFor(1);
+    controller->ShowInterstitial("inter", InterstitialType::Complete);
+    controller->ShowInterstitial("inter", InterstitialType::Complete);
+    ads_->advance(engine::DesktopAds::kInterstitialSeconds);
+    frames();
+    EXPECT_EQ(events("interstitial_show").size(), 1u);
+    EXPECT_TRUE(ADSStateManager::InterstitialClosedCallBack.empty()) << "no handler left for the next close";
+}
+
 TEST_F(ADControllerTest, OwnRuleFieldsFromTheRemoteFileOrTheDefaults) {
     EXPECT_EQ(controller->interstitial_start_level, 2) << "server down: built-in defaults";
     EXPECT_EQ(controller->interstitial_interval, 2);
