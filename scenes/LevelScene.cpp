@@ -34,7 +34,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/EventSystem.h"
 #include "platform/layout/HorizontalLayoutGroup.h"
@@ -187,7 +186,7 @@ Node* finishWindow(Node* parent) {
     auto* finish = n->addComponent<FinishUI>();
     // The body fills the room between the star counter and the bottom edge; on a short screen (a
     // tablet) its parts shrink together so that none covers another.
-    const float screenHeight = 1440.0f / float(std::max(Screen::width(), 1)) * float(Screen::height());
+    const float screenHeight = Canvas::height();
     const float room = screenHeight - kFinishTopRoom - kFinishBottomRoom;
     const float fit = std::clamp(room / kFinishHeight, 0.1f, 1.0f);
     Node* body = Node::createUi("moveParent", n, {1440, kFinishHeight});

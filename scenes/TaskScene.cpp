@@ -9,7 +9,6 @@
 #include "home/TaskPanelView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/core/Screen.h"
 #include "platform/layout/VerticalLayoutGroup.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/skeleton/SkeletonGraphic.h"
@@ -42,8 +41,7 @@ constexpr float kWindowHeight = 1750, kCloseY = 820, kCloseSize = 150, kWindowTo
 // moves down and, when it must, shrinks so that the counter shows above it. Returns the window's scale.
 float fitUnderStarCounter(Node* window) {
     constexpr float margin = 20, bottomRoom = 40;
-    const float screenHeight =
-        Canvas::referenceWidth / float(std::max(Screen::width(), 1)) * float(Screen::height());
+    const float screenHeight = Canvas::height();
     const float roomTop =
         screenHeight / 2 - MainMenuScene::starCounterY - MainMenuScene::starCounterHeight / 2 - margin;
     const float roomBottom = -screenHeight / 2 + bottomRoom;

@@ -12,6 +12,10 @@ float Canvas::scaleFactor() const {
     return float(Screen::width()) / referenceWidth;
 }
 
+float Canvas::height() {
+    return referenceWidth / float(std::max(Screen::width(), 1)) * float(Screen::height());
+}
+
 void Canvas::awake() {
     layout();
 }

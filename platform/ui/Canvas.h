@@ -23,6 +23,8 @@ public:
     int sortingOrder = 0;  // canvases draw in ascending order, after world sprites
 
     float scaleFactor() const;
+    // The screen's height in canvas units (its width is referenceWidth): what a layout has to fit in.
+    static float height();
     // Places the canvas node for the current screen and camera (also done every frame).
     void layout();
     // Screen pixels of a world point of this canvas's space, and back.
