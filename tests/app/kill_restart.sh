@@ -5,13 +5,11 @@
 set -euo pipefail
 bin=$1 root=$2 first=$3 marker=$4 second=$5
 shift 5
-work=$(pwd)/$(basename "$second" .script)
-rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/local_server.sh"
-server= game=
+serve_in_fresh_folder "$bin" "$root" "$(basename "$second" .script)"
+game=
+# The game too, if the first run is still alive when this script ends.
 trap 'kill $server 2>/dev/null || true; [[ -n $game ]] && kill -9 $game 2>/dev/null || true' EXIT
-start_local_server "$bin" "$root" "$work"
-cd "$work"
 "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$first" "$@" >"$work/first.log" 2>&1 &
 game=$!
 for _ in $(seq 1200); do

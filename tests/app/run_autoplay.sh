@@ -4,13 +4,8 @@
 set -euo pipefail
 bin=$1 root=$2 what=$3
 shift 3
-work=$(pwd)/autoplay-$what
-rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/local_server.sh"
-server=
-trap 'kill $server 2>/dev/null || true' EXIT
-start_local_server "$bin" "$root" "$work"
-cd "$work"
+serve_in_fresh_folder "$bin" "$root" "autoplay-$what"
 status=0
 "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --autoplay "$what" "$@" >"$work/run.log" 2>&1 ||
   status=$?

@@ -5,13 +5,8 @@
 set -euo pipefail
 bin=$1 root=$2 script=$3
 shift 3
-work=$(pwd)/$(basename "$script" .script)
-rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/local_server.sh"
-server=
-trap 'kill $server 2>/dev/null || true' EXIT
-start_local_server "$bin" "$root" "$work"
-cd "$work"
+serve_in_fresh_folder "$bin" "$root" "$(basename "$script" .script)"
 if [[ -n ${PRELUDE:-} ]]; then
   "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$PRELUDE" "$@" >"$work/prelude.log" 2>&1 ||
     { echo "the prelude failed:"; cat "$work/prelude.log"; exit 1; }
