@@ -178,7 +178,7 @@ void MainMenuPanel::awake() {
 void MainMenuPanel::update() {
     // Once the catalogue is in and a level has been won.
     if (Node* replay = ReplayButton.get()) {
-        const bool won = !LevelReplayMgr::wonLevels().empty();
+        const bool won = LevelReplayMgr::wonCount() > 0;
         if (replay->activeSelf() != won) replay->setActive(won);
     }
     if (Node* marker = offlineMarker.get()) {

@@ -23,12 +23,15 @@ void LevelReplayMgr::resetForTests() {
     instance() = LevelReplayMgr();
 }
 
-std::vector<int> LevelReplayMgr::wonLevels() {
+int LevelReplayMgr::wonCount() {
     const auto& levels = LevelDataMgr::instance();
+    if (!levels.gamelevels) return 0;
+    return std::max(0, std::min(levels.getCurrentLevelIndex() - 1, int(levels.gamelevels->size())));
+}
+
+std::vector<int> LevelReplayMgr::wonLevels() {
     std::vector<int> won;
-    if (!levels.gamelevels) return won;
-    const int last = std::min(levels.getCurrentLevelIndex() - 1, int(levels.gamelevels->size()));
-    for (int number = 1; number <= last; ++number)
+    for (int number = 1, last = wonCount(); number <= last; ++number)
         won.push_back(number);
     return won;
 }

@@ -19,6 +19,8 @@ public:
     // The levels won so far, by number: from 1 to the stored level number - 1, at most the catalogue's
     // length (past its end the catalogue plays again from its start). Empty before the catalogue loads.
     static std::vector<int> wonLevels();
+    // How many those are (the menu asks every frame whether there is any).
+    static int wonCount();
     // The layout a replay of the level shows, of layoutCount (0 is the level file's own, k its k-th
     // replay layout): drawn by the engine's seeded source among all but the one played last, and stored
     // as played. With one layout, that one.
