@@ -42,6 +42,13 @@ size_t Utf8::prefixBytes(std::string_view text, size_t codePoints) {
     return at;
 }
 
+size_t Utf8::prefixBytesWithin(std::string_view text, size_t maxBytes) {
+    size_t at = 0;
+    for (size_t next; at < text.size() && (next = at + sequenceLength(text, at)) <= maxBytes;)
+        at = next;
+    return at;
+}
+
 std::string_view Utf8::dropLast(std::string_view text) {
     if (text.empty()) return text;
     for (size_t n = 2; n <= 4 && n <= text.size(); ++n) {

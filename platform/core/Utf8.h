@@ -24,6 +24,8 @@ public:
     static std::string_view prefix(std::string_view text, size_t codePoints) {
         return text.substr(0, prefixBytes(text, codePoints));
     }
+    // Byte length of the longest run of whole code points from the start that fits in maxBytes.
+    static size_t prefixBytesWithin(std::string_view text, size_t maxBytes);
     // The text without its last code point (a backspace).
     static std::string_view dropLast(std::string_view text);
 };

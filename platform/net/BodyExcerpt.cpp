@@ -1,15 +1,14 @@
 #include "platform/net/BodyExcerpt.h"
 
-#include <algorithm>
+#include "platform/core/Utf8.h"
+
 #include <cstdio>
 
 namespace engine {
 
 std::string BodyExcerpt::of(std::string_view body, std::size_t headBytes) {
-    std::size_t cut = std::min(headBytes, body.size());
     // Never halfway through a UTF-8 character: the texts are often Chinese.
-    while (cut > 0 && cut < body.size() && (static_cast<unsigned char>(body[cut]) & 0xc0) == 0x80)
-        --cut;
+    const std::size_t cut = Utf8::prefixBytesWithin(body, headBytes);
     std::string out;
     out.reserve(cut + 32);
     for (const char c : body.substr(0, cut)) {

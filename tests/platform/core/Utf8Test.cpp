@@ -27,6 +27,20 @@ TEST(Utf8Test, CountsAndCutsByCodePointsNeverInsideOne) {
     }
 }
 
+TEST(Utf8Test, CutsWithinAByteBudgetOnlyBetweenCodePoints) {
+    struct Case {
+        std::string_view text;
+        size_t maxBytes;
+        size_t kept;
+    } cases[] = {
+        {"", 4, 0},       {"abc", 0, 0},       {"abc", 2, 2},    {"abc", 9, 3},
+        {"ab开始", 4, 2}, {"ab开始", 5, 5},    {"ab开始", 7, 5}, {"ab开始", 8, 8},
+        {"a😀", 4, 1},     {"\x80\x80x", 2, 2}, // stray continuation bytes stand alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8::prefixBytesWithin(c.text, c.maxBytes), c.kept) << c.text << " within " << c.maxBytes;
+}
+
 TEST(Utf8Test, DecodesOnlyWellFormedSequences) {
     struct Case {
         std::string_view text;
