@@ -1,7 +1,6 @@
 #include "characters/ActionDataMgr.h"
 
 #include "content/ConfigLoad.h"
-#include "core/GameRoot.h"
 #include "core/SettingKeys.h"
 #include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
@@ -223,7 +222,7 @@ void ActionDataMgr::readFirstEnterGame(const ordered_json& list) {
     settings.set(SettingKeys::CameraDefaultPosY, finalStep->cameraToPos.y);
     settings.set(SettingKeys::CameraDefaultSize, finalStep->cameraZoomValue);
     settings.flush();
-    if (GameRoot* root = GameRoot::Instance()) root->SetDefaultCamera();
+    DefaultCameraStored.raise();
 }
 
 void ActionDataMgr::readPools(const ordered_json& pools) {

@@ -3,6 +3,7 @@
 #include "characters/FirstEnterGameInfo.h"
 #include "core/YaSingleMono.h"
 
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -32,6 +33,9 @@ public:
     bool isInitCompleted = false;
     std::deque<ActionInfo> posQueue, furnitureQueue; // the automatic test mode's work
     std::string url;                                 // remote address of the document; empty
+    // The last tutorial step has been stored as the home camera's default view; the game root, which
+    // owns that view, hears it and moves the camera there.
+    static inline engine::Event<> DefaultCameraStored;
 
     // Parses the packaged "Config/local_ActionInfo" at once.
     void Init();

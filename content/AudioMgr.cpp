@@ -1,6 +1,6 @@
 #include "content/AudioMgr.h"
 
-#include "monetisation/CommonUtils.h"
+#include "core/CommonUtils.h"
 
 #include "content/ConfigLoad.h"
 #include "core/SettingKeys.h"

@@ -2,7 +2,7 @@
 
 #include "content/NetConfigManager.h"
 #include "core/SettingKeys.h"
-#include "monetisation/TGAEvent.h"
+#include "core/TGAEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

@@ -177,5 +177,6 @@ void BaseTools::showAdNotReady() {
         Log::warning("BaseTools", "the template " + spawner->AdNotReady + " has no AdNotReadyPanel");
         return;
     }
-    panel->Init();
+    BaseTools* tools = Instance();
+    panel->Init(tools ? tools->MainSceneCamera.get() : nullptr);
 }

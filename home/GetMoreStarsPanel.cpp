@@ -1,11 +1,11 @@
 #include "home/GetMoreStarsPanel.h"
 
+#include "content/BaseStaticAnim.h"
 #include "core/AnimMgr.h"
-#include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
+#include "core/TGAEvent.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
-#include "monetisation/TGAEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "home/ReplaceCell.h"
 
+#include "content/BaseStaticAnim.h"
 #include "content/LanaguageManager.h"
-#include "core/BaseStaticAnim.h"
 #include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"

@@ -1,6 +1,6 @@
 #include "home/SettingUI.h"
 
-#include "core/BaseStaticAnim.h"
+#include "content/BaseStaticAnim.h"
 #include "core/SettingKeys.h"
 #include "home/AudioSwitches.h"
 #include "platform/core/Node.h"

@@ -6,11 +6,11 @@
 #include "content/ConfigLoad.h"
 #include "core/GameDataMgr.h"
 #include "core/SettingKeys.h"
+#include "core/TGAEvent.h"
 #include "core/UIManager.h"
 #include "core/UIPanelType.h"
 #include "home/BaseTools.h"
 #include "home/TaskModellJson.h"
-#include "monetisation/TGAEvent.h"
 #include "platform/core/Log.h"
 #include "platform/settings/Settings.h"
 

@@ -1,8 +1,8 @@
 #include "level/ChargeBtn.h"
 
-#include "core/BaseStaticAnim.h"
+#include "content/BaseStaticAnim.h"
 #include "core/SAUtil.h"
-#include "monetisation/TGAEvent.h"
+#include "core/TGAEvent.h"
 #include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,6 @@
 #include "level/DynamicBtn.h"
 
-#include "core/BaseStaticAnim.h"
+#include "content/BaseStaticAnim.h"
 #include "core/EventMgr.h"
 #include "core/GameDataMgr.h"
 #include "core/SAUtil.h"

@@ -1,15 +1,15 @@
 #include "level/FailedWindowUI.h"
 
 #include "content/AudioMgr.h"
+#include "content/BaseStaticAnim.h"
 #include "core/AnimMgr.h"
-#include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
+#include "core/TGAEvent.h"
 #include "level/Game1UIController.h"
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"
 #include "monetisation/ADController.h"
 #include "monetisation/ADS_SwitchData.h"
-#include "monetisation/TGAEvent.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
 

@@ -1,8 +1,8 @@
 #include "level/Game1UIController.h"
 
 #include "characters/RoleMgr.h"
+#include "content/BaseStaticAnim.h"
 #include "core/AnimMgr.h"
-#include "core/BaseStaticAnim.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
 #include "home/SettingUI.h"

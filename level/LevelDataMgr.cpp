@@ -3,7 +3,7 @@
 #include "content/ConfigLoad.h"
 #include "content/ConfigRoot.h"
 #include "core/SettingKeys.h"
-#include "monetisation/TGAEvent.h"
+#include "core/TGAEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"

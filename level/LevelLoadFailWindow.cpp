@@ -1,8 +1,8 @@
 #include "level/LevelLoadFailWindow.h"
 
 #include "content/AudioMgr.h"
+#include "content/BaseStaticAnim.h"
 #include "core/AnimMgr.h"
-#include "core/BaseStaticAnim.h"
 #include "core/SAUtil.h"
 #include "level/Game1UIController.h"
 #include "platform/core/Node.h"

@@ -1,14 +1,13 @@
 #include "monetisation/ADController.h"
 
 #include "content/ConfigLoad.h"
+#include "core/Analytics.h"
 #include "core/SettingKeys.h"
-#include "level/LevelDataMgr.h"
+#include "core/TGAEvent.h"
 #include "monetisation/ADSStateManager.h"
 #include "monetisation/AdsControllerMgr.h"
 #include "monetisation/AdsManager.h"
-#include "monetisation/Analytics.h"
 #include "monetisation/KeyEventReport.h"
-#include "monetisation/TGAEvent.h"
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -94,7 +93,8 @@ bool ADController::IsAvailableInterstitial(InterstitialType interstitialType) {
         rules = {s.get(SettingKeys::interstitial_start_level), s.get(SettingKeys::interstitial_interval),
                  s.get(SettingKeys::interstitial_CD)};
     }
-    if (LevelDataMgr::instance().getCurrentLevelIndex() < rules.start_level) return false;
+    // The player's stored level number (player progress, which the level catalogue keeps).
+    if (Settings::current().get(SettingKeys::HuntPlayLevel) < rules.start_level) return false;
     if (!(Time::time() - lastADSTime > rules.CD) || totalCount < rules.interval) return false;
 
     TGAEvent::TrackEvent("interstitial_request", position(interstitialType));

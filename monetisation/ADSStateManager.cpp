@@ -1,9 +1,9 @@
 #include "monetisation/ADSStateManager.h"
 
+#include "core/CommonUtils.h"
 #include "core/SettingKeys.h"
 #include "monetisation/AdsManager.h"
 #include "monetisation/AndroidNativeCode.h"
-#include "monetisation/CommonUtils.h"
 #include "monetisation/KeyEventReport.h"
 #include "monetisation/ReYunAttributionData.h"
 

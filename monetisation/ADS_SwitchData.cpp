@@ -1,7 +1,7 @@
 #include "monetisation/ADS_SwitchData.h"
 
 #include "content/ConfigLoad.h"
-#include "monetisation/CommonUtils.h"
+#include "core/CommonUtils.h"
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/JsonNumber.h"

@@ -1,7 +1,6 @@
 #include "monetisation/AdNotReadyPanel.h"
 
 #include "core/SAUtil.h"
-#include "home/BaseTools.h"
 
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
@@ -10,12 +9,11 @@
 
 using namespace engine;
 
-void AdNotReadyPanel::Init() {
+void AdNotReadyPanel::Init(Camera* homeCamera) {
     if (Canvas* c = canvas.get()) {
-        BaseTools* tools = BaseTools::Instance();
-        if (Camera* cam = tools ? tools->MainSceneCamera.get() : nullptr) {
+        if (homeCamera) {
             c->mode = Canvas::Mode::Camera;
-            c->camera = cam;
+            c->camera = homeCamera;
         }
         c->layout();
     }

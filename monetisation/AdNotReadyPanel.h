@@ -4,6 +4,7 @@
 
 namespace engine {
 class Button;
+class Camera;
 class Canvas;
 class Node;
 } // namespace engine
@@ -19,8 +20,8 @@ public:
     engine::Handle<engine::Node> moveParent; // the part that scales in and out
     engine::Handle<engine::Button> okButton;
 
-    // Shows the window: its canvas draws through the home camera and moveParent scales in.
-    void Init();
+    // Shows the window: its canvas draws through homeCamera (when there is one) and moveParent scales in.
+    void Init(engine::Camera* homeCamera);
     void OnClickOk();
 
 protected:

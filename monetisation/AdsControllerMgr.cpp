@@ -1,9 +1,9 @@
 #include "monetisation/AdsControllerMgr.h"
 
 #include "content/ConfigLoad.h"
+#include "core/CommonUtils.h"
 #include "core/SettingKeys.h"
-#include "monetisation/CommonUtils.h"
-#include "monetisation/TGAEvent.h"
+#include "core/TGAEvent.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonNumber.h"

@@ -1,6 +1,6 @@
 #include "monetisation/AndroidNativeCode.h"
 
-#include "monetisation/CommonUtils.h"
+#include "core/CommonUtils.h"
 #include "platform/core/Log.h"
 #include "platform/native/NativeBridge.h"
 

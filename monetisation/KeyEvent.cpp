@@ -1,6 +1,6 @@
 #include "monetisation/KeyEvent.h"
 
-#include "monetisation/Analytics.h"
+#include "core/Analytics.h"
 #include "platform/core/Log.h"
 
 bool KeyEvent::KeyEventsJudge(float checknum) const {

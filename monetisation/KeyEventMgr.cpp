@@ -1,8 +1,8 @@
 #include "monetisation/KeyEventMgr.h"
 
 #include "content/ConfigLoad.h"
+#include "core/Analytics.h"
 #include "core/SettingKeys.h"
-#include "monetisation/Analytics.h"
 #include "monetisation/AndroidNativeCode.h"
 #include "monetisation/KeyEventReport.h"
 #include "platform/core/JsonNumber.h"

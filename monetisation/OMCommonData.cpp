@@ -1,13 +1,13 @@
 #include "monetisation/OMCommonData.h"
 
+#include "core/Analytics.h"
+#include "core/CommonUtils.h"
 #include "core/SAUtil.h"
 #include "core/SettingKeys.h"
+#include "core/TGAEvent.h"
 #include "monetisation/AdsManager.h"
-#include "monetisation/Analytics.h"
 #include "monetisation/AndroidNativeCode.h"
-#include "monetisation/CommonUtils.h"
 #include "monetisation/PageEventAnalytics.h"
-#include "monetisation/TGAEvent.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/settings/Settings.h"
 

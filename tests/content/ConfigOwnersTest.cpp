@@ -1,9 +1,8 @@
 #include "ContentFixtures.h"
 
-#include "content/ConfigCN.h"
+#include "compliance/ConfigCN.h"
 #include "content/LanaguageManager.h"
 #include "content/NetConfigManager.h"
-#include "content/PersistentContent.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "home/TaskManager.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "scenes/PersistentContent.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "monetisation/Analytics.h"
+#include "core/Analytics.h"
 #include "monetisation/AndroidNativeCode.h"
 #include "monetisation/PageEventAnalytics.h"
 #include "platform/native/DesktopNative.h"

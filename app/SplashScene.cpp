@@ -1,7 +1,7 @@
-#include "scenes/SplashScene.h"
+#include "app/SplashScene.h"
 
+#include "app/SplashPanel.h"
 #include "content/DownloadProgress.h"
-#include "core/SplashPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/LayerMask.h"

@@ -1,10 +1,10 @@
-#include "content/ConfigCN.h"
+#include "compliance/ConfigCN.h"
 
 #include "compliance/AntiAddictionMgr.h"
 #include "content/ConfigLoad.h"
+#include "core/CommonUtils.h"
 #include "core/EventMgr.h"
 #include "core/SettingKeys.h"
-#include "monetisation/CommonUtils.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"

@@ -1,14 +1,14 @@
-#include "ContentFixtures.h"
+#include "content/ContentFixtures.h"
 
 #include "compliance/AntiAddictionMgr.h"
-#include "content/ConfigCN.h"
+#include "compliance/ConfigCN.h"
 #include "content/ConfigLoad.h"
 #include "content/ConfigRoot.h"
 #include "content/NetConfigManager.h"
-#include "content/PersistentContent.h"
 #include "core/SettingKeys.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
+#include "scenes/PersistentContent.h"
 
 using namespace engine;
 using namespace contenttest;

@@ -1,8 +1,8 @@
-#include "monetisation/Analytics.h"
+#include "core/Analytics.h"
+#include "core/CommonUtils.h"
+#include "core/TGAEvent.h"
 #include "monetisation/AndroidNativeCode.h"
-#include "monetisation/CommonUtils.h"
 #include "monetisation/PageEventAnalytics.h"
-#include "monetisation/TGAEvent.h"
 #include "support/RecordingNative.h"
 
 #include <gtest/gtest.h>

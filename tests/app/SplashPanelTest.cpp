@@ -1,14 +1,15 @@
 // Start-up: the root, the splash over a loopback server, where it leads, and the compliance notice.
 #include "content/ContentFixtures.h"
 
+#include "app/GameRoot.h"
+#include "app/SplashPanel.h"
+#include "app/SplashScene.h"
 #include "compliance/AntiAddictionMgr.h"
+#include "compliance/ConfigCN.h"
 #include "compliance/WarningPanel.h"
-#include "content/ConfigCN.h"
 #include "content/NetConfigManager.h"
 #include "core/EventMgr.h"
-#include "core/GameRoot.h"
 #include "core/SettingKeys.h"
-#include "core/SplashPanel.h"
 #include "core/UIManager.h"
 #include "platform/core/Device.h"
 #include "platform/core/Node.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "scenes/ComplianceScene.h"
-#include "scenes/SplashScene.h"
 
 using namespace engine;
 

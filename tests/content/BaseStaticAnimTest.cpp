@@ -2,7 +2,7 @@
 #include "support/EngineTest.h"
 
 #include "content/AudioMgr.h"
-#include "core/BaseStaticAnim.h"
+#include "content/BaseStaticAnim.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Resources.h"

@@ -1,4 +1,4 @@
-#include "core/BaseStaticAnim.h"
+#include "content/BaseStaticAnim.h"
 
 #include "content/AudioMgr.h"
 #include "core/SettingKeys.h"

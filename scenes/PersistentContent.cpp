@@ -1,8 +1,8 @@
-#include "content/PersistentContent.h"
+#include "scenes/PersistentContent.h"
 
 #include "compliance/AntiAddictionMgr.h"
+#include "compliance/ConfigCN.h"
 #include "content/AudioMgr.h"
-#include "content/ConfigCN.h"
 #include "content/ConfigRoot.h"
 #include "content/LanaguageManager.h"
 #include "content/NetConfigManager.h"

@@ -1,4 +1,4 @@
-#include "monetisation/CommonUtils.h"
+#include "core/CommonUtils.h"
 
 #include "platform/native/NativeBridge.h"
 

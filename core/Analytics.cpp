@@ -1,4 +1,4 @@
-#include "monetisation/Analytics.h"
+#include "core/Analytics.h"
 
 #include "platform/core/Log.h"
 #include "platform/native/NativeBridge.h"

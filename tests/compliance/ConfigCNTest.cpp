@@ -1,9 +1,9 @@
-#include "ContentFixtures.h"
+#include "content/ContentFixtures.h"
 #include "core/SettingKeys.h"
 #include "support/RecordingNative.h"
 
 #include "compliance/AntiAddictionMgr.h"
-#include "content/ConfigCN.h"
+#include "compliance/ConfigCN.h"
 #include "core/EventMgr.h"
 #include "platform/core/Node.h"
 

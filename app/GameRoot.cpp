@@ -1,4 +1,6 @@
-#include "core/GameRoot.h"
+#include "app/GameRoot.h"
+
+#include "characters/ActionDataMgr.h"
 
 #include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
@@ -28,6 +30,9 @@ void GameRoot::awake() {
     Log::line("GameRoot   defaultSize----- " + std::to_string(size));
     Engine::current().keepAcrossLoads(node());
     ComfortSettings::refresh();
+    keepConnection(ActionDataMgr::DefaultCameraStored.connect([this] {
+        if (Instance() == this) SetDefaultCamera();
+    }));
 }
 
 void GameRoot::start() {

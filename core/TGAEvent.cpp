@@ -1,4 +1,4 @@
-#include "monetisation/TGAEvent.h"
+#include "core/TGAEvent.h"
 
 #include <cmath>
 
