@@ -7,6 +7,7 @@
 #include "app/RoleVerbs.h"
 #include "app/ScriptRunner.h"
 #include "core/ProgressDocument.h"
+#include "level/Game1UIController.h"
 #include "level/LevelDataMgr.h"
 #include "scenes/PersistentContent.h"
 
@@ -162,7 +163,7 @@ bool GameApp::setUp() {
     // Made with the first scene: it opens the splash screen when it starts.
     if (!options_.demo) GameRoot::create();
     if (!options_.demo && (options_.start == "level" || options_.autoplay == "level"))
-        engine_->startRoutine(LevelScene::playFromHome(), nullptr);
+        engine_->startRoutine(Game1UIController::playFromHome(), nullptr);
     if (!options_.demo && options_.autoplay == "level") {
         Node* driver = Node::create("LevelAutoplay", &engine_->persistentScene().root());
         autoplay_ = driver->addComponent<LevelAutoplay>();

@@ -6,10 +6,10 @@
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
+#include "level/Game1UIController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Button.h"
-#include "scenes/LevelScene.h"
 
 using namespace engine;
 
@@ -51,6 +51,6 @@ void GetMoreStarsPanel::OnGetMore() {
         panels.PopPanel();
         panels.PopPanel();
         // The level starts as from the play button: the catalogue, the scene, the home's input off.
-        Engine::current().startRoutine(LevelScene::playFromHome(), nullptr);
+        Engine::current().startRoutine(Game1UIController::playFromHome(), nullptr);
     });
 }

@@ -18,6 +18,7 @@
 #include "home/CreateHomeScene.h"
 #include "home/SkinItemData.h"
 #include "home/TaskManager.h"
+#include "level/Game1UIController.h"
 #include "level/LevelDataMgr.h"
 #include "level/LevelReplayMgr.h"
 #include "platform/core/BuildSettings.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "scenes/LevelScene.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorEnterGame.h"
 #include "tutorial/TutorMgr.h"
@@ -362,7 +362,7 @@ Routine MainMenuPanel::enterLevel(bool trackPlay) {
     co_await seconds(levelDelaySeconds);
     if (RoleMgr* roles = RoleMgr::Instance()) roles->SetDialogueHideWhenPlayGame();
     if (trackPlay) TGAEvent::TrackEvent("task_goplay");
-    Routine play = LevelScene::playFromHome();
+    Routine play = Game1UIController::playFromHome();
     co_await play;
     hideTutor();
 }

@@ -1,7 +1,9 @@
 #include "level/Game1UIController.h"
 
 #include "characters/RoleMgr.h"
+#include "content/AudioMgr.h"
 #include "content/BaseStaticAnim.h"
+#include "content/ConfigRoot.h"
 #include "core/AnimMgr.h"
 #include "core/UIManager.h"
 #include "home/BaseTools.h"
@@ -9,10 +11,12 @@
 #include "level/FailedWindowUI.h"
 #include "level/FinishUI.h"
 #include "level/GameController.h"
+#include "level/LevelDataMgr.h"
 #include "level/LevelLoadFailWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +25,8 @@ using namespace engine;
 
 namespace {
 constexpr const char* kTag = "Game1UIController";
+// Longest wait for the A/B group before the catalogue starts with the default group.
+constexpr double kGroupWaitSeconds = 5.0;
 Handle<Game1UIController> current;
 } // namespace
 
@@ -109,4 +115,21 @@ void Game1UIController::loadScene() {
     UIManager::Instance().PushPanel(UIPanelType::MainMenu);
     if (RoleMgr* roles = RoleMgr::Instance()) roles->ResetRoleStateWhenCompletedGame();
     Log::info(kTag, "back home");
+}
+
+Routine Game1UIController::playFromHome() {
+    const double since = Time::time();
+    co_await until([since] {
+        ConfigRoot* root = ConfigRoot::instance();
+        return (root && !root->CurrentAB.empty()) || Time::time() - since > kGroupWaitSeconds;
+    });
+    LevelDataMgr::instance().Init();
+    auto& engine = Engine::current();
+    if (!engine.hasSceneBuilder(levelScene)) {
+        Log::warning("LevelScene", "the level scene is not registered; call LevelScene::registerWith");
+        co_return;
+    }
+    engine.loadAdditive(levelScene);
+    if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(false);
+    if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(2);
 }

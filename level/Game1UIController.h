@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 
@@ -21,6 +22,10 @@ public:
 
     // The level screen of the loaded level scene, or null.
     static Game1UIController* Instance();
+    // What the play button will do, without its curtain and menu: once the install's A/B group is
+    // known (or after a few seconds without one), start the catalogue, load the level scene over the
+    // home and switch the home's input off. An ownerless routine (Engine::startRoutine).
+    static engine::Routine playFromHome();
 
     // Template paths.
     std::string failedPanelPrefeb, finishUIPrefeb, LoadFailPrefeb;

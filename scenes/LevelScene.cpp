@@ -1,7 +1,5 @@
 #include "scenes/LevelScene.h"
 
-#include "content/AudioMgr.h"
-#include "content/ConfigRoot.h"
 #include "content/DownloadProgress.h"
 #include "content/LocalizedText.h"
 #include "core/ColourSafeImage.h"
@@ -22,7 +20,6 @@
 #include "level/GameController.h"
 #include "level/GiftBtn.h"
 #include "level/GiftPanel.h"
-#include "level/LevelDataMgr.h"
 #include "level/LevelLoadFailWindow.h"
 #include "level/Magnifier.h"
 #include "level/ScanBtn.h"
@@ -57,8 +54,6 @@ using namespace engine;
 
 namespace {
 
-// Longest wait for the A/B group before the catalogue starts with the default group.
-constexpr double kGroupWaitSeconds = 5.0;
 // Above the home canvas.
 constexpr int kLevelSortingOrder = 10;
 
@@ -593,21 +588,4 @@ Node* LevelScene::buildSpotlight(Node* parent) {
     }
     n->setActive(true);
     return n;
-}
-
-Routine LevelScene::playFromHome() {
-    const double since = Time::time();
-    co_await until([since] {
-        ConfigRoot* root = ConfigRoot::instance();
-        return (root && !root->CurrentAB.empty()) || Time::time() - since > kGroupWaitSeconds;
-    });
-    LevelDataMgr::instance().Init();
-    auto& engine = Engine::current();
-    if (!engine.hasSceneBuilder(name)) {
-        Log::warning("LevelScene", "the level scene is not registered; call LevelScene::registerWith");
-        co_return;
-    }
-    engine.loadAdditive(name);
-    if (BaseTools* tools = BaseTools::Instance()) tools->MainSceneActivite(false);
-    if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(2);
 }

@@ -28,9 +28,4 @@ public:
     // The spotlight (Focus) stretched over parent: a hole shaped by its picture, the darkening under
     // it, two rings. It never takes touches: a guide shows the way but cannot lock the player in.
     static engine::Node* buildSpotlight(engine::Node* parent);
-
-    // What the play button will do, without its curtain and menu: once the install's A/B group is
-    // known (or after a few seconds without one), start the catalogue, load the level scene over the
-    // home and switch the home's input off. An ownerless routine (Engine::startRoutine).
-    static engine::Routine playFromHome();
 };
