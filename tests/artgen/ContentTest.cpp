@@ -116,7 +116,7 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlapInAnyLayout) {
     for (size_t index : {size_t{0}, levels.levels().size() - 1}) {
         const LevelBuilder::Level& level = levels.levels()[index];
         LevelBuilder::Plan plan;
-        cairo_surface_destroy(levels.buildLevel(level, &plan));
+        levels.buildLevel(level, &plan);
         const std::string bytes = readFile(root / "server/resource/inookfind/test/Android" / level.name);
         ordered_json doc;
         std::set<std::string> names;
@@ -194,7 +194,7 @@ TEST_F(ContentTest, LevelPackagesHoldFindableItemsThatNeverOverlapInAnyLayout) {
             EXPECT_FALSE(fs::exists(packagedCopy));
         if (index == 0) {
             // drawing the same level again gives the same bytes
-            cairo_surface_destroy(levels.buildLevel(level));
+            levels.buildLevel(level);
             EXPECT_EQ(readFile(root / "server/resource/inookfind/test/Android" / level.name), bytes);
         }
     }

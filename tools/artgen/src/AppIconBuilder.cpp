@@ -11,9 +11,9 @@ namespace {
 using P = Painter;
 } // namespace
 
-cairo_surface_t* AppIconBuilder::draw(int size) {
-    cairo_surface_t* s = P::newSurface(size, size);
-    cairo_t* cr = cairo_create(s);
+SurfacePtr AppIconBuilder::draw(int size) {
+    Drawing d(P::newSurface(size, size));
+    cairo_t* cr = d.cr();
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     // Drawn on a 100-unit square; outlines never thinner than about a pixel.
@@ -70,22 +70,18 @@ cairo_surface_t* AppIconBuilder::draw(int size) {
     P::starPath(cr, 77, 22, small ? 14 : 12, small ? 6.5 : 5, 5);
     P::fillStroke(cr, Rgba::hex(0xffd23f), outline);
 
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
+    SurfacePtr s = d.finish();
+    cairo_surface_flush(s.get());
     return s;
 }
 
 void AppIconBuilder::build() {
     for (int size : sizes) {
-        cairo_surface_t* s = draw(size);
         std::string name = "icons/";
         name += std::to_string(size) + "x" + std::to_string(size) + ".png";
-        ctx.out.writePng(name, s);
-        cairo_surface_destroy(s);
+        ctx.out.writePng(name, draw(size).get());
     }
-    cairo_surface_t* s = draw(windowSize);
-    ctx.out.writePng("packaged/Icon/appIcon.png", s);
-    cairo_surface_destroy(s);
+    ctx.out.writePng("packaged/Icon/appIcon.png", draw(windowSize).get());
 }
 
 } // namespace artgen

@@ -15,8 +15,8 @@ public:
 
     explicit AppIconBuilder(const Context& context) : ctx(context) {}
     void build();
-    // The icon at size x size pixels (caller destroys).
-    static cairo_surface_t* draw(int size);
+    // The icon at size x size pixels.
+    static SurfacePtr draw(int size);
 
 private:
     const Context& ctx;

@@ -24,20 +24,17 @@ Rgba colorOf(const ordered_json& palette, const char* key) {
 }
 
 struct Canvas {
-    cairo_surface_t* surface;
+    Drawing drawing;
     cairo_t* cr;
-    Canvas(double w, double h) {
-        surface =
-            Painter::newSurface(static_cast<int>(std::lround(w * px)), static_cast<int>(std::lround(h * px)));
-        cr = cairo_create(surface);
+    Canvas(double w, double h)
+        : drawing(Painter::newSurface(static_cast<int>(std::lround(w * px)),
+                                      static_cast<int>(std::lround(h * px)))),
+          cr(drawing.cr()) {
         cairo_scale(cr, px, px);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     }
-    cairo_surface_t* take() {
-        cairo_destroy(cr);
-        return surface;
-    }
+    SurfacePtr take() { return drawing.finish(); }
 };
 
 // A picture drawn in its bone's frame (skeleton units, y up) over the box left..right, bottom..top.
@@ -1528,22 +1525,19 @@ void CharacterBuilder::writeStrips(const SkeletonDoc& doc, const std::string& na
                                    int cellHeight, double originY, double walkSpeed) const {
     const auto names = doc.animationNames();
     const int frames = 8, cellWidth = static_cast<int>(cellHeight * 0.8);
-    cairo_surface_t* sheet =
-        Painter::newSurface(180 + frames * cellWidth, static_cast<int>(names.size()) * cellHeight + 10);
-    cairo_t* cr = cairo_create(sheet);
+    Drawing sheet(
+        Painter::newSurface(180 + frames * cellWidth, static_cast<int>(names.size()) * cellHeight + 10));
+    cairo_t* cr = sheet.cr();
     Painter::set(cr, Rgba::hex(0x2b2d33));
     cairo_paint(cr);
     for (size_t i = 0; i < names.size(); ++i) {
-        cairo_surface_t* strip = doc.strip(names[i], frames, cellWidth, cellHeight, scale, originY,
+        const SurfacePtr strip = doc.strip(names[i], frames, cellWidth, cellHeight, scale, originY,
                                            names[i] == "zou" ? walkSpeed : 0);
-        cairo_set_source_surface(cr, strip, 180, 5 + static_cast<double>(i) * cellHeight);
+        cairo_set_source_surface(cr, strip.get(), 180, 5 + static_cast<double>(i) * cellHeight);
         cairo_paint(cr);
-        cairo_surface_destroy(strip);
         Painter::text(cr, ctx.fonts, names[i], 90, 5 + (i + 0.5) * cellHeight, 26, Rgba::hex(0xffffff));
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/" + name + ".png", sheet);
-    cairo_surface_destroy(sheet);
+    ctx.out.writePng("sheets/" + name + ".png", sheet.finish().get());
 }
 
 void CharacterBuilder::writeHouseSheet(const SkeletonDoc& girl, const SkeletonDoc& boy) const {
@@ -1579,8 +1573,8 @@ void CharacterBuilder::writeHouseSheet(const SkeletonDoc& girl, const SkeletonDo
                      [](const Item& a, const Item& b) { return a.order < b.order; });
 
     auto scene = [&](double left, double top, double w, double h, double k) {
-        cairo_surface_t* s = Painter::newSurface(static_cast<int>(w * k), static_cast<int>(h * k));
-        cairo_t* cr = cairo_create(s);
+        Drawing picture(Painter::newSurface(static_cast<int>(w * k), static_cast<int>(h * k)));
+        cairo_t* cr = picture.cr();
         cairo_scale(cr, k, k);
         cairo_translate(cr, -left, top);
         for (const Item& it : items) {
@@ -1625,16 +1619,17 @@ void CharacterBuilder::writeHouseSheet(const SkeletonDoc& girl, const SkeletonDo
             cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
         }
-        cairo_destroy(cr);
-        return s;
+        return picture.finish();
     };
     // the whole first floor at the game's scale, then a closer look at the sofa corner
-    cairo_surface_t* whole = scene(-370, 450, 1640, 1010, 1);
-    cairo_surface_t* close = scene(-110, 140, 620, 460, 2);
+    const SurfacePtr wholePicture = scene(-370, 450, 1640, 1010, 1);
+    const SurfacePtr closePicture = scene(-110, 140, 620, 460, 2);
+    cairo_surface_t* whole = wholePicture.get();
+    cairo_surface_t* close = closePicture.get();
     const int wholeW = cairo_image_surface_get_width(whole), wholeH = cairo_image_surface_get_height(whole);
     const int closeW = cairo_image_surface_get_width(close), closeH = cairo_image_surface_get_height(close);
-    cairo_surface_t* sheet = Painter::newSurface(std::max(wholeW, closeW) + 40, wholeH + closeH + 170);
-    cairo_t* cr = cairo_create(sheet);
+    Drawing sheet(Painter::newSurface(std::max(wholeW, closeW) + 40, wholeH + closeH + 170));
+    cairo_t* cr = sheet.cr();
     Painter::set(cr, Rgba::hex(0x2b2d33));
     cairo_paint(cr);
     Painter::text(cr, ctx.fonts, "first floor, characters at the house's scale (ruler: world units)",
@@ -1645,11 +1640,7 @@ void CharacterBuilder::writeHouseSheet(const SkeletonDoc& girl, const SkeletonDo
                   Rgba::hex(0xffffff));
     cairo_set_source_surface(cr, close, 20, 60 + wholeH + 70);
     cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(whole);
-    cairo_surface_destroy(close);
-    ctx.out.writePng("sheets/character_house.png", sheet);
-    cairo_surface_destroy(sheet);
+    ctx.out.writePng("sheets/character_house.png", sheet.finish().get());
 }
 
 void CharacterBuilder::build() {

@@ -10,8 +10,7 @@
 namespace artgen {
 
 EmojiSet::~EmojiSet() {
-    for (auto& [cp, s] : cache)
-        cairo_surface_destroy(s);
+    cache.clear();
     if (face) FT_Done_Face(static_cast<FT_Face>(face));
     if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
 }
@@ -41,8 +40,9 @@ bool EmojiSet::load(char32_t codePoint) {
     if (f->glyph->format != FT_GLYPH_FORMAT_BITMAP) FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL);
     const FT_Bitmap& bm = f->glyph->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_BGRA || bm.width == 0 || bm.rows == 0) return false;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(bm.width),
-                                                    static_cast<int>(bm.rows));
+    SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(bm.width),
+                                                  static_cast<int>(bm.rows)));
+    cairo_surface_t* s = picture.get();
     cairo_surface_flush(s);
     unsigned char* dst = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
@@ -50,13 +50,13 @@ bool EmojiSet::load(char32_t codePoint) {
         std::memcpy(dst + std::size_t(y) * std::size_t(stride), bm.buffer + std::ptrdiff_t(y) * bm.pitch,
                     std::size_t(bm.width) * 4);
     cairo_surface_mark_dirty(s);
-    cache[codePoint] = s;
+    cache[codePoint] = std::move(picture);
     return true;
 }
 
 cairo_surface_t* EmojiSet::picture(char32_t codePoint) const {
     auto it = cache.find(codePoint);
-    return it == cache.end() ? nullptr : it->second;
+    return it == cache.end() ? nullptr : it->second.get();
 }
 
 void EmojiSet::draw(cairo_t* cr, char32_t codePoint, double cx, double cy, double size, double rotationDeg,

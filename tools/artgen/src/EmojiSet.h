@@ -1,4 +1,6 @@
 #pragma once
+#include "CairoHandles.h"
+
 #include <cairo.h>
 #include <map>
 #include <string>
@@ -26,7 +28,7 @@ public:
 private:
     void* library = nullptr;
     void* face = nullptr;
-    std::map<char32_t, cairo_surface_t*> cache;
+    std::map<char32_t, SurfacePtr> cache;
 };
 
 } // namespace artgen

@@ -22,8 +22,9 @@ const FaceFile faceFiles[] = {
 } // namespace
 
 FontSet::~FontSet() {
-    for (auto* f : faces)
-        if (f) cairo_font_face_destroy(f);
+    // the cairo faces go before the FreeType faces they draw with
+    for (auto& f : faces)
+        f.reset();
     for (auto* f : ftFaces)
         if (f) FT_Done_Face(static_cast<FT_Face>(f));
     if (library) FT_Done_FreeType(static_cast<FT_Library>(library));
@@ -41,7 +42,7 @@ bool FontSet::open() {
             return false;
         }
         ftFaces[i] = f;
-        faces[i] = cairo_ft_font_face_create_for_ft_face(f, 0);
+        faces[i].reset(cairo_ft_font_face_create_for_ft_face(f, 0));
     }
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "CairoHandles.h"
+
 #include <cairo.h>
 #include <string>
 
@@ -10,14 +12,14 @@ public:
     enum Face { Latin, LatinBold, Chinese, ChineseBold, FaceCount };
     ~FontSet();
     bool open();
-    cairo_font_face_t* face(Face f) const { return faces[f]; }
+    cairo_font_face_t* face(Face f) const { return faces[f].get(); }
     // Chooses the Chinese face when the text has any non-ASCII character.
     static Face pick(const std::string& text, bool bold);
 
 private:
     void* library = nullptr;
     void* ftFaces[FaceCount] = {};
-    cairo_font_face_t* faces[FaceCount] = {};
+    FontFacePtr faces[FaceCount];
 };
 
 } // namespace artgen

@@ -120,13 +120,8 @@ void floorLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     cairo_stroke(cr);
     if (!L.worn) {
         P::shadow(cr, b.cx(), b.y + b.h * 0.36, b.w * 0.5, b.h * 0.05, 0.0);
-        cairo_pattern_t* g =
-            cairo_pattern_create_radial(b.cx(), b.y + b.h * 0.34, 0, b.cx(), b.y + b.h * 0.34, b.w * 0.6);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.5);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        P::glow(cr, b.cx(), b.y + b.h * 0.34, 0, b.w * 0.6,
+                {{0, {1, 0.95, 0.6, 0.5}}, {1, {1, 0.95, 0.6, 0}}});
     }
 }
 
@@ -1005,13 +1000,8 @@ void pendantLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     cairo_line_to(cr, b.cx(), b.y + b.h * 0.55);
     cairo_stroke(cr);
     if (!L.worn) {
-        cairo_pattern_t* g =
-            cairo_pattern_create_radial(b.cx(), b.y + b.h * 0.8, 0, b.cx(), b.y + b.h * 0.8, b.w * 0.6);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.7);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
-        cairo_set_source(cr, g);
-        cairo_paint(cr);
-        cairo_pattern_destroy(g);
+        P::glow(cr, b.cx(), b.y + b.h * 0.8, 0, b.w * 0.6,
+                {{0, {1, 0.95, 0.6, 0.7}}, {1, {1, 0.95, 0.6, 0}}});
     }
     cairo_move_to(cr, b.cx() - b.w * 0.12, b.y + b.h * 0.55);
     cairo_line_to(cr, b.cx() + b.w * 0.12, b.y + b.h * 0.55);

@@ -29,12 +29,25 @@ struct Piece {
     bool lockedTint;
 };
 
-cairo_surface_t* renderLook(const std::string& kind, int style, int w, int h) {
-    cairo_surface_t* s = Painter::newSurface(w, h);
-    cairo_t* cr = cairo_create(s);
-    FurnitureArt::draw(cr, kind, 0, 0, w, h, FurnitureArt::lookFor(kind, style));
-    cairo_destroy(cr);
-    return s;
+SurfacePtr renderLook(const std::string& kind, int style, int w, int h) {
+    Drawing d(Painter::newSurface(w, h));
+    FurnitureArt::draw(d.cr(), kind, 0, 0, w, h, FurnitureArt::lookFor(kind, style));
+    return d.finish();
+}
+
+// A task icon's round tile, lighter at the top, with its rim.
+constexpr int taskIconSize = 160;
+Drawing taskIconTile(const Rgba& top, const Rgba& bottom, const Rgba& rim) {
+    const int size = taskIconSize;
+    Drawing d(Painter::newSurface(size, size));
+    cairo_t* cr = d.cr();
+    Painter::roundedRect(cr, 6, 6, size - 12, size - 12, 34);
+    Painter::gradientV(cr, 6, size - 6, top, bottom);
+    cairo_fill_preserve(cr);
+    Painter::set(cr, rim);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    return d;
 }
 } // namespace
 
@@ -193,30 +206,19 @@ void HouseBuilder::build() {
 
     // Look sprites, 100 px per world unit.
     for (const LookJob& j : jobs) {
-        cairo_surface_t* s = renderLook(j.kind, j.style, j.w, j.h);
-        ctx.out.writePicture("packaged/" + prefix + j.name, s);
-        ctx.out.writePicture("packaged/Images/" + j.name, s);
-        cairo_surface_destroy(s);
+        const SurfacePtr s = renderLook(j.kind, j.style, j.w, j.h);
+        ctx.out.writePicture("packaged/" + prefix + j.name, s.get());
+        ctx.out.writePicture("packaged/Images/" + j.name, s.get());
     }
-    {
-        cairo_surface_t* blank = Painter::newSurface(4, 4);
-        ctx.out.writePng("packaged/Images/defaultSprite.png", blank);
-        cairo_surface_destroy(blank);
-    }
+    ctx.out.writePng("packaged/Images/defaultSprite.png", Painter::newSurface(4, 4).get());
 
     // Task icons: the new look of each piece on a round tile; floors get a house tile.
     for (const auto& s : slots) {
         if (s["looks"].size() < 2) continue;
         const std::string name = s["name"];
-        const int size = 160;
-        cairo_surface_t* icon = Painter::newSurface(size, size);
-        cairo_t* cr = cairo_create(icon);
-        Painter::roundedRect(cr, 6, 6, size - 12, size - 12, 34);
-        Painter::gradientV(cr, 6, size - 6, Rgba::hex(0xfff7e6), Rgba::hex(0xffe2b8));
-        cairo_fill_preserve(cr);
-        Painter::set(cr, Rgba::hex(0xd9a066));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        const int size = taskIconSize;
+        Drawing icon = taskIconTile(Rgba::hex(0xfff7e6), Rgba::hex(0xffe2b8), Rgba::hex(0xd9a066));
+        cairo_t* cr = icon.cr();
         double w = s["width"], h = s["height"];
         const double k = std::min(118.0 / w, 118.0 / h);
         const std::string kind = s["art"];
@@ -225,20 +227,11 @@ void HouseBuilder::build() {
         cairo_scale(cr, k, k);
         FurnitureArt::draw(cr, kind, 0, 0, w, h, FurnitureArt::lookFor(kind, 1));
         cairo_restore(cr);
-        cairo_destroy(cr);
-        ctx.out.writePng("packaged/TaskIcon/" + name + ".png", icon);
-        cairo_surface_destroy(icon);
+        ctx.out.writePng("packaged/TaskIcon/" + name + ".png", icon.finish().get());
     }
     for (int floor = 2; floor <= 3; ++floor) {
-        const int size = 160;
-        cairo_surface_t* icon = Painter::newSurface(size, size);
-        cairo_t* cr = cairo_create(icon);
-        Painter::roundedRect(cr, 6, 6, size - 12, size - 12, 34);
-        Painter::gradientV(cr, 6, size - 6, Rgba::hex(0xe6f4ff), Rgba::hex(0xb8dcff));
-        cairo_fill_preserve(cr);
-        Painter::set(cr, Rgba::hex(0x5d8fc9));
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
+        Drawing icon = taskIconTile(Rgba::hex(0xe6f4ff), Rgba::hex(0xb8dcff), Rgba::hex(0x5d8fc9));
+        cairo_t* cr = icon.cr();
         cairo_move_to(cr, 30, 78);
         cairo_line_to(cr, 80, 32);
         cairo_line_to(cr, 130, 78);
@@ -253,9 +246,7 @@ void HouseBuilder::build() {
         }
         Painter::text(cr, ctx.fonts, std::to_string(floor), 122, 126, 40, Rgba::hex(0xffffff), true,
                       Rgba::hex(0x3d6fa8), 6);
-        cairo_destroy(cr);
-        ctx.out.writePng("packaged/TaskIcon/" + std::to_string(floor) + "lou.png", icon);
-        cairo_surface_destroy(icon);
+        ctx.out.writePng("packaged/TaskIcon/" + std::to_string(floor) + "lou.png", icon.finish().get());
     }
 
     if (!sheets) return;
@@ -267,13 +258,15 @@ void HouseBuilder::build() {
         // the house spans layout x -370..1270, y -720..2320
         const double minX = -370, maxY = 2320;
         const int W = static_cast<int>(1640 * scale), H = static_cast<int>(3040 * scale);
-        cairo_surface_t* sheet = Painter::newSurface(W, H);
-        cairo_t* cr = cairo_create(sheet);
+        Drawing sheet(Painter::newSurface(W, H));
+        cairo_t* cr = sheet.cr();
         for (const Piece& p : pieces) {
             int style = 0;
             for (const LookJob& j : jobs)
                 if (j.name == p.look) style = j.style;
-            cairo_surface_t* img = renderLook(p.kind, style, static_cast<int>(p.w), static_cast<int>(p.h));
+            const SurfacePtr picture =
+                renderLook(p.kind, style, static_cast<int>(p.w), static_cast<int>(p.h));
+            cairo_surface_t* img = picture.get();
             cairo_save(cr);
             cairo_scale(cr, scale, scale);
             const double left = p.x - p.w / 2 - minX, top = maxY - (p.y + p.h / 2);
@@ -287,30 +280,26 @@ void HouseBuilder::build() {
                 cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             }
             cairo_restore(cr);
-            cairo_surface_destroy(img);
         }
-        cairo_destroy(cr);
-        return sheet;
+        return sheet.finish();
     };
     const double scale = 0.45;
-    cairo_surface_t* panels[3] = {compose(defaults, true, scale), compose(defaults, false, scale),
+    const SurfacePtr panels[3] = {compose(defaults, true, scale), compose(defaults, false, scale),
                                   compose(fresh, false, scale)};
-    const int pw = cairo_image_surface_get_width(panels[0]), ph = cairo_image_surface_get_height(panels[0]);
-    cairo_surface_t* sheet = Painter::newSurface(pw * 3 + 80, ph + 90);
-    cairo_t* cr = cairo_create(sheet);
+    const int pw = cairo_image_surface_get_width(panels[0].get()),
+              ph = cairo_image_surface_get_height(panels[0].get());
+    Drawing sheet(Painter::newSurface(pw * 3 + 80, ph + 90));
+    cairo_t* cr = sheet.cr();
     Painter::set(cr, Rgba::hex(0x2b2d33));
     cairo_paint(cr);
     const char* captions[] = {"default looks, floors 2-3 locked", "default looks, all floors open",
                               "new looks (first)"};
     for (int i = 0; i < 3; ++i) {
-        cairo_set_source_surface(cr, panels[i], 20 + i * (pw + 20), 70);
+        cairo_set_source_surface(cr, panels[i].get(), 20 + i * (pw + 20), 70);
         cairo_paint(cr);
         Painter::text(cr, ctx.fonts, captions[i], 20 + i * (pw + 20) + pw / 2.0, 36, 26, Rgba::hex(0xffffff));
-        cairo_surface_destroy(panels[i]);
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/house.png", sheet);
-    cairo_surface_destroy(sheet);
+    ctx.out.writePng("sheets/house.png", sheet.finish().get());
 
     // Every look of every replaceable slot, for review.
     std::vector<const ordered_json*> multi;
@@ -318,8 +307,8 @@ void HouseBuilder::build() {
         if (s["looks"].size() > 1) multi.push_back(&s);
     const int cell = 200, cols = 5;
     const int rows = static_cast<int>(multi.size());
-    cairo_surface_t* looksSheet = Painter::newSurface(260 + cols * (cell + 10), rows * (cell + 10) + 20);
-    cr = cairo_create(looksSheet);
+    Drawing looksSheet(Painter::newSurface(260 + cols * (cell + 10), rows * (cell + 10) + 20));
+    cr = looksSheet.cr();
     Painter::set(cr, Rgba::hex(0xf3efe8));
     cairo_paint(cr);
     for (int r = 0; r < rows; ++r) {
@@ -341,9 +330,7 @@ void HouseBuilder::build() {
             cairo_restore(cr);
         }
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/house_looks.png", looksSheet);
-    cairo_surface_destroy(looksSheet);
+    ctx.out.writePng("sheets/house_looks.png", looksSheet.finish().get());
 }
 
 } // namespace artgen

@@ -672,30 +672,33 @@ bool hasTag(const Emoji& e, const std::vector<std::string>& tags) {
     return false;
 }
 
-cairo_surface_t* renderItem(const EmojiSet& emoji, const Placed& p) {
+SurfacePtr renderItem(const EmojiSet& emoji, const Placed& p) {
     const int px = static_cast<int>(std::lround(p.box * itemPxPerUnit));
     const double s = p.size * itemPxPerUnit;
-    cairo_surface_t* shadow = Painter::newSurface(px, px);
-    cairo_t* sc = cairo_create(shadow);
-    emoji.drawSilhouette(sc, p.e.cp, px * 0.52, px * 0.55, s, p.rotation, 0.12, 0.08, 0.04, 0.45);
-    cairo_destroy(sc);
-    Painter::blur(shadow, std::max(1, px / 40));
-    cairo_surface_t* img = Painter::newSurface(px, px);
-    cairo_t* cr = cairo_create(img);
-    cairo_set_source_surface(cr, shadow, 0, 0);
+    Drawing shadowDrawing(Painter::newSurface(px, px));
+    emoji.drawSilhouette(shadowDrawing.cr(), p.e.cp, px * 0.52, px * 0.55, s, p.rotation, 0.12, 0.08, 0.04,
+                         0.45);
+    const SurfacePtr shadow = shadowDrawing.finish();
+    Painter::blur(shadow.get(), std::max(1, px / 40));
+    Drawing picture(Painter::newSurface(px, px));
+    cairo_t* cr = picture.cr();
+    cairo_set_source_surface(cr, shadow.get(), 0, 0);
     cairo_paint(cr);
     emoji.draw(cr, p.e.cp, px * 0.5, px * 0.5, s, p.rotation);
-    cairo_destroy(cr);
-    cairo_surface_destroy(shadow);
-    return img;
+    return picture.finish();
+}
+
+SurfacePtr opaqueSurface(int width, int height) {
+    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
 }
 
 // The picture at half its width and height, each pixel the mean of the four it stands for: the map as
 // the zoomed-out views show it, without the aliasing of skipping pixels.
-cairo_surface_t* halved(cairo_surface_t* full) {
+SurfacePtr halved(cairo_surface_t* full) {
     cairo_surface_flush(full);
     const int w = cairo_image_surface_get_width(full) / 2, h = cairo_image_surface_get_height(full) / 2;
-    cairo_surface_t* half = cairo_image_surface_create(cairo_image_surface_get_format(full), w, h);
+    SurfacePtr halfPicture(cairo_image_surface_create(cairo_image_surface_get_format(full), w, h));
+    cairo_surface_t* half = halfPicture.get();
     const unsigned char* from = cairo_image_surface_get_data(full);
     unsigned char* to = cairo_image_surface_get_data(half);
     const int fromStride = cairo_image_surface_get_stride(full),
@@ -710,7 +713,7 @@ cairo_surface_t* halved(cairo_surface_t* full) {
         }
     }
     cairo_surface_mark_dirty(half);
-    return half;
+    return halfPicture;
 }
 
 } // namespace
@@ -724,7 +727,7 @@ LevelBuilder::LevelBuilder(const Context& context) : ctx(context) {
     }
 }
 
-cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
+SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     const Theme& th = themes()[level.theme];
     Rng rng(hashText(level.name));
     const std::vector<Emoji> pool = loadEmoji(ctx);
@@ -804,8 +807,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
     }
 
     // the map
-    cairo_surface_t* map = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mapPixels, mapPixels);
-    cairo_t* cr = cairo_create(map);
+    Drawing mapDrawing(opaqueSurface(mapPixels, mapPixels));
+    cairo_t* cr = mapDrawing.cr();
     cairo_scale(cr, mapPixels / mapSize, mapPixels / mapSize);
     std::vector<Shelf> shelves;
     std::vector<Area> areas;
@@ -913,13 +916,9 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
         drawDecoy(anyDecoy(), cx, cy, size, rng.range(-28, 28));
     }
     // corners darker, so the eye goes to the middle
-    cairo_pattern_t* vig = cairo_pattern_create_radial(2000, 2000, 1400, 2000, 2000, 3000);
-    cairo_pattern_add_color_stop_rgba(vig, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(vig, 1, 0.1, 0.05, 0.1, 0.35);
-    cairo_set_source(cr, vig);
-    cairo_paint(cr);
-    cairo_pattern_destroy(vig);
-    cairo_destroy(cr);
+    Painter::glow(cr, 2000, 2000, 1400, 3000, {{0, {0, 0, 0, 0}}, {1, {0.1, 0.05, 0.1, 0.35}}});
+    const SurfacePtr mapPicture = mapDrawing.finish();
+    cairo_surface_t* map = mapPicture.get();
 
     // package
     const std::string dir = "Assets/Game1/Resources/" + level.name + "/";
@@ -946,15 +945,12 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
     // JPEG where smaller: the map is opaque, and its decode is the longest of the level's.
     auto [mapBytes, mapExtension] = FileOut::encodePicture(map);
     zip.add(dir + "background" + mapExtension, mapBytes);
-    cairo_surface_t* halfMap = halved(map);
-    auto [halfBytes, halfExtension] = FileOut::encodePicture(halfMap);
+    auto [halfBytes, halfExtension] = FileOut::encodePicture(halved(map).get());
     zip.add(dir + "background_half" + halfExtension, halfBytes);
-    cairo_surface_destroy(halfMap);
-    std::vector<cairo_surface_t*> itemPictures;
+    std::vector<SurfacePtr> itemPictures;
     for (const Placed& p : items) {
-        cairo_surface_t* img = renderItem(ctx.emoji, p);
-        zip.add(dir + p.e.name + ".png", FileOut::encodePng(img));
-        itemPictures.push_back(img);
+        itemPictures.push_back(renderItem(ctx.emoji, p));
+        zip.add(dir + p.e.name + ".png", FileOut::encodePng(itemPictures.back().get()));
     }
     const std::string packageBytes = zip.finish();
     ctx.out.writeBytes("server/resource/inookfind/test/Android/" + level.name, packageBytes);
@@ -964,8 +960,8 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
 
     // contact picture: the map as the player sees it, items outlined and numbered in find order
     const int cs = 1024;
-    cairo_surface_t* contact = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cs, cs + 300);
-    cr = cairo_create(contact);
+    Drawing contact(opaqueSurface(cs, cs + 300));
+    cr = contact.cr();
     Painter::set(cr, Rgba::hex(0x24262b));
     cairo_paint(cr);
     cairo_save(cr);
@@ -976,11 +972,11 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
     const double k = cs / mapSize;
     for (size_t i = 0; i < items.size(); ++i) {
         const Placed& p = items[i];
-        const double w = cairo_image_surface_get_width(itemPictures[i]);
+        const double w = cairo_image_surface_get_width(itemPictures[i].get());
         cairo_save(cr);
         cairo_translate(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k);
         cairo_scale(cr, p.box * k / w, p.box * k / w);
-        cairo_set_source_surface(cr, itemPictures[i], 0, 0);
+        cairo_set_source_surface(cr, itemPictures[i].get(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
         cairo_rectangle(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k, p.box * k, p.box * k);
@@ -1019,22 +1015,19 @@ cairo_surface_t* LevelBuilder::buildLevel(const Level& level, Plan* plan) const 
         Painter::roundedRect(cr, x + 3, y, cell - 6, cell - 6, 8);
         Painter::set(cr, Rgba::hex(0xf5efe4));
         cairo_fill(cr);
-        const double w = cairo_image_surface_get_width(itemPictures[i]);
+        const double w = cairo_image_surface_get_width(itemPictures[i].get());
         cairo_save(cr);
         cairo_translate(cr, x + 6, y + 3);
         cairo_scale(cr, (cell - 12) / w, (cell - 12) / w);
-        cairo_set_source_surface(cr, itemPictures[i], 0, 0);
+        cairo_set_source_surface(cr, itemPictures[i].get(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
         Painter::text(cr, ctx.fonts, items[i].e.name, x + cell / 2, y + cell + 6, 10, Rgba::hex(0xdddddd),
                       false);
     }
-    cairo_destroy(cr);
-    for (cairo_surface_t* s : itemPictures)
-        cairo_surface_destroy(s);
-    cairo_surface_destroy(map);
-    ctx.out.writePng("sheets/level_" + level.name + ".png", contact);
-    return contact;
+    SurfacePtr contactPicture = contact.finish();
+    ctx.out.writePng("sheets/level_" + level.name + ".png", contactPicture.get());
+    return contactPicture;
 }
 
 void LevelBuilder::writeCatalogues() const {
@@ -1063,25 +1056,22 @@ void LevelBuilder::writeStartupPackage() const {
     ordered_json doc;
     doc["skins"]["default"]["map"]["background"] = {{"x", 128}, {"y", 128}, {"width", 256}, {"height", 256}};
     zip.add(dir + name + ".json", doc.dump(1) + "\n");
-    cairo_surface_t* s = Painter::newSurface(256, 256);
-    cairo_t* cr = cairo_create(s);
+    Drawing picture(Painter::newSurface(256, 256));
+    cairo_t* cr = picture.cr();
     Painter::roundedRect(cr, 8, 8, 240, 240, 40);
     Painter::gradientV(cr, 8, 248, Rgba::hex(0xffd1dc), Rgba::hex(0xff9fb5));
     cairo_fill(cr);
     ctx.emoji.draw(cr, 0x1F3E0, 128, 128, 150, 0);
-    cairo_destroy(cr);
-    zip.add(dir + "background.png", FileOut::encodePng(s));
-    cairo_surface_destroy(s);
+    zip.add(dir + "background.png", FileOut::encodePng(picture.finish().get()));
     ctx.out.writeBytes("server/resource/inookfind/test/Android/" + name, zip.finish());
 }
 
-void LevelBuilder::writeSheets(const std::vector<cairo_surface_t*>& contacts) const {
+void LevelBuilder::writeSheets(const std::vector<SurfacePtr>& contacts) const {
     // overview of every map, 5 per row
     const int thumb = 400, cols = 5;
     const int rows = (static_cast<int>(contacts.size()) + cols - 1) / cols;
-    cairo_surface_t* sheet =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * (thumb + 10) + 10, rows * (thumb + 50) + 10);
-    cairo_t* cr = cairo_create(sheet);
+    Drawing sheet(opaqueSurface(cols * (thumb + 10) + 10, rows * (thumb + 50) + 10));
+    cairo_t* cr = sheet.cr();
     Painter::set(cr, Rgba::hex(0x24262b));
     cairo_paint(cr);
     for (size_t i = 0; i < contacts.size(); ++i) {
@@ -1092,19 +1082,16 @@ void LevelBuilder::writeSheets(const std::vector<cairo_surface_t*>& contacts) co
         cairo_clip(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, thumb / 1024.0, thumb / 1024.0);
-        cairo_set_source_surface(cr, contacts[i], 0, 0);
+        cairo_set_source_surface(cr, contacts[i].get(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
         Painter::text(cr, ctx.fonts, all[i].name, x + thumb / 2.0, y + thumb + 22, 20, Rgba::hex(0xffffff));
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/levels.png", sheet);
-    cairo_surface_destroy(sheet);
+    ctx.out.writePng("sheets/levels.png", sheet.finish().get());
 
     // every item picture of every level, one row per level
-    cairo_surface_t* items =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1234, static_cast<int>(contacts.size()) * 210 + 10);
-    cr = cairo_create(items);
+    Drawing items(opaqueSurface(1234, static_cast<int>(contacts.size()) * 210 + 10));
+    cr = items.cr();
     Painter::set(cr, Rgba::hex(0x24262b));
     cairo_paint(cr);
     for (size_t i = 0; i < contacts.size(); ++i) {
@@ -1114,13 +1101,11 @@ void LevelBuilder::writeSheets(const std::vector<cairo_surface_t*>& contacts) co
         cairo_rectangle(cr, 205, 5 + i * 210.0, 1024, 206);
         cairo_clip(cr);
         cairo_translate(cr, 205, 5 + i * 210.0 - 1024 - 52);
-        cairo_set_source_surface(cr, contacts[i], 0, 0);
+        cairo_set_source_surface(cr, contacts[i].get(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/items.png", items);
-    cairo_surface_destroy(items);
+    ctx.out.writePng("sheets/items.png", items.finish().get());
 }
 
 } // namespace artgen

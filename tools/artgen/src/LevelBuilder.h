@@ -1,4 +1,5 @@
 #pragma once
+#include "CairoHandles.h"
 #include "Context.h"
 
 #include <string>
@@ -30,11 +31,11 @@ public:
     const std::vector<Level>& levels() const { return all; }
     // Draws and writes one level package; returns its contact picture (map with items outlined), owned by the
     // caller.
-    cairo_surface_t* buildLevel(const Level& level, Plan* plan = nullptr) const;
+    SurfacePtr buildLevel(const Level& level, Plan* plan = nullptr) const;
     void writeCatalogues() const;
     void writeStartupPackage() const;
     // Overview sheets from the per-level contact pictures, in catalogue order.
-    void writeSheets(const std::vector<cairo_surface_t*>& contacts) const;
+    void writeSheets(const std::vector<SurfacePtr>& contacts) const;
 
 private:
     const Context& ctx;

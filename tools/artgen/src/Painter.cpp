@@ -6,8 +6,9 @@
 
 namespace artgen {
 
-cairo_surface_t* Painter::newSurface(int width, int height) {
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+SurfacePtr Painter::newSurface(int width, int height) {
+    return SurfacePtr(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)));
 }
 
 void Painter::roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius) {
@@ -53,19 +54,37 @@ void Painter::heartPath(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void Painter::gradientV(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    PatternPtr p(cairo_pattern_create_linear(0, y0, 0, y1));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    cairo_set_source(cr, p.get());
 }
 
 void Painter::gradientH(cairo_t* cr, double x0, double x1, const Rgba& left, const Rgba& right) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
-    cairo_pattern_add_color_stop_rgba(p, 0, left.r, left.g, left.b, left.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, right.r, right.g, right.b, right.a);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
+    PatternPtr p(cairo_pattern_create_linear(x0, 0, x1, 0));
+    cairo_pattern_add_color_stop_rgba(p.get(), 0, left.r, left.g, left.b, left.a);
+    cairo_pattern_add_color_stop_rgba(p.get(), 1, right.r, right.g, right.b, right.a);
+    cairo_set_source(cr, p.get());
+}
+
+void Painter::gradientRadial(cairo_t* cr, double cx, double cy, double r0, double r1,
+                             std::initializer_list<Stop> stops) {
+    PatternPtr p(cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1));
+    for (const Stop& s : stops)
+        cairo_pattern_add_color_stop_rgba(p.get(), s.offset, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
+    cairo_set_source(cr, p.get());
+}
+
+void Painter::glow(cairo_t* cr, double cx, double cy, double r0, double r1,
+                   std::initializer_list<Stop> stops) {
+    gradientRadial(cr, cx, cy, r0, r1, stops);
+    cairo_paint(cr);
+}
+
+void Painter::glowFill(cairo_t* cr, double cx, double cy, double r0, double r1,
+                       std::initializer_list<Stop> stops) {
+    gradientRadial(cr, cx, cy, r0, r1, stops);
+    cairo_fill(cr);
 }
 
 void Painter::fillStroke(cairo_t* cr, const Rgba& c, double lineWidth, double darken) {
@@ -82,14 +101,10 @@ void Painter::shadow(cairo_t* cr, double cx, double cy, double rx, double ry, do
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.07, 0.05, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 0.6, 0.1, 0.07, 0.05, alpha * 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.1, 0.07, 0.05, 0);
-    cairo_set_source(cr, p);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    glowFill(
+        cr, 0, 0, 0, 1,
+        {{0, {0.1, 0.07, 0.05, alpha}}, {0.6, {0.1, 0.07, 0.05, alpha * 0.55}}, {1, {0.1, 0.07, 0.05, 0}}});
     cairo_restore(cr);
 }
 
@@ -116,11 +131,10 @@ void Painter::text(cairo_t* cr, const FontSet& fonts, const std::string& s, doub
     cairo_save(cr);
     cairo_set_font_face(cr, fonts.face(FontSet::pick(s, bold)));
     cairo_set_font_size(cr, size);
-    cairo_font_options_t* opt = cairo_font_options_create();
-    cairo_font_options_set_hint_style(opt, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(opt, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, opt);
-    cairo_font_options_destroy(opt);
+    FontOptionsPtr opt(cairo_font_options_create());
+    cairo_font_options_set_hint_style(opt.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(opt.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, opt.get());
     cairo_text_extents_t ext;
     cairo_text_extents(cr, s.c_str(), &ext);
     cairo_font_extents_t fe;

@@ -1,9 +1,11 @@
 #pragma once
+#include "CairoHandles.h"
 #include "FontSet.h"
 #include "Rgba.h"
 
 #include <cairo.h>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace artgen {
@@ -11,7 +13,7 @@ namespace artgen {
 // Drawing helpers shared by every generator.
 class Painter {
 public:
-    static cairo_surface_t* newSurface(int width, int height);
+    static SurfacePtr newSurface(int width, int height);
     static void set(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
     static void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
     static void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
@@ -21,6 +23,19 @@ public:
     // Vertical linear gradient from top colour to bottom colour over [y0, y1], set as source.
     static void gradientV(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom);
     static void gradientH(cairo_t* cr, double x0, double x1, const Rgba& left, const Rgba& right);
+    // Radial gradient around (cx, cy) from radius r0 to r1 through the stops, set as source.
+    struct Stop {
+        double offset;
+        Rgba colour;
+    };
+    static void gradientRadial(cairo_t* cr, double cx, double cy, double r0, double r1,
+                               std::initializer_list<Stop> stops);
+    // Paints the whole clip with a radial gradient (glows, halos, vignettes).
+    static void glow(cairo_t* cr, double cx, double cy, double r0, double r1,
+                     std::initializer_list<Stop> stops);
+    // Fills the current path with a radial gradient (rays that fade outwards).
+    static void glowFill(cairo_t* cr, double cx, double cy, double r0, double r1,
+                         std::initializer_list<Stop> stops);
     // Fills the current path with colour c and strokes it a little darker, keeping the path cleared.
     static void fillStroke(cairo_t* cr, const Rgba& c, double lineWidth, double darken = 0.35);
     // Soft round shadow under a thing standing or lying at (cx, cy).

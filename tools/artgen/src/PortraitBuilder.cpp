@@ -20,16 +20,14 @@ void PortraitBuilder::build() {
         SkeletonDoc doc("Skeleton/" + name + "/", 220, 320);
         CharacterBuilder(ctx).buildRig(doc, c["palette"], c["roleID"].get<int>() == 1, 1.0);
         CharacterBuilder::addHomeAnimations(doc);
-        cairo_surface_t* picture = Painter::newSurface(kWidth, kHeight);
-        cairo_t* cr = cairo_create(picture);
+        Drawing picture(Painter::newSurface(kWidth, kHeight));
+        cairo_t* cr = picture.cr();
         // The feet fall below the picture: the top of the head (with the bow or the cap, as drawn in this
         // pose) meets its top edge.
         double left, bottom, right, top;
         if (!doc.drawnBounds("daiji", 0.3, left, bottom, right, top)) top = 0;
         doc.draw(cr, "daiji", 0.3, kWidth / 2.0, kRoomAbovePixels + top * kScale, kScale);
-        cairo_destroy(cr);
-        ctx.out.writePng("packaged/UI/Story/portrait_" + name + ".png", picture);
-        cairo_surface_destroy(picture);
+        ctx.out.writePng("packaged/UI/Story/portrait_" + name + ".png", picture.finish().get());
     }
 }
 

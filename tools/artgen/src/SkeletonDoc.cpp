@@ -87,10 +87,7 @@ bool opaqueBox(cairo_surface_t* picture, double& left, double& top, double& righ
 SkeletonDoc::SkeletonDoc(std::string imagesPrefix, double w, double h)
     : prefix(std::move(imagesPrefix)), width(w), height(h) {}
 
-SkeletonDoc::~SkeletonDoc() {
-    for (auto& a : attachments)
-        cairo_surface_destroy(a.picture);
-}
+SkeletonDoc::~SkeletonDoc() = default;
 
 void SkeletonDoc::addBone(const std::string& name, const std::string& parent, double x, double y,
                           double rotation, double scaleX, double scaleY, double length) {
@@ -102,9 +99,9 @@ void SkeletonDoc::addSlot(const std::string& name, const std::string& bone, cons
     slots.push_back({name, bone, attachment, color});
 }
 
-void SkeletonDoc::addAttachment(const std::string& slot, const std::string& name, cairo_surface_t* picture,
+void SkeletonDoc::addAttachment(const std::string& slot, const std::string& name, SurfacePtr picture,
                                 double x, double y, double rotation, double w, double h) {
-    attachments.push_back({slot, name, picture, x, y, rotation, w, h});
+    attachments.push_back({slot, name, std::move(picture), x, y, rotation, w, h});
 }
 
 SkeletonDoc::Animation& SkeletonDoc::animation(const std::string& name, double durationSeconds) {
@@ -210,7 +207,7 @@ void SkeletonDoc::write(const FileOut& out, const std::string& jsonPath) const {
     doc["animations"] = ja;
     out.writeJson("packaged/" + jsonPath + ".json", doc);
     for (const Attachment& a : attachments)
-        out.writePicture("packaged/" + prefix + a.name, a.picture);
+        out.writePicture("packaged/" + prefix + a.name, a.picture.get());
 }
 
 void SkeletonDoc::valueAt(const std::vector<Key>& keys, double t, double& a, double& b) {
@@ -293,10 +290,10 @@ void SkeletonDoc::draw(cairo_t* cr, const std::string& animName, double t, doubl
         cairo_transform(cr, &bone);
         cairo_translate(cr, a.x, a.y);
         cairo_rotate(cr, a.rotation * M_PI / 180.0);
-        const double pw = cairo_image_surface_get_width(a.picture),
-                     ph = cairo_image_surface_get_height(a.picture);
+        const double pw = cairo_image_surface_get_width(a.picture.get()),
+                     ph = cairo_image_surface_get_height(a.picture.get());
         cairo_scale(cr, a.width / pw, -a.height / ph); // pictures are stored y down
-        cairo_set_source_surface(cr, a.picture, -pw / 2, -ph / 2);
+        cairo_set_source_surface(cr, a.picture.get(), -pw / 2, -ph / 2);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
@@ -321,7 +318,7 @@ bool SkeletonDoc::drawnBounds(const std::string& anim, double t, double& minX, d
     forEachShown(an, t, world, [&](const cairo_matrix_t& bone, const Attachment& a, double) {
         // only the picture's visible pixels count, as fractions of its size from the centre (y up)
         double left, right, bottom, top;
-        if (!opaqueBox(a.picture, left, top, right, bottom)) return;
+        if (!opaqueBox(a.picture.get(), left, top, right, bottom)) return;
         for (int corner = 0; corner < 4; ++corner) {
             const double r = a.rotation * M_PI / 180.0;
             const double cx = (corner & 1 ? right : left) * a.width,
@@ -339,12 +336,12 @@ bool SkeletonDoc::drawnBounds(const std::string& anim, double t, double& minX, d
     return any;
 }
 
-cairo_surface_t* SkeletonDoc::strip(const std::string& anim, int frames, int cellWidth, int cellHeight,
-                                    double scale, double originY, double groundSpeed) const {
+SurfacePtr SkeletonDoc::strip(const std::string& anim, int frames, int cellWidth, int cellHeight,
+                              double scale, double originY, double groundSpeed) const {
     const Animation* an = find(anim);
     const double duration = an ? an->duration : 1;
-    cairo_surface_t* s = Painter::newSurface(cellWidth * frames, cellHeight);
-    cairo_t* cr = cairo_create(s);
+    Drawing d(Painter::newSurface(cellWidth * frames, cellHeight));
+    cairo_t* cr = d.cr();
     for (int f = 0; f < frames; ++f) {
         cairo_rectangle(cr, f * cellWidth + 2, 2, cellWidth - 4, cellHeight - 4);
         Painter::set(cr, f % 2 ? Rgba::hex(0xf4f1ea) : Rgba::hex(0xebe6dc));
@@ -369,8 +366,7 @@ cairo_surface_t* SkeletonDoc::strip(const std::string& anim, int frames, int cel
         draw(cr, anim, t, f * cellWidth + cellWidth / 2.0, originY, scale);
         cairo_restore(cr);
     }
-    cairo_destroy(cr);
-    return s;
+    return d.finish();
 }
 
 } // namespace artgen

@@ -1,6 +1,8 @@
 #pragma once
 #include "FileOut.h"
 
+#include "CairoHandles.h"
+
 #include <cairo.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,7 +40,7 @@ public:
                  const std::string& color = "FFFFFFFF");
     // Takes ownership of the picture; it is stretched to width x height (skeleton units, y up) centred at (x,
     // y).
-    void addAttachment(const std::string& slot, const std::string& name, cairo_surface_t* picture, double x,
+    void addAttachment(const std::string& slot, const std::string& name, SurfacePtr picture, double x,
                        double y, double rotation, double width, double height);
     Animation& animation(const std::string& name, double durationSeconds);
 
@@ -51,8 +53,8 @@ public:
     void draw(cairo_t* cr, const std::string& anim, double t, double ox, double oy, double scale) const;
     // A row of frames across one loop of the animation. groundSpeed > 0 (skeleton units per second) draws
     // floor marks under each frame that scroll back at that speed, so planted feet can be checked.
-    cairo_surface_t* strip(const std::string& anim, int frames, int cellWidth, int cellHeight, double scale,
-                           double originY, double groundSpeed = 0) const;
+    SurfacePtr strip(const std::string& anim, int frames, int cellWidth, int cellHeight, double scale,
+                     double originY, double groundSpeed = 0) const;
     // Origin of a bone in skeleton space (y up) at time t of an animation; false when there is no such bone.
     bool boneOrigin(const std::string& anim, double t, const std::string& bone, double& x, double& y) const;
     // Box around the visible pixels of every picture drawn at time t (skeleton space, y up); false when
@@ -73,7 +75,7 @@ private:
     };
     struct Attachment {
         std::string slot, name;
-        cairo_surface_t* picture;
+        SurfacePtr picture;
         double x, y, rotation, width, height;
     };
     const Animation* find(const std::string& anim) const;

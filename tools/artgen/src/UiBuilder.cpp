@@ -14,12 +14,11 @@ namespace {
 using P = Painter;
 const Rgba ink = Rgba::hex(0x5a3a2a);
 
-cairo_t* begin(cairo_surface_t*& s, int w, int h) {
-    s = P::newSurface(w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    return cr;
+Drawing begin(int w, int h) {
+    Drawing d(P::newSurface(w, h));
+    cairo_set_line_join(d.cr(), CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(d.cr(), CAIRO_LINE_CAP_ROUND);
+    return d;
 }
 
 // Fills the current path with fill inside an edge of the given colour and width.
@@ -410,9 +409,9 @@ void curtainHalf(cairo_t* cr, double w, double h, bool left) {
 }
 } // namespace
 
-void UiBuilder::save(const std::string& path, cairo_surface_t* surface) {
-    ctx.out.writePicture("packaged/" + path, surface);
-    sheetItems.push_back({path, surface});
+void UiBuilder::save(const std::string& path, SurfacePtr surface) {
+    ctx.out.writePicture("packaged/" + path, surface.get());
+    sheetItems.push_back({path, std::move(surface)});
 }
 
 void UiBuilder::buildButtons() {
@@ -420,12 +419,12 @@ void UiBuilder::buildButtons() {
         {"green", 0x5ccf6a},  {"orange", 0xffa23a}, {"blue", 0x4fa3f7}, {"red", 0xf2545b},
         {"yellow", 0xffcf3a}, {"purple", 0xa67cf0}, {"grey", 0xb4b8c0}};
     for (const auto& [name, c] : colors) {
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 420, 150);
+        Drawing crPic = begin(420, 150);
+        cairo_t* cr = crPic.cr();
         P::button(cr, 6, 6, 408, 138, Rgba::hex(c));
-        cairo_destroy(cr);
-        save(std::string("UI/btn_") + name, s);
-        cairo_t* cr2 = begin(s, 170, 170);
+        save(std::string("UI/btn_") + name, crPic.finish());
+        Drawing cr2Pic = begin(170, 170);
+        cairo_t* cr2 = cr2Pic.cr();
         P::ellipse(cr2, 85, 90, 78, 76);
         P::set(cr2, Rgba::hex(c).darker(0.35));
         cairo_fill(cr2);
@@ -435,8 +434,7 @@ void UiBuilder::buildButtons() {
         P::ellipse(cr2, 85, 52, 50, 26);
         P::set(cr2, Rgba{1, 1, 1, 0.3});
         cairo_fill(cr2);
-        cairo_destroy(cr2);
-        save(std::string("UI/btn_round_") + name, s);
+        save(std::string("UI/btn_round_") + name, cr2Pic.finish());
     }
     // the main menu's play button and the hint buttons carry their icons
     struct IconButton {
@@ -458,8 +456,8 @@ void UiBuilder::buildButtons() {
                                   {"UI/btn_close", 0xf2545b, "close", false},
                                   {"UI/btn_home", 0x5ccf6a, "home", false}};
     for (const IconButton& b : buttons) {
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 220, 220);
+        Drawing crPic = begin(220, 220);
+        cairo_t* cr = crPic.cr();
         P::ellipse(cr, 110, 118, 100, 96);
         P::set(cr, Rgba::hex(b.color).darker(0.35));
         cairo_fill(cr);
@@ -482,12 +480,11 @@ void UiBuilder::buildButtons() {
             icon(cr, "video", 56);
             cairo_restore(cr);
         }
-        cairo_destroy(cr);
-        save(b.path, s);
+        save(b.path, crPic.finish());
     }
     // small badges: the video badge and the charge counter
-    cairo_surface_t* s;
-    cairo_t* cr = begin(s, 100, 76);
+    Drawing crPic = begin(100, 76);
+    cairo_t* cr = crPic.cr();
     P::roundedRect(cr, 4, 4, 92, 68, 22);
     P::set(cr, Rgba::hex(0xffffff));
     cairo_fill_preserve(cr);
@@ -496,23 +493,22 @@ void UiBuilder::buildButtons() {
     cairo_stroke(cr);
     cairo_translate(cr, 22, 10);
     icon(cr, "video", 56);
-    cairo_destroy(cr);
-    save("UI/badge_video", s);
-    cr = begin(s, 72, 72);
+    save("UI/badge_video", crPic.finish());
+    crPic = begin(72, 72);
+    cr = crPic.cr();
     P::ellipse(cr, 36, 36, 32, 32);
     P::set(cr, Rgba::hex(0xf2545b));
     cairo_fill_preserve(cr);
     P::set(cr, Rgba::hex(0xffffff));
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/badge_count", s);
+    save("UI/badge_count", crPic.finish());
 }
 
 void UiBuilder::buildPanels() {
-    cairo_surface_t* s;
     auto panel = [&](const char* path, int w, int h, uint32_t body, uint32_t border, double radius) {
-        cairo_t* cr = begin(s, w, h);
+        Drawing crPic = begin(w, h);
+        cairo_t* cr = crPic.cr();
         P::roundedRect(cr, 8, 14, w - 16, h - 20, radius);
         P::set(cr, Rgba{0, 0, 0, 0.18});
         cairo_fill(cr);
@@ -522,8 +518,7 @@ void UiBuilder::buildPanels() {
         P::roundedRect(cr, 20, 20, w - 40, h - 48, radius * 0.75);
         P::gradientV(cr, 20, h - 28, Rgba::hex(body).lighter(0.2), Rgba::hex(body));
         cairo_fill(cr);
-        cairo_destroy(cr);
-        save(path, s);
+        save(path, crPic.finish());
     };
     panel("UI/panel_window", 1200, 1000, 0xfff4dc, 0xe0a060, 70);
     panel("UI/panel_small", 900, 600, 0xfff4dc, 0xe0a060, 60);
@@ -536,7 +531,8 @@ void UiBuilder::buildPanels() {
     panel("UI/panel_newtask", 1000, 240, 0xfffaf0, 0xffa23a, 60);
     panel("UI/panel_privacy", 1200, 1500, 0xffffff, 0x8fb8e8, 60);
     // ribbon header
-    cairo_t* cr = begin(s, 900, 180);
+    Drawing crPic = begin(900, 180);
+    cairo_t* cr = crPic.cr();
     for (int sd = -1; sd <= 1; sd += 2) {
         const double x = sd < 0 ? 20 : 720;
         cairo_move_to(cr, x, 50);
@@ -554,17 +550,17 @@ void UiBuilder::buildPanels() {
     P::set(cr, Rgba::hex(0xffffff, 0.8));
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/panel_header", s);
+    save("UI/panel_header", crPic.finish());
     // floating tip
-    cr = begin(s, 820, 160);
+    crPic = begin(820, 160);
+    cr = crPic.cr();
     P::roundedRect(cr, 10, 10, 800, 140, 70);
     P::set(cr, Rgba{0.15, 0.12, 0.18, 0.82});
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/panel_tip", s);
+    save("UI/panel_tip", crPic.finish());
     // speech bubble with a tail at the bottom left
-    cr = begin(s, 620, 320);
+    crPic = begin(620, 320);
+    cr = crPic.cr();
     P::roundedRect(cr, 10, 10, 600, 230, 80);
     cairo_move_to(cr, 120, 230);
     cairo_line_to(cr, 90, 310);
@@ -575,25 +571,25 @@ void UiBuilder::buildPanels() {
     cairo_stroke_preserve(cr);
     P::set(cr, Rgba::hex(0xffffff));
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/dialog_bubble", s);
+    save("UI/dialog_bubble", crPic.finish());
     // name tag
-    cr = begin(s, 360, 110);
+    crPic = begin(360, 110);
+    cr = crPic.cr();
     P::roundedRect(cr, 6, 6, 348, 98, 49);
     P::gradientV(cr, 6, 104, Rgba::hex(0xff9fb5), Rgba::hex(0xf2708e));
     cairo_fill_preserve(cr);
     P::set(cr, Rgba::hex(0xffffff));
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/name_tag", s);
+    save("UI/name_tag", crPic.finish());
     // dimming mask and splash background
-    cr = begin(s, 16, 16);
+    crPic = begin(16, 16);
+    cr = crPic.cr();
     P::set(cr, Rgba{0, 0, 0, 0.6});
     cairo_paint(cr);
-    cairo_destroy(cr);
-    save("UI/mask_dark", s);
-    cr = begin(s, 720, 1280);
+    save("UI/mask_dark", crPic.finish());
+    crPic = begin(720, 1280);
+    cr = crPic.cr();
     P::gradientV(cr, 0, 1280, Rgba::hex(0xffd9e4), Rgba::hex(0xfff2d9));
     cairo_paint(cr);
     Rng rng(5);
@@ -607,8 +603,7 @@ void UiBuilder::buildPanels() {
     cairo_rectangle(cr, 0, 1200, 720, 80);
     P::set(cr, Rgba::hex(0x8fd16a));
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/splash_bg", s);
+    save("UI/splash_bg", crPic.finish());
 }
 
 void UiBuilder::buildIcons() {
@@ -618,44 +613,42 @@ void UiBuilder::buildIcons() {
                            "home",      "plus",     "policy",    "contact",    "terms",       "id",
                            "exit",      "save",     "restore",   "replay",     "offline"};
     for (const char* n : names) {
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 128, 128);
+        Drawing crPic = begin(128, 128);
+        cairo_t* cr = crPic.cr();
         cairo_translate(cr, 6, 6);
         icon(cr, n, 116);
-        cairo_destroy(cr);
-        save(std::string("UI/icon_") + n, s);
+        save(std::string("UI/icon_") + n, crPic.finish());
     }
     // the star that flies to the counter, bigger
-    cairo_surface_t* s;
-    cairo_t* cr = begin(s, 200, 200);
+    Drawing crPic = begin(200, 200);
+    cairo_t* cr = crPic.cr();
     cairo_translate(cr, 8, 8);
     icon(cr, "star", 184);
-    cairo_destroy(cr);
-    save("UI/star_big", s);
+    save("UI/star_big", crPic.finish());
 }
 
 void UiBuilder::buildBars() {
-    cairo_surface_t* s;
-    cairo_t* cr = begin(s, 1440, 300);
+    Drawing crPic = begin(1440, 300);
+    cairo_t* cr = crPic.cr();
     P::roundedRect(cr, 0, 20, 1440, 300, 60);
     P::gradientV(cr, 20, 300, Rgba::hex(0xfff4dc, 0.96), Rgba::hex(0xf6dcae, 0.96));
     cairo_fill(cr);
     cairo_rectangle(cr, 0, 20, 1440, 14);
     P::set(cr, Rgba::hex(0xe0a060));
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/itembar_bg", s);
-    cr = begin(s, 200, 200);
+    save("UI/itembar_bg", crPic.finish());
+    crPic = begin(200, 200);
+    cr = crPic.cr();
     P::roundedRect(cr, 8, 8, 184, 184, 36);
     P::set(cr, Rgba::hex(0xffffff));
     cairo_fill_preserve(cr);
     P::set(cr, Rgba::hex(0xe8c28a));
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/itembar_slot", s);
+    save("UI/itembar_slot", crPic.finish());
     auto bar = [&](const char* path, int w, int h, const Rgba& top, const Rgba& bottom, bool frame) {
-        cairo_t* c = begin(s, w, h);
+        Drawing cPic = begin(w, h);
+        cairo_t* c = cPic.cr();
         P::roundedRect(c, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
         P::gradientV(c, 0, h, top, bottom);
         cairo_fill_preserve(c);
@@ -669,26 +662,25 @@ void UiBuilder::buildBars() {
             P::set(c, Rgba{1, 1, 1, 0.45});
             cairo_fill(c);
         }
-        cairo_destroy(c);
-        save(path, s);
+        save(path, cPic.finish());
     };
     bar("UI/progress_bg", 840, 60, Rgba::hex(0x8a6a50, 0.85), Rgba::hex(0x6d523c, 0.85), true);
     bar("UI/progress_fill", 800, 30, Rgba::hex(0x8ff07e), Rgba::hex(0x3fbf4f), false);
     bar("UI/loading_bg", 900, 64, Rgba::hex(0xffffff, 0.7), Rgba::hex(0xf0e0d0, 0.7), true);
     bar("UI/loading_fill", 880, 44, Rgba::hex(0xffa8c0), Rgba::hex(0xf2708e), false);
-    cr = begin(s, 330, 120);
+    crPic = begin(330, 120);
+    cr = crPic.cr();
     P::roundedRect(cr, 50, 20, 270, 84, 42);
     P::set(cr, Rgba{0.2, 0.15, 0.1, 0.55});
     cairo_fill(cr);
     cairo_translate(cr, 0, 0);
     icon(cr, "star", 116);
-    cairo_destroy(cr);
-    save("UI/star_counter_bg", s);
+    save("UI/star_counter_bg", crPic.finish());
 }
 
 void UiBuilder::buildTutorial() {
-    cairo_surface_t* s;
-    cairo_t* cr = begin(s, 150, 210);
+    Drawing crPic = begin(150, 210);
+    cairo_t* cr = crPic.cr();
     cairo_move_to(cr, 45, 10);
     cairo_line_to(cr, 105, 10);
     cairo_line_to(cr, 105, 110);
@@ -702,10 +694,10 @@ void UiBuilder::buildTutorial() {
     cairo_stroke_preserve(cr);
     P::gradientV(cr, 10, 200, Rgba::hex(0xffd23f), Rgba::hex(0xff8a1f));
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/tutor_arrow", s);
+    save("UI/tutor_arrow", crPic.finish());
     // pointing hand: index finger up, fist below, a cuff
-    cr = begin(s, 190, 230);
+    crPic = begin(190, 230);
+    cr = crPic.cr();
     const Rgba skinC = Rgba::hex(0xffd9b8);
     P::roundedRect(cr, 36, 96, 118, 100, 40);
     outlined(cr, skinC, 6);
@@ -725,42 +717,36 @@ void UiBuilder::buildTutorial() {
     cairo_fill(cr);
     P::roundedRect(cr, 30, 188, 132, 36, 12);
     outlined(cr, Rgba::hex(0x5da9e9), 5);
-    cairo_destroy(cr);
-    save("UI/tutor_hand", s);
+    save("UI/tutor_hand", crPic.finish());
     // highlight ring
-    cr = begin(s, 300, 300);
+    crPic = begin(300, 300);
+    cr = crPic.cr();
     for (int i = 0; i < 6; ++i) {
         P::ellipse(cr, 150, 150, 130 - i * 3, 130 - i * 3);
         P::set(cr, Rgba::hex(0xffe066, 0.15 + i * 0.12));
         cairo_set_line_width(cr, 8);
         cairo_stroke(cr);
     }
-    cairo_destroy(cr);
-    save("UI/tutor_highlight", s);
+    save("UI/tutor_highlight", crPic.finish());
     // soft round hole for the spotlight overlay
-    cr = begin(s, 256, 256);
-    cairo_pattern_t* g = cairo_pattern_create_radial(128, 128, 90, 128, 128, 128);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    cairo_destroy(cr);
-    save("UI/tutor_spot", s);
-    cr = begin(s, 920, 280);
+    crPic = begin(256, 256);
+    cr = crPic.cr();
+    P::glow(cr, 128, 128, 90, 128, {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}});
+    save("UI/tutor_spot", crPic.finish());
+    crPic = begin(920, 280);
+    cr = crPic.cr();
     P::roundedRect(cr, 10, 10, 900, 230, 50);
     P::set(cr, Rgba::hex(0xfffdf7));
     cairo_fill_preserve(cr);
     P::set(cr, Rgba::hex(0xf4a259));
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/tutor_dialog", s);
+    save("UI/tutor_dialog", crPic.finish());
 }
 
 void UiBuilder::buildLevelMarks() {
-    cairo_surface_t* s;
-    cairo_t* cr = begin(s, 120, 120);
+    Drawing crPic = begin(120, 120);
+    cairo_t* cr = crPic.cr();
     P::set(cr, Rgba::hex(0xffffff));
     cairo_set_line_width(cr, 30);
     cairo_move_to(cr, 25, 25);
@@ -775,9 +761,9 @@ void UiBuilder::buildLevelMarks() {
     cairo_move_to(cr, 95, 25);
     cairo_line_to(cr, 25, 95);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/wrong_mark", s);
-    cr = begin(s, 220, 220);
+    save("UI/wrong_mark", crPic.finish());
+    crPic = begin(220, 220);
+    cr = crPic.cr();
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4;
         P::starPath(cr, 110 + std::cos(a) * 75, 110 + std::sin(a) * 75, i % 2 ? 16 : 24, i % 2 ? 6 : 9, 4, 0);
@@ -787,29 +773,22 @@ void UiBuilder::buildLevelMarks() {
     P::starPath(cr, 110, 110, 40, 12, 4, 0);
     P::set(cr, Rgba::hex(0xfff7b0));
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/found_sparkle", s);
-    cr = begin(s, 1440, 160);
+    save("UI/found_sparkle", crPic.finish());
+    crPic = begin(1440, 160);
+    cr = crPic.cr();
     P::gradientV(cr, 0, 160, Rgba::hex(0x4fd1a5, 0), Rgba::hex(0x4fd1a5, 0.55));
     cairo_rectangle(cr, 0, 0, 1440, 150);
     cairo_fill(cr);
     cairo_rectangle(cr, 0, 148, 1440, 12);
     P::set(cr, Rgba::hex(0xb8ffe6));
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/scan_beam", s);
+    save("UI/scan_beam", crPic.finish());
     // The scan's glow: a warm halo around a white ring edged in dark brown, so that one of the two stands
     // out from any map, light or dark.
-    cr = begin(s, 260, 260);
-    {
-        cairo_pattern_t* halo = cairo_pattern_create_radial(130, 130, 60, 130, 130, 130);
-        cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.93, 0.45, 0);
-        cairo_pattern_add_color_stop_rgba(halo, 0.55, 1, 0.93, 0.45, 0.85);
-        cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.85, 0.3, 0);
-        cairo_set_source(cr, halo);
-        cairo_paint(cr);
-        cairo_pattern_destroy(halo);
-    }
+    crPic = begin(260, 260);
+    cr = crPic.cr();
+    P::glow(cr, 130, 130, 60, 130,
+            {{0, {1, 0.93, 0.45, 0}}, {0.55, {1, 0.93, 0.45, 0.85}}, {1, {1, 0.85, 0.3, 0}}});
     P::ellipse(cr, 130, 130, 100, 100);
     P::set(cr, Rgba::hex(0x5a3210, 0.9));
     cairo_set_line_width(cr, 18);
@@ -817,30 +796,24 @@ void UiBuilder::buildLevelMarks() {
     P::set(cr, Rgba::hex(0xffffff));
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/scan_highlight", s);
-    cr = begin(s, 300, 300);
+    save("UI/scan_highlight", crPic.finish());
+    crPic = begin(300, 300);
+    cr = crPic.cr();
     P::roundedRect(cr, 12, 12, 276, 276, 30);
     P::set(cr, Rgba::hex(0xffe066));
     cairo_set_line_width(cr, 14);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/focus_frame", s);
+    save("UI/focus_frame", crPic.finish());
     // finish screen rays
-    cr = begin(s, 1200, 1200);
+    crPic = begin(1200, 1200);
+    cr = crPic.cr();
     for (int i = 0; i < 16; ++i) {
         cairo_move_to(cr, 600, 600);
         cairo_arc(cr, 600, 600, 600, i * M_PI / 8, i * M_PI / 8 + M_PI / 16);
         cairo_close_path(cr);
     }
-    cairo_pattern_t* g = cairo_pattern_create_radial(600, 600, 60, 600, 600, 600);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.8);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.6, 0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    cairo_destroy(cr);
-    save("UI/finish_rays", s);
+    P::glowFill(cr, 600, 600, 60, 600, {{0, {1, 0.95, 0.6, 0.8}}, {1, {1, 0.95, 0.6, 0}}});
+    save("UI/finish_rays", crPic.finish());
 }
 
 // The colour-blind-safe looks of the level's highlights: blue, orange and yellow, told apart under the
@@ -849,18 +822,11 @@ void UiBuilder::buildLevelMarks() {
 void UiBuilder::buildComfortMarks() {
     const Rgba blue = Rgba::hex(0x0072b2), sky = Rgba::hex(0x56b4e9), orange = Rgba::hex(0xe69f00),
                yellow = Rgba::hex(0xf0e442), navy = Rgba::hex(0x0b2a4a);
-    cairo_surface_t* s;
     // The scan glow: a sky-blue halo, a white ring edged in navy and four yellow ticks pointing in.
-    cairo_t* cr = begin(s, 260, 260);
-    {
-        cairo_pattern_t* halo = cairo_pattern_create_radial(130, 130, 60, 130, 130, 130);
-        cairo_pattern_add_color_stop_rgba(halo, 0, sky.r, sky.g, sky.b, 0);
-        cairo_pattern_add_color_stop_rgba(halo, 0.55, sky.r, sky.g, sky.b, 0.85);
-        cairo_pattern_add_color_stop_rgba(halo, 1, sky.r, sky.g, sky.b, 0);
-        cairo_set_source(cr, halo);
-        cairo_paint(cr);
-        cairo_pattern_destroy(halo);
-    }
+    Drawing crPic = begin(260, 260);
+    cairo_t* cr = crPic.cr();
+    P::glow(cr, 130, 130, 60, 130,
+            {{0, sky.withAlpha(0)}, {0.55, sky.withAlpha(0.85)}, {1, sky.withAlpha(0)}});
     P::ellipse(cr, 130, 130, 100, 100);
     P::set(cr, navy);
     cairo_set_line_width(cr, 18);
@@ -877,10 +843,10 @@ void UiBuilder::buildComfortMarks() {
         cairo_close_path(cr);
         edged(cr, yellow, navy, 6);
     }
-    cairo_destroy(cr);
-    save("UI/scan_highlight_cvd", s);
+    save("UI/scan_highlight_cvd", crPic.finish());
     // The find rings: a dashed white ring on a blue one.
-    cr = begin(s, 300, 300);
+    crPic = begin(300, 300);
+    cr = crPic.cr();
     P::ellipse(cr, 150, 150, 128, 128);
     P::set(cr, blue);
     cairo_set_line_width(cr, 20);
@@ -892,10 +858,10 @@ void UiBuilder::buildComfortMarks() {
     P::set(cr, Rgba::hex(0xffffff));
     cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/tutor_highlight_cvd", s);
+    save("UI/tutor_highlight_cvd", crPic.finish());
     // The wrong tap: an orange cross on a dark disc, a "no" sign whatever its colours look like.
-    cr = begin(s, 120, 120);
+    crPic = begin(120, 120);
+    cr = crPic.cr();
     P::ellipse(cr, 60, 60, 55, 55);
     P::set(cr, Rgba{0.05, 0.05, 0.1, 0.75});
     cairo_fill_preserve(cr);
@@ -911,29 +877,29 @@ void UiBuilder::buildComfortMarks() {
         cairo_line_to(cr, 36, 84);
         cairo_stroke(cr);
     }
-    cairo_destroy(cr);
-    save("UI/wrong_mark_cvd", s);
+    save("UI/wrong_mark_cvd", crPic.finish());
     // The progress fill in blues, and the diamond that marks how far it has come.
-    cr = begin(s, 800, 30);
+    crPic = begin(800, 30);
+    cr = crPic.cr();
     P::roundedRect(cr, 2, 2, 796, 26, 13);
     P::gradientV(cr, 0, 30, sky, blue);
     cairo_fill(cr);
     P::roundedRect(cr, 9, 4, 782, 9, 4.5);
     P::set(cr, Rgba{1, 1, 1, 0.45});
     cairo_fill(cr);
-    cairo_destroy(cr);
-    save("UI/progress_fill_cvd", s);
-    cr = begin(s, 64, 64);
+    save("UI/progress_fill_cvd", crPic.finish());
+    crPic = begin(64, 64);
+    cr = crPic.cr();
     cairo_move_to(cr, 32, 4);
     cairo_line_to(cr, 60, 32);
     cairo_line_to(cr, 32, 60);
     cairo_line_to(cr, 4, 32);
     cairo_close_path(cr);
     edged(cr, yellow, navy, 7);
-    cairo_destroy(cr);
-    save("UI/progress_marker_cvd", s);
+    save("UI/progress_marker_cvd", crPic.finish());
     // The loupe's rim: a wooden ring with a light inner edge.
-    cr = begin(s, 400, 400);
+    crPic = begin(400, 400);
+    cr = crPic.cr();
     P::ellipse(cr, 200, 200, 186, 186);
     P::set(cr, ink);
     cairo_set_line_width(cr, 24);
@@ -946,11 +912,11 @@ void UiBuilder::buildComfortMarks() {
     P::set(cr, Rgba{1, 1, 1, 0.5});
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    cairo_destroy(cr);
-    save("UI/loupe_frame", s);
+    save("UI/loupe_frame", crPic.finish());
     // A switch: a pill with its knob right and a tick (on), or left and a ring (off).
     for (const bool on : {true, false}) {
-        cr = begin(s, 200, 100);
+        crPic = begin(200, 100);
+        cr = crPic.cr();
         P::roundedRect(cr, 4, 4, 192, 92, 46);
         P::set(cr, on ? blue : Rgba::hex(0xb8aca0));
         cairo_fill_preserve(cr);
@@ -974,8 +940,7 @@ void UiBuilder::buildComfortMarks() {
             cairo_set_line_width(cr, 8);
             cairo_stroke(cr);
         }
-        cairo_destroy(cr);
-        save(on ? "UI/toggle_on" : "UI/toggle_off", s);
+        save(on ? "UI/toggle_on" : "UI/toggle_off", crPic.finish());
     }
 }
 
@@ -983,9 +948,9 @@ void UiBuilder::buildTitle() {
     const std::pair<const char*, const char*> titles[] = {{"Title/titleCN", "米拉的家"},
                                                           {"Title/titleEN", "Mira's Home"}};
     for (const auto& [path, text] : titles) {
-        cairo_surface_t* s;
         const bool cn = std::string(path) == "Title/titleCN";
-        cairo_t* cr = begin(s, 1200, 520);
+        Drawing crPic = begin(1200, 520);
+        cairo_t* cr = crPic.cr();
         // a cream cloud behind the letters under a wide roof, stars around
         for (int k = 0; k < 7; ++k) {
             P::ellipse(cr, 200 + k * 133, 300 + (k % 2) * 24, 150, 130);
@@ -1033,8 +998,7 @@ void UiBuilder::buildTitle() {
         P::gradientV(cr, 300 - size * 0.5, 300 + size * 0.4, Rgba::hex(0xff7aa2), Rgba::hex(0xffb347));
         cairo_fill(cr);
         cairo_restore(cr);
-        cairo_destroy(cr);
-        save(path, s);
+        save(path, crPic.finish());
     }
 }
 
@@ -1056,9 +1020,9 @@ void UiBuilder::buildStory() {
     const auto& mira = ctx.characters["characters"][0];
     for (int i = 0; i < 4; ++i) {
         for (int lang = 0; lang < 2; ++lang) {
-            cairo_surface_t* s;
             const int W = 1080, H = 1440;
-            cairo_t* cr = begin(s, W, H);
+            Drawing crPic = begin(W, H);
+            cairo_t* cr = crPic.cr();
             P::roundedRect(cr, 0, 0, W, H, 60);
             P::set(cr, Rgba::hex(0xfff4dc));
             cairo_fill(cr);
@@ -1152,8 +1116,8 @@ void UiBuilder::buildStory() {
             P::textBlock(cr, ctx.fonts, lang == 0 ? panels[i].cn : panels[i].en, W / 2.0, 1110, W - 160,
                          lang == 0 ? 64 : 56, ink, true);
             P::text(cr, ctx.fonts, std::to_string(i + 1) + " / 4", W / 2.0, 1380, 36, Rgba::hex(0xb0906a));
-            cairo_destroy(cr);
-            save(std::string("UI/Story/story") + std::to_string(i + 1) + (lang == 0 ? "_CN" : "_EN"), s);
+            save(std::string("UI/Story/story") + std::to_string(i + 1) + (lang == 0 ? "_CN" : "_EN"),
+                 crPic.finish());
         }
     }
 }
@@ -1161,10 +1125,11 @@ void UiBuilder::buildStory() {
 void UiBuilder::buildAnimations() {
     using K = SkeletonDoc::Key;
     using N = SkeletonDoc::NameKey;
-    std::vector<std::pair<std::string, SkeletonDoc*>> docs;
+    std::vector<std::pair<std::string, std::unique_ptr<SkeletonDoc>>> docs;
     // curtain: origin at the screen centre; the halves rest outside the screen until "guanbi" brings them in
     {
-        auto* d = new SkeletonDoc("Skeleton/curtain/", 1440, 3200);
+        auto owned = std::make_unique<SkeletonDoc>("Skeleton/curtain/", 1440, 3200);
+        SkeletonDoc* d = owned.get();
         d->addBone("root", "", 0, 0);
         d->addBone("left", "root", -1460, 0);
         d->addBone("right", "root", 1460, 0);
@@ -1173,16 +1138,16 @@ void UiBuilder::buildAnimations() {
         d->addSlot("right", "right", "curtain_right");
         d->addSlot("top", "top", "curtain_top");
         d->addSlot("badge", "root", "curtain_badge", "FFFFFF00");
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 400, 1600);
+        Drawing crPic = begin(400, 1600);
+        cairo_t* cr = crPic.cr();
         curtainHalf(cr, 400, 1600, true);
-        cairo_destroy(cr);
-        d->addAttachment("left", "curtain_left", s, 0, 0, 0, 760, 3200);
-        cr = begin(s, 400, 1600);
+        d->addAttachment("left", "curtain_left", crPic.finish(), 0, 0, 0, 760, 3200);
+        crPic = begin(400, 1600);
+        cr = crPic.cr();
         curtainHalf(cr, 400, 1600, false);
-        cairo_destroy(cr);
-        d->addAttachment("right", "curtain_right", s, 0, 0, 0, 760, 3200);
-        cr = begin(s, 720, 200);
+        d->addAttachment("right", "curtain_right", crPic.finish(), 0, 0, 0, 760, 3200);
+        crPic = begin(720, 200);
+        cr = crPic.cr();
         for (int i = 0; i < 9; ++i) {
             cairo_arc(cr, 40 + i * 80, 40, 46, 0, M_PI);
         }
@@ -1192,10 +1157,10 @@ void UiBuilder::buildAnimations() {
         cairo_rectangle(cr, 0, 0, 720, 18);
         P::set(cr, Rgba::hex(0xffd66b));
         cairo_fill(cr);
-        cairo_destroy(cr);
-        d->addAttachment("top", "curtain_top", s, 0, 0, 0, 1600, 440);
+        d->addAttachment("top", "curtain_top", crPic.finish(), 0, 0, 0, 1600, 440);
         // a medallion with a heart that shows while the curtain is closed
-        cr = begin(s, 320, 320);
+        crPic = begin(320, 320);
+        cr = crPic.cr();
         P::ellipse(cr, 160, 160, 150, 150);
         P::gradientV(cr, 10, 310, Rgba::hex(0xffe08a), Rgba::hex(0xe0a21f));
         cairo_fill_preserve(cr);
@@ -1207,8 +1172,7 @@ void UiBuilder::buildAnimations() {
         cairo_fill(cr);
         P::heartPath(cr, 160, 170, 150);
         P::fillStroke(cr, Rgba::hex(0xf2708e), 7);
-        cairo_destroy(cr);
-        d->addAttachment("badge", "curtain_badge", s, 0, 0, 0, 360, 360);
+        d->addAttachment("badge", "curtain_badge", crPic.finish(), 0, 0, 0, 360, 360);
         auto& close = d->animation("guanbi", 0.6);
         close.color["badge"] = {N{0, "FFFFFF00"}, N{0.45, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
         close.translate["left"] = {K{0, 0, 0}, K{0.5, 1110, 0}, K{0.6, 1080, 0}};
@@ -1219,36 +1183,31 @@ void UiBuilder::buildAnimations() {
         open.translate["left"] = {K{0, 1080, 0}, K{0.15, 1110, 0}, K{0.8, 0, 0}};
         open.translate["right"] = {K{0, -1080, 0}, K{0.15, -1110, 0}, K{0.8, 0, 0}};
         open.translate["top"] = {K{0, 0, -300}, K{0.5, 0, -300}, K{0.8, 0, 0}};
-        docs.push_back({"Skeleton/curtain", d});
+        docs.push_back({"Skeleton/curtain", std::move(owned)});
     }
     // finish star
     {
-        auto* d = new SkeletonDoc("Skeleton/finish_star/", 600, 600);
+        auto owned = std::make_unique<SkeletonDoc>("Skeleton/finish_star/", 600, 600);
+        SkeletonDoc* d = owned.get();
         d->addBone("root", "", 0, 0);
         d->addBone("glow", "root", 0, 0);
         d->addBone("star", "root", 0, 0);
         d->addSlot("glow", "glow", "star_glow", "FFFFFF00");
         d->addSlot("star", "star", "star_body");
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 300, 300);
+        Drawing crPic = begin(300, 300);
+        cairo_t* cr = crPic.cr();
         for (int i = 0; i < 12; ++i) {
             cairo_move_to(cr, 150, 150);
             cairo_arc(cr, 150, 150, 150, i * M_PI / 6, i * M_PI / 6 + M_PI / 12);
             cairo_close_path(cr);
         }
-        cairo_pattern_t* g = cairo_pattern_create_radial(150, 150, 20, 150, 150, 150);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.55, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.95, 0.55, 0);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        cairo_destroy(cr);
-        d->addAttachment("glow", "star_glow", s, 0, 0, 0, 600, 600);
-        cr = begin(s, 300, 300);
+        P::glowFill(cr, 150, 150, 20, 150, {{0, {1, 0.95, 0.55, 0.9}}, {1, {1, 0.95, 0.55, 0}}});
+        d->addAttachment("glow", "star_glow", crPic.finish(), 0, 0, 0, 600, 600);
+        crPic = begin(300, 300);
+        cr = crPic.cr();
         cairo_translate(cr, 10, 10);
         icon(cr, "star", 280);
-        cairo_destroy(cr);
-        d->addAttachment("star", "star_body", s, 0, 0, 0, 300, 300);
+        d->addAttachment("star", "star_body", crPic.finish(), 0, 0, 0, 300, 300);
         auto& in = d->animation("chuxian", 0.6);
         in.scale["star"] = {K{0, 0.02, 0.02}, K{0.35, 1.3, 1.3}, K{0.5, 0.92, 0.92}, K{0.6, 1, 1}};
         in.rotate["star"] = {K{0, -180, 0}, K{0.4, 10, 0}, K{0.6, 0, 0}};
@@ -1257,15 +1216,16 @@ void UiBuilder::buildAnimations() {
         loop.rotate["glow"] = {K{0, 0, 0}, K{2.0, -60, 0}};
         loop.scale["star"] = {K{0, 1, 1}, K{1.0, 1.08, 1.08}, K{2.0, 1, 1}};
         loop.color["glow"] = {N{0, "FFFFFFFF"}, N{1.0, "FFFFFFB0"}, N{2.0, "FFFFFFFF"}};
-        docs.push_back({"Skeleton/finish_star", d});
+        docs.push_back({"Skeleton/finish_star", std::move(owned)});
     }
     // smoke puff for furniture changes
     {
-        auto* d = new SkeletonDoc("Skeleton/smoke/", 500, 500);
+        auto owned = std::make_unique<SkeletonDoc>("Skeleton/smoke/", 500, 500);
+        SkeletonDoc* d = owned.get();
         d->addBone("root", "", 0, 0);
         const double pos[5][2] = {{0, 0}, {-110, -40}, {110, -30}, {-60, 90}, {70, 100}};
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 200, 200);
+        Drawing crPic = begin(200, 200);
+        cairo_t* cr = crPic.cr();
         for (int k = 0; k < 5; ++k) {
             P::ellipse(cr, 100 + std::cos(k * 1.3) * 40, 100 + std::sin(k * 1.3) * 36, 56, 50);
             P::set(cr, Rgba::hex(0xffffff, 0.9));
@@ -1274,35 +1234,33 @@ void UiBuilder::buildAnimations() {
         P::ellipse(cr, 100, 110, 70, 60);
         P::set(cr, Rgba::hex(0xe9e4f0, 0.8));
         cairo_fill(cr);
-        cairo_destroy(cr);
+        const SurfacePtr puff = crPic.finish();
         auto& a = d->animation("animation", 1.0);
         for (int k = 0; k < 5; ++k) {
             const std::string b = "puff" + std::to_string(k);
             d->addBone(b, "root", pos[k][0], pos[k][1]);
             d->addSlot(b, b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k));
-            cairo_surface_t* copy = P::newSurface(200, 200);
-            cairo_t* cc = cairo_create(copy);
-            cairo_set_source_surface(cc, s, 0, 0);
-            cairo_paint(cc);
-            cairo_destroy(cc);
-            d->addAttachment(b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k), copy, 0, 0, k * 40,
-                             220, 220);
+            Drawing copy(P::newSurface(200, 200));
+            cairo_set_source_surface(copy.cr(), puff.get(), 0, 0);
+            cairo_paint(copy.cr());
+            d->addAttachment(b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k), copy.finish(), 0, 0,
+                             k * 40, 220, 220);
             const double t0 = k * 0.06;
             a.scale[b] = {K{0, 0.1, 0.1}, K{t0 + 0.3, 1.2, 1.2}, K{1.0, 1.5, 1.5}};
             a.translate[b] = {K{0, 0, 0}, K{1.0, pos[k][0] * 0.3, 60}};
             a.color[b] = {N{0, "FFFFFF00"}, N{t0 + 0.15, "FFFFFFFF"}, N{0.6, "FFFFFFFF"}, N{1.0, "FFFFFF00"}};
         }
-        cairo_surface_destroy(s);
-        docs.push_back({"Skeleton/smoke", d});
+        docs.push_back({"Skeleton/smoke", std::move(owned)});
     }
     // task stamp, shown on a finished task row
     {
-        auto* d = new SkeletonDoc("Skeleton/task_stamp/", 300, 300);
+        auto owned = std::make_unique<SkeletonDoc>("Skeleton/task_stamp/", 300, 300);
+        SkeletonDoc* d = owned.get();
         d->addBone("root", "", 0, 0);
         d->addBone("stamp", "root", 0, 0, -12);
         d->addSlot("stamp", "stamp", "stamp_done");
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 260, 260);
+        Drawing crPic = begin(260, 260);
+        cairo_t* cr = crPic.cr();
         P::ellipse(cr, 130, 130, 118, 118);
         P::set(cr, Rgba::hex(0xe8384f, 0.9));
         cairo_set_line_width(cr, 14);
@@ -1319,59 +1277,55 @@ void UiBuilder::buildAnimations() {
             P::starPath(cr, 90 + k * 40, 210, 9, 4, 5);
             cairo_fill(cr);
         }
-        cairo_destroy(cr);
-        d->addAttachment("stamp", "stamp_done", s, 0, 0, 0, 240, 240);
+        d->addAttachment("stamp", "stamp_done", crPic.finish(), 0, 0, 0, 240, 240);
         auto& a = d->animation("animation", 0.5);
         a.scale["stamp"] = {K{0, 2.6, 2.6}, K{0.25, 0.88, 0.88}, K{0.38, 1.06, 1.06}, K{0.5, 1, 1}};
         a.color["stamp"] = {N{0, "FFFFFF00"}, N{0.2, "FFFFFFFF"}};
-        docs.push_back({"Skeleton/task_stamp", d});
+        docs.push_back({"Skeleton/task_stamp", std::move(owned)});
     }
     // reward panel animations: a hint (magnifier) and a scan reward; the count granted is the panel's
     // own label, never drawn here
     for (int kind = 0; kind < 2; ++kind) {
-        auto* d = new SkeletonDoc(kind == 0 ? "Skeleton/reward_hint/" : "Skeleton/reward_scan/", 700, 700);
+        auto owned = std::make_unique<SkeletonDoc>(
+            kind == 0 ? "Skeleton/reward_hint/" : "Skeleton/reward_scan/", 700, 700);
+        SkeletonDoc* d = owned.get();
         d->addBone("root", "", 0, 0);
         d->addBone("rays", "root", 0, 0);
         d->addBone("icon", "root", 0, 0);
         d->addSlot("rays", "rays", "reward_rays");
         d->addSlot("icon", "icon", "reward_icon");
-        cairo_surface_t* s;
-        cairo_t* cr = begin(s, 350, 350);
+        Drawing crPic = begin(350, 350);
+        cairo_t* cr = crPic.cr();
         for (int i = 0; i < 10; ++i) {
             cairo_move_to(cr, 175, 175);
             cairo_arc(cr, 175, 175, 175, i * M_PI / 5, i * M_PI / 5 + M_PI / 10);
             cairo_close_path(cr);
         }
-        cairo_pattern_t* g = cairo_pattern_create_radial(175, 175, 20, 175, 175, 175);
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.9, 0.5, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.5, 0);
-        cairo_set_source(cr, g);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-        cairo_destroy(cr);
-        d->addAttachment("rays", "reward_rays", s, 0, 0, 0, 700, 700);
-        cr = begin(s, 260, 260);
+        P::glowFill(cr, 175, 175, 20, 175, {{0, {1, 0.9, 0.5, 0.9}}, {1, {1, 0.9, 0.5, 0}}});
+        d->addAttachment("rays", "reward_rays", crPic.finish(), 0, 0, 0, 700, 700);
+        crPic = begin(260, 260);
+        cr = crPic.cr();
         cairo_translate(cr, 10, 10);
         icon(cr, kind == 0 ? "find" : "scan", 240);
-        cairo_destroy(cr);
-        d->addAttachment("icon", "reward_icon", s, 0, 0, 0, 260, 260);
+        d->addAttachment("icon", "reward_icon", crPic.finish(), 0, 0, 0, 260, 260);
         auto& a = d->animation("animation", 1.5);
         a.scale["icon"] = {K{0, 0.02, 0.02}, K{0.3, 1.25, 1.25}, K{0.45, 0.95, 0.95},
                            K{0.55, 1, 1},    K{1.3, 1, 1},       K{1.5, 0.2, 0.2}};
         a.rotate["rays"] = {K{0, 0, 0}, K{1.5, -90, 0}};
         a.color["rays"] = {N{0, "FFFFFF00"}, N{0.3, "FFFFFFFF"}, N{1.2, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
-        docs.push_back({kind == 0 ? "Skeleton/reward_hint" : "Skeleton/reward_scan", d});
+        docs.push_back({kind == 0 ? "Skeleton/reward_hint" : "Skeleton/reward_scan", std::move(owned)});
     }
     // press-and-hold indicator: a ring that fills in eight steps
     {
-        auto* d = new SkeletonDoc("Skeleton/upgrade/", 200, 200);
+        auto owned = std::make_unique<SkeletonDoc>("Skeleton/upgrade/", 200, 200);
+        SkeletonDoc* d = owned.get();
         d->addBone("root", "", 0, 0);
         d->addSlot("ring", "root", "ring0");
         auto& a = d->animation("Upgrade_Anim", 0.65);
         std::vector<N> keys;
         for (int k = 0; k < 8; ++k) {
-            cairo_surface_t* s;
-            cairo_t* cr = begin(s, 160, 160);
+            Drawing crPic = begin(160, 160);
+            cairo_t* cr = crPic.cr();
             P::ellipse(cr, 80, 80, 62, 62);
             P::set(cr, Rgba{0, 0, 0, 0.35});
             cairo_set_line_width(cr, 16);
@@ -1381,20 +1335,19 @@ void UiBuilder::buildAnimations() {
             cairo_stroke(cr);
             cairo_translate(cr, 44, 44);
             icon(cr, "star", 72);
-            cairo_destroy(cr);
-            d->addAttachment("ring", "ring" + std::to_string(k), s, 0, 0, 0, 160, 160);
+            d->addAttachment("ring", "ring" + std::to_string(k), crPic.finish(), 0, 0, 0, 160, 160);
             keys.push_back(N{0.65 * k / 8.0, "ring" + std::to_string(k)});
         }
         a.attachment["ring"] = keys;
-        docs.push_back({"Skeleton/upgrade", d});
+        docs.push_back({"Skeleton/upgrade", std::move(owned)});
     }
     // write all, and frame strips for review
     int rows = 0;
-    for (auto& [path, d] : docs)
+    for (const auto& [path, d] : docs)
         rows += static_cast<int>(d->animationNames().size());
     const int cell = 200, frames = 8;
-    cairo_surface_t* sheet = P::newSurface(260 + frames * cell, rows * cell + 10);
-    cairo_t* cr = cairo_create(sheet);
+    Drawing sheet(P::newSurface(260 + frames * cell, rows * cell + 10));
+    cairo_t* cr = sheet.cr();
     P::set(cr, Rgba::hex(0x2b2d33));
     cairo_paint(cr);
     int row = 0;
@@ -1402,27 +1355,23 @@ void UiBuilder::buildAnimations() {
         d->write(ctx.out, path);
         const bool curtain = path == "Skeleton/curtain";
         for (const std::string& anim : d->animationNames()) {
-            cairo_surface_t* strip = d->strip(anim, frames, cell, cell, curtain ? 0.06 : 0.3, cell / 2.0);
-            cairo_set_source_surface(cr, strip, 260, 5 + row * cell);
+            const SurfacePtr strip = d->strip(anim, frames, cell, cell, curtain ? 0.06 : 0.3, cell / 2.0);
+            cairo_set_source_surface(cr, strip.get(), 260, 5 + row * cell);
             cairo_paint(cr);
-            cairo_surface_destroy(strip);
             P::text(cr, ctx.fonts, path.substr(9) + " " + anim, 130, 5 + (row + 0.5) * cell, 20,
                     Rgba::hex(0xffffff));
             ++row;
         }
-        delete d;
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/animations.png", sheet);
-    cairo_surface_destroy(sheet);
+    ctx.out.writePng("sheets/animations.png", sheet.finish().get());
 }
 
 void UiBuilder::writeSheet() {
     // every UI picture on a chequer, so transparency shows
     const int cell = 240, cols = 8;
     const int rows = (static_cast<int>(sheetItems.size()) + cols - 1) / cols;
-    cairo_surface_t* sheet = P::newSurface(cols * cell, rows * (cell + 30));
-    cairo_t* cr = cairo_create(sheet);
+    Drawing sheet(P::newSurface(cols * cell, rows * (cell + 30)));
+    cairo_t* cr = sheet.cr();
     P::set(cr, Rgba::hex(0xd8d8d8));
     cairo_paint(cr);
     for (int y = 0; y < rows * (cell + 30); y += 20)
@@ -1431,7 +1380,8 @@ void UiBuilder::writeSheet() {
     P::set(cr, Rgba::hex(0xbcbcbc));
     cairo_fill(cr);
     for (size_t i = 0; i < sheetItems.size(); ++i) {
-        const auto& [path, s] = sheetItems[i];
+        const std::string& path = sheetItems[i].first;
+        cairo_surface_t* s = sheetItems[i].second.get();
         const std::size_t row = i / cols, column = i % cols;
         const double x = double(column) * cell, y = double(row) * (cell + 30);
         const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
@@ -1444,11 +1394,7 @@ void UiBuilder::writeSheet() {
         cairo_restore(cr);
         P::text(cr, ctx.fonts, path, x + cell / 2.0, y + cell + 12, 14, Rgba::hex(0x222222), false);
     }
-    cairo_destroy(cr);
-    ctx.out.writePng("sheets/ui.png", sheet);
-    cairo_surface_destroy(sheet);
-    for (auto& [p, s] : sheetItems)
-        cairo_surface_destroy(s);
+    ctx.out.writePng("sheets/ui.png", sheet.finish().get());
     sheetItems.clear();
 }
 

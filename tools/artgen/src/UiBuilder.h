@@ -1,4 +1,5 @@
 #pragma once
+#include "CairoHandles.h"
 #include "Context.h"
 
 #include <cairo.h>
@@ -14,7 +15,7 @@ public:
     void build();
 
 private:
-    void save(const std::string& path, cairo_surface_t* surface);
+    void save(const std::string& path, SurfacePtr surface);
     void buildButtons();
     void buildPanels();
     void buildIcons();
@@ -27,7 +28,7 @@ private:
     void buildAnimations();
     void writeSheet();
     const Context& ctx;
-    std::vector<std::pair<std::string, cairo_surface_t*>> sheetItems;
+    std::vector<std::pair<std::string, SurfacePtr>> sheetItems;
 };
 
 } // namespace artgen

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     LevelBuilder levels(ctx);
-    std::vector<cairo_surface_t*> contacts(levels.levels().size(), nullptr);
+    std::vector<SurfacePtr> contacts(levels.levels().size());
     std::vector<std::function<void()>> jobs;
     jobs.push_back([&] { UiBuilder(ctx).build(); });
     jobs.push_back([&] { AppIconBuilder(ctx).build(); });
@@ -86,8 +86,6 @@ int main(int argc, char** argv) {
     for (auto& t : pool)
         t.join();
     levels.writeSheets(contacts);
-    for (cairo_surface_t* s : contacts)
-        cairo_surface_destroy(s);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("artgen: content written to %s in %.1f s\n", outDir.c_str(), seconds);
     return 0;
