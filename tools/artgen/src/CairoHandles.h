@@ -6,8 +6,12 @@
 namespace artgen {
 
 // Owning handles for cairo objects, so a picture, context or pattern goes when its scope ends.
-template <auto Destroy> struct CairoRelease {
-    template <typename T> void operator()(T* object) const { Destroy(object); }
+template <auto Destroy>
+struct CairoRelease {
+    template <typename T>
+    void operator()(T* object) const {
+        Destroy(object);
+    }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoRelease<cairo_surface_destroy>>;
 using ContextPtr = std::unique_ptr<cairo_t, CairoRelease<cairo_destroy>>;

@@ -2,6 +2,7 @@
 
 #include "CharacterBuilder.h"
 #include "FurnitureArt.h"
+#include "IconArt.h"
 #include "Painter.h"
 #include "Rng.h"
 #include "SkeletonDoc.h"
@@ -32,353 +33,6 @@ void edged(cairo_t* cr, const Rgba& fill, const Rgba& edge, double width) {
 
 void outlined(cairo_t* cr, const Rgba& fill, double width) {
     edged(cr, fill, ink, width);
-}
-
-void gear(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < 16; ++i) {
-        const double a0 = i * M_PI / 8, rr = i % 2 ? r * 0.78 : r;
-        cairo_line_to(cr, cx + rr * std::cos(a0 - 0.18), cy + rr * std::sin(a0 - 0.18));
-        cairo_line_to(cr, cx + rr * std::cos(a0 + 0.18), cy + rr * std::sin(a0 + 0.18));
-    }
-    cairo_close_path(cr);
-}
-
-void slash(cairo_t* cr, double s) {
-    cairo_move_to(cr, s * 0.2, s * 0.2);
-    cairo_line_to(cr, s * 0.8, s * 0.8);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, s * 0.16);
-    cairo_stroke_preserve(cr);
-    P::set(cr, Rgba::hex(0xe84a4a));
-    cairo_set_line_width(cr, s * 0.09);
-    cairo_stroke(cr);
-}
-
-// Icons are drawn in a square of side s.
-void icon(cairo_t* cr, const std::string& n, double s) {
-    const double c = s / 2, lw = s * 0.045;
-    if (n == "star") {
-        P::starPath(cr, c, c * 1.04, s * 0.46, s * 0.21, 5);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, lw * 1.6);
-        cairo_stroke_preserve(cr);
-        P::gradientV(cr, 0, s, Rgba::hex(0xfff27a), Rgba::hex(0xffb31a));
-        cairo_fill(cr);
-        P::starPath(cr, c - s * 0.05, c * 0.98, s * 0.2, s * 0.09, 5);
-        P::set(cr, Rgba{1, 1, 1, 0.45});
-        cairo_fill(cr);
-    } else if (n == "scan") {
-        P::ellipse(cr, c, c, s * 0.42, s * 0.42);
-        outlined(cr, Rgba::hex(0x4fd1a5), lw);
-        P::set(cr, Rgba{1, 1, 1, 0.8});
-        cairo_set_line_width(cr, lw * 0.8);
-        for (double r : {0.28, 0.14}) {
-            P::ellipse(cr, c, c, s * r, s * r);
-            cairo_stroke(cr);
-        }
-        cairo_move_to(cr, c, c);
-        cairo_arc(cr, c, c, s * 0.4, -M_PI / 2, -M_PI / 6);
-        cairo_close_path(cr);
-        P::set(cr, Rgba{1, 1, 1, 0.55});
-        cairo_fill(cr);
-    } else if (n == "find") {
-        cairo_move_to(cr, c + s * 0.12, c + s * 0.12);
-        cairo_line_to(cr, s * 0.86, s * 0.86);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, s * 0.17);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0xb5835a));
-        cairo_set_line_width(cr, s * 0.1);
-        cairo_stroke(cr);
-        P::ellipse(cr, c - s * 0.06, c - s * 0.06, s * 0.3, s * 0.3);
-        outlined(cr, Rgba::hex(0x8fd3ff), lw * 1.4);
-        P::ellipse(cr, c - s * 0.06, c - s * 0.06, s * 0.3, s * 0.3);
-        P::set(cr, Rgba::hex(0xffc94a));
-        cairo_set_line_width(cr, s * 0.06);
-        cairo_stroke(cr);
-        P::set(cr, Rgba{1, 1, 1, 0.7});
-        cairo_arc(cr, c - s * 0.06, c - s * 0.06, s * 0.18, M_PI * 1.1, M_PI * 1.45);
-        cairo_set_line_width(cr, s * 0.05);
-        cairo_stroke(cr);
-    } else if (n == "video") {
-        P::roundedRect(cr, s * 0.08, s * 0.22, s * 0.62, s * 0.56, s * 0.1);
-        outlined(cr, Rgba::hex(0xff6b6b), lw);
-        cairo_move_to(cr, s * 0.7, s * 0.42);
-        cairo_line_to(cr, s * 0.92, s * 0.28);
-        cairo_line_to(cr, s * 0.92, s * 0.72);
-        cairo_line_to(cr, s * 0.7, s * 0.58);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0xff6b6b), lw);
-        cairo_move_to(cr, s * 0.3, s * 0.36);
-        cairo_line_to(cr, s * 0.5, s * 0.5);
-        cairo_line_to(cr, s * 0.3, s * 0.64);
-        cairo_close_path(cr);
-        P::set(cr, Rgba::hex(0xffffff));
-        cairo_fill(cr);
-    } else if (n == "settings") {
-        gear(cr, c, c, s * 0.44);
-        outlined(cr, Rgba::hex(0x9aa7b8), lw);
-        P::ellipse(cr, c, c, s * 0.15, s * 0.15);
-        outlined(cr, Rgba::hex(0xffffff), lw);
-    } else if (n == "music_on" || n == "music_off") {
-        cairo_move_to(cr, s * 0.38, s * 0.72);
-        cairo_line_to(cr, s * 0.38, s * 0.18);
-        cairo_line_to(cr, s * 0.78, s * 0.1);
-        cairo_line_to(cr, s * 0.78, s * 0.64);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, s * 0.12);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0xa58bd8));
-        cairo_set_line_width(cr, s * 0.06);
-        cairo_stroke(cr);
-        P::ellipse(cr, s * 0.28, s * 0.74, s * 0.14, s * 0.11);
-        outlined(cr, Rgba::hex(0xa58bd8), lw);
-        P::ellipse(cr, s * 0.68, s * 0.66, s * 0.14, s * 0.11);
-        outlined(cr, Rgba::hex(0xa58bd8), lw);
-        if (n == "music_off") slash(cr, s);
-    } else if (n == "sound_on" || n == "sound_off") {
-        cairo_move_to(cr, s * 0.12, s * 0.38);
-        cairo_line_to(cr, s * 0.3, s * 0.38);
-        cairo_line_to(cr, s * 0.52, s * 0.18);
-        cairo_line_to(cr, s * 0.52, s * 0.82);
-        cairo_line_to(cr, s * 0.3, s * 0.62);
-        cairo_line_to(cr, s * 0.12, s * 0.62);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0x5da9e9), lw);
-        if (n == "sound_on") {
-            P::set(cr, Rgba::hex(0x5da9e9));
-            cairo_set_line_width(cr, s * 0.07);
-            for (double r : {0.16, 0.3}) {
-                cairo_arc(cr, s * 0.54, c, s * r, -0.8, 0.8);
-                cairo_stroke(cr);
-            }
-        } else {
-            slash(cr, s);
-        }
-    } else if (n == "vibrate_on" || n == "vibrate_off") {
-        P::roundedRect(cr, s * 0.3, s * 0.12, s * 0.4, s * 0.76, s * 0.08);
-        outlined(cr, Rgba::hex(0x7bc47f), lw);
-        P::roundedRect(cr, s * 0.36, s * 0.2, s * 0.28, s * 0.5, s * 0.03);
-        P::set(cr, Rgba::hex(0xe9fbe9));
-        cairo_fill(cr);
-        P::set(cr, Rgba::hex(0x7bc47f));
-        cairo_set_line_width(cr, s * 0.05);
-        for (int sd = -1; sd <= 1; sd += 2) {
-            cairo_move_to(cr, c + sd * s * 0.3, s * 0.32);
-            cairo_line_to(cr, c + sd * s * 0.38, s * 0.42);
-            cairo_line_to(cr, c + sd * s * 0.3, s * 0.52);
-            cairo_line_to(cr, c + sd * s * 0.38, s * 0.62);
-            cairo_stroke(cr);
-        }
-        if (n == "vibrate_off") slash(cr, s);
-    } else if (n == "close") {
-        P::ellipse(cr, c, c, s * 0.44, s * 0.44);
-        outlined(cr, Rgba::hex(0xff6b6b), lw * 1.2);
-        P::set(cr, Rgba::hex(0xffffff));
-        cairo_set_line_width(cr, s * 0.11);
-        cairo_move_to(cr, s * 0.34, s * 0.34);
-        cairo_line_to(cr, s * 0.66, s * 0.66);
-        cairo_move_to(cr, s * 0.66, s * 0.34);
-        cairo_line_to(cr, s * 0.34, s * 0.66);
-        cairo_stroke(cr);
-    } else if (n == "play") {
-        cairo_move_to(cr, s * 0.28, s * 0.16);
-        cairo_line_to(cr, s * 0.84, s * 0.5);
-        cairo_line_to(cr, s * 0.28, s * 0.84);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0xffffff), lw * 1.3);
-    } else if (n == "task") {
-        P::roundedRect(cr, s * 0.18, s * 0.14, s * 0.64, s * 0.76, s * 0.07);
-        outlined(cr, Rgba::hex(0xfff4dc), lw);
-        P::roundedRect(cr, s * 0.34, s * 0.07, s * 0.32, s * 0.14, s * 0.05);
-        outlined(cr, Rgba::hex(0xf4a259), lw);
-        for (int i = 0; i < 3; ++i) {
-            const double y = s * (0.36 + i * 0.17);
-            cairo_move_to(cr, s * 0.28, y);
-            cairo_line_to(cr, s * 0.33, y + s * 0.05);
-            cairo_line_to(cr, s * 0.41, y - s * 0.05);
-            P::set(cr, Rgba::hex(0x4caf50));
-            cairo_set_line_width(cr, s * 0.045);
-            cairo_stroke(cr);
-            cairo_move_to(cr, s * 0.48, y);
-            cairo_line_to(cr, s * 0.72, y);
-            P::set(cr, Rgba::hex(0xb0a090));
-            cairo_stroke(cr);
-        }
-    } else if (n == "lock") {
-        cairo_arc(cr, c, s * 0.42, s * 0.2, M_PI, 0);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, s * 0.13);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0xb8c2cc));
-        cairo_set_line_width(cr, s * 0.07);
-        cairo_stroke(cr);
-        P::roundedRect(cr, s * 0.2, s * 0.42, s * 0.6, s * 0.46, s * 0.08);
-        outlined(cr, Rgba::hex(0xffc94a), lw);
-        P::ellipse(cr, c, s * 0.62, s * 0.06, s * 0.06);
-        P::set(cr, ink);
-        cairo_fill(cr);
-    } else if (n == "check") {
-        cairo_move_to(cr, s * 0.16, s * 0.52);
-        cairo_line_to(cr, s * 0.4, s * 0.76);
-        cairo_line_to(cr, s * 0.86, s * 0.24);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, s * 0.2);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0x5ccf6a));
-        cairo_set_line_width(cr, s * 0.12);
-        cairo_stroke(cr);
-    } else if (n == "back" || n == "exit") {
-        if (n == "exit") {
-            P::roundedRect(cr, s * 0.46, s * 0.1, s * 0.4, s * 0.8, s * 0.05);
-            outlined(cr, Rgba::hex(0xc99a6d), lw);
-        }
-        cairo_move_to(cr, s * 0.1, c);
-        cairo_line_to(cr, s * 0.4, s * 0.22);
-        cairo_line_to(cr, s * 0.4, s * 0.38);
-        cairo_line_to(cr, s * (n == "exit" ? 0.66 : 0.86), s * 0.38);
-        cairo_line_to(cr, s * (n == "exit" ? 0.66 : 0.86), s * 0.62);
-        cairo_line_to(cr, s * 0.4, s * 0.62);
-        cairo_line_to(cr, s * 0.4, s * 0.78);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0x5da9e9), lw);
-    } else if (n == "gift") {
-        P::roundedRect(cr, s * 0.14, s * 0.42, s * 0.72, s * 0.46, s * 0.05);
-        outlined(cr, Rgba::hex(0xff6b9a), lw);
-        P::roundedRect(cr, s * 0.08, s * 0.3, s * 0.84, s * 0.16, s * 0.04);
-        outlined(cr, Rgba::hex(0xff8fb3), lw);
-        cairo_rectangle(cr, s * 0.44, s * 0.3, s * 0.12, s * 0.58);
-        P::set(cr, Rgba::hex(0xffd23f));
-        cairo_fill(cr);
-        for (int sd = -1; sd <= 1; sd += 2) {
-            P::ellipse(cr, c + sd * s * 0.13, s * 0.22, s * 0.13, s * 0.08);
-            outlined(cr, Rgba::hex(0xffd23f), lw);
-        }
-    } else if (n == "home") {
-        cairo_move_to(cr, s * 0.08, s * 0.5);
-        cairo_line_to(cr, c, s * 0.1);
-        cairo_line_to(cr, s * 0.92, s * 0.5);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0xe8605a), lw);
-        cairo_rectangle(cr, s * 0.2, s * 0.48, s * 0.6, s * 0.4);
-        outlined(cr, Rgba::hex(0xfff1d6), lw);
-        cairo_rectangle(cr, s * 0.42, s * 0.6, s * 0.16, s * 0.28);
-        outlined(cr, Rgba::hex(0xc99a6d), lw * 0.8);
-    } else if (n == "plus") {
-        P::ellipse(cr, c, c, s * 0.42, s * 0.42);
-        outlined(cr, Rgba::hex(0x5ccf6a), lw);
-        P::set(cr, Rgba::hex(0xffffff));
-        cairo_set_line_width(cr, s * 0.12);
-        cairo_move_to(cr, c, s * 0.28);
-        cairo_line_to(cr, c, s * 0.72);
-        cairo_move_to(cr, s * 0.28, c);
-        cairo_line_to(cr, s * 0.72, c);
-        cairo_stroke(cr);
-    } else if (n == "policy") {
-        cairo_move_to(cr, c, s * 0.08);
-        cairo_line_to(cr, s * 0.84, s * 0.22);
-        cairo_curve_to(cr, s * 0.84, s * 0.6, s * 0.7, s * 0.8, c, s * 0.92);
-        cairo_curve_to(cr, s * 0.3, s * 0.8, s * 0.16, s * 0.6, s * 0.16, s * 0.22);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0x5da9e9), lw);
-        cairo_move_to(cr, s * 0.34, s * 0.5);
-        cairo_line_to(cr, s * 0.46, s * 0.62);
-        cairo_line_to(cr, s * 0.68, s * 0.38);
-        P::set(cr, Rgba::hex(0xffffff));
-        cairo_set_line_width(cr, s * 0.08);
-        cairo_stroke(cr);
-    } else if (n == "contact") {
-        P::roundedRect(cr, s * 0.1, s * 0.22, s * 0.8, s * 0.56, s * 0.06);
-        outlined(cr, Rgba::hex(0xfff4dc), lw);
-        cairo_move_to(cr, s * 0.12, s * 0.26);
-        cairo_line_to(cr, c, s * 0.54);
-        cairo_line_to(cr, s * 0.88, s * 0.26);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, lw);
-        cairo_stroke(cr);
-    } else if (n == "terms") {
-        P::roundedRect(cr, s * 0.2, s * 0.1, s * 0.6, s * 0.8, s * 0.06);
-        outlined(cr, Rgba::hex(0xffffff), lw);
-        P::set(cr, Rgba::hex(0xb0a090));
-        cairo_set_line_width(cr, s * 0.05);
-        for (int i = 0; i < 4; ++i) {
-            cairo_move_to(cr, s * 0.3, s * (0.28 + i * 0.14));
-            cairo_line_to(cr, s * 0.7, s * (0.28 + i * 0.14));
-        }
-        cairo_stroke(cr);
-    } else if (n == "save" || n == "restore") {
-        // a tray, and an arrow into it (save) or out of it (restore)
-        cairo_move_to(cr, s * 0.1, s * 0.58);
-        cairo_line_to(cr, s * 0.1, s * 0.88);
-        cairo_line_to(cr, s * 0.9, s * 0.88);
-        cairo_line_to(cr, s * 0.9, s * 0.58);
-        cairo_line_to(cr, s * 0.76, s * 0.58);
-        cairo_line_to(cr, s * 0.76, s * 0.74);
-        cairo_line_to(cr, s * 0.24, s * 0.74);
-        cairo_line_to(cr, s * 0.24, s * 0.58);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0xc99a6d), lw);
-        const bool down = n == "save";
-        const double tip = down ? s * 0.66 : s * 0.06, base = down ? s * 0.06 : s * 0.66;
-        const double neck = down ? tip - s * 0.24 : tip + s * 0.24;
-        cairo_move_to(cr, c, tip);
-        cairo_line_to(cr, s * 0.22, neck);
-        cairo_line_to(cr, s * 0.38, neck);
-        cairo_line_to(cr, s * 0.38, base);
-        cairo_line_to(cr, s * 0.62, base);
-        cairo_line_to(cr, s * 0.62, neck);
-        cairo_line_to(cr, s * 0.78, neck);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(down ? 0x5ccf6a : 0x5da9e9), lw);
-    } else if (n == "replay") {
-        // a round arrow around a play sign
-        cairo_new_path(cr);
-        cairo_arc(cr, c, c, s * 0.36, M_PI * 0.15, M_PI * 1.75);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, s * 0.17);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0xffb347));
-        cairo_set_line_width(cr, s * 0.1);
-        cairo_stroke(cr);
-        const double ax = c + s * 0.36 * std::cos(M_PI * 1.75), ay = c + s * 0.36 * std::sin(M_PI * 1.75);
-        cairo_move_to(cr, ax + s * 0.17, ay - s * 0.05);
-        cairo_line_to(cr, ax - s * 0.02, ay - s * 0.19);
-        cairo_line_to(cr, ax - s * 0.05, ay + s * 0.12);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0xffb347), lw);
-        cairo_move_to(cr, s * 0.42, s * 0.36);
-        cairo_line_to(cr, s * 0.66, c);
-        cairo_line_to(cr, s * 0.42, s * 0.64);
-        cairo_close_path(cr);
-        outlined(cr, Rgba::hex(0xffffff), lw * 0.8);
-    } else if (n == "offline") {
-        // a cloud, struck through
-        cairo_new_path(cr);
-        P::ellipse(cr, s * 0.34, s * 0.56, s * 0.2, s * 0.17);
-        P::ellipse(cr, s * 0.54, s * 0.44, s * 0.24, s * 0.22);
-        P::ellipse(cr, s * 0.72, s * 0.6, s * 0.16, s * 0.14);
-        cairo_rectangle(cr, s * 0.3, s * 0.6, s * 0.44, s * 0.14);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, lw * 2);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0xdfe6ee));
-        cairo_fill(cr);
-        slash(cr, s);
-    } else if (n == "id") {
-        P::roundedRect(cr, s * 0.06, s * 0.2, s * 0.88, s * 0.6, s * 0.08);
-        outlined(cr, Rgba::hex(0xdff0ff), lw);
-        P::ellipse(cr, s * 0.3, s * 0.44, s * 0.1, s * 0.1);
-        outlined(cr, Rgba::hex(0xf4c29a), lw * 0.8);
-        P::set(cr, Rgba::hex(0x7a8aa0));
-        cairo_set_line_width(cr, s * 0.05);
-        for (int i = 0; i < 3; ++i) {
-            cairo_move_to(cr, s * 0.5, s * (0.38 + i * 0.12));
-            cairo_line_to(cr, s * 0.82, s * (0.38 + i * 0.12));
-        }
-        cairo_stroke(cr);
-    }
 }
 
 void curtainHalf(cairo_t* cr, double w, double h, bool left) {
@@ -469,7 +123,7 @@ void UiBuilder::buildButtons() {
         cairo_stroke(cr);
         cairo_save(cr);
         cairo_translate(cr, 45, 43);
-        icon(cr, b.glyph, 130);
+        IconArt::draw(cr, b.glyph, 130);
         cairo_restore(cr);
         if (b.badge) {
             P::roundedRect(cr, 120, 148, 92, 64, 20);
@@ -477,7 +131,7 @@ void UiBuilder::buildButtons() {
             cairo_fill(cr);
             cairo_save(cr);
             cairo_translate(cr, 138, 152);
-            icon(cr, "video", 56);
+            IconArt::draw(cr, "video", 56);
             cairo_restore(cr);
         }
         save(b.path, crPic.finish());
@@ -492,7 +146,7 @@ void UiBuilder::buildButtons() {
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     cairo_translate(cr, 22, 10);
-    icon(cr, "video", 56);
+    IconArt::draw(cr, "video", 56);
     save("UI/badge_video", crPic.finish());
     crPic = begin(72, 72);
     cr = crPic.cr();
@@ -616,14 +270,14 @@ void UiBuilder::buildIcons() {
         Drawing crPic = begin(128, 128);
         cairo_t* cr = crPic.cr();
         cairo_translate(cr, 6, 6);
-        icon(cr, n, 116);
+        IconArt::draw(cr, n, 116);
         save(std::string("UI/icon_") + n, crPic.finish());
     }
     // the star that flies to the counter, bigger
     Drawing crPic = begin(200, 200);
     cairo_t* cr = crPic.cr();
     cairo_translate(cr, 8, 8);
-    icon(cr, "star", 184);
+    IconArt::draw(cr, "star", 184);
     save("UI/star_big", crPic.finish());
 }
 
@@ -674,7 +328,7 @@ void UiBuilder::buildBars() {
     P::set(cr, Rgba{0.2, 0.15, 0.1, 0.55});
     cairo_fill(cr);
     cairo_translate(cr, 0, 0);
-    icon(cr, "star", 116);
+    IconArt::draw(cr, "star", 116);
     save("UI/star_counter_bg", crPic.finish());
 }
 
@@ -1086,7 +740,7 @@ void UiBuilder::buildStory() {
                 // the magnifier over one of them
                 cairo_save(cr);
                 cairo_translate(cr, 560, 400);
-                icon(cr, "find", 300);
+                IconArt::draw(cr, "find", 300);
                 cairo_restore(cr);
             } else {
                 FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 1));
@@ -1206,7 +860,7 @@ void UiBuilder::buildAnimations() {
         crPic = begin(300, 300);
         cr = crPic.cr();
         cairo_translate(cr, 10, 10);
-        icon(cr, "star", 280);
+        IconArt::draw(cr, "star", 280);
         d->addAttachment("star", "star_body", crPic.finish(), 0, 0, 0, 300, 300);
         auto& in = d->animation("chuxian", 0.6);
         in.scale["star"] = {K{0, 0.02, 0.02}, K{0.35, 1.3, 1.3}, K{0.5, 0.92, 0.92}, K{0.6, 1, 1}};
@@ -1306,7 +960,7 @@ void UiBuilder::buildAnimations() {
         crPic = begin(260, 260);
         cr = crPic.cr();
         cairo_translate(cr, 10, 10);
-        icon(cr, kind == 0 ? "find" : "scan", 240);
+        IconArt::draw(cr, kind == 0 ? "find" : "scan", 240);
         d->addAttachment("icon", "reward_icon", crPic.finish(), 0, 0, 0, 260, 260);
         auto& a = d->animation("animation", 1.5);
         a.scale["icon"] = {K{0, 0.02, 0.02}, K{0.3, 1.25, 1.25}, K{0.45, 0.95, 0.95},
@@ -1334,7 +988,7 @@ void UiBuilder::buildAnimations() {
             P::set(cr, Rgba::hex(0xffd23f));
             cairo_stroke(cr);
             cairo_translate(cr, 44, 44);
-            icon(cr, "star", 72);
+            IconArt::draw(cr, "star", 72);
             d->addAttachment("ring", "ring" + std::to_string(k), crPic.finish(), 0, 0, 0, 160, 160);
             keys.push_back(N{0.65 * k / 8.0, "ring" + std::to_string(k)});
         }
