@@ -1,6 +1,7 @@
 #include "IconArt.h"
 
 #include "Painter.h"
+#include "Sketch.h"
 
 #include <cmath>
 #include <map>
@@ -9,103 +10,25 @@
 namespace artgen {
 
 namespace {
+using namespace sketch;
 using P = Painter;
+
+// Icon strokes are in ink, the outline width is a fraction of the side.
 const Rgba ink = Rgba::hex(0x5a3a2a);
+const Rgba white = Rgba::hex(0xffffff);
+constexpr double outlineWidth = 0.045;
 
-// A length in the icon: side * (base + k), summed as side * base + side * k so that a point measured from
-// another point (the middle, a row) lands on the same pixel as when it was worked out by hand.
-struct Q {
-    double k;
-    double base = 0;
-    Q(double fraction) : k(fraction) {} // NOLINT: plain fractions of the side are the common case
-    Q(double fraction, double from) : k(fraction), base(from) {}
-    double of(double side) const { return side * base + side * k; }
-};
-// k of the side away from the middle, or from `from` of the side.
-Q mid(double k) { return {k, 0.5}; }
-Q at(double from, double k) { return {k, from}; }
-
-// A line width: a fraction of the side, or a multiple of the icon's outline width.
-struct Width {
-    double k;
-    bool ofOutline = false;
-    double of(double side, double outline) const { return ofOutline ? outline * k : side * k; }
-};
-Width line(double k) { return {k, true}; }
-Width side(double k) { return {k, false}; }
-
-enum class Shape { Poly, Line, Segments, Ellipse, RoundRect, Rect, Arc, Wedge, Star, Gear, Custom, Slash };
-enum class Paint {
-    Add,      // only adds to the path; a later step paints it
-    Outline,  // fill inside an ink edge
-    Gradient, // fill with a top-to-bottom gradient inside an ink edge
-    Fill,
-    Stroke,
-    Cased, // a coloured stroke over a wider ink one
-};
-
-struct Step {
-    Shape shape;
-    std::vector<Q> at; // points, or x y w h (r), or cx cy r (rx ry), as the shape reads them
-    double angle0 = 0, angle1 = 0;
-    void (*trace)(cairo_t*, double) = nullptr;
-    Paint paint = Paint::Add;
-    Rgba colour{}, bottom{};
-    Width width{0}, casing{0};
-};
-
-// Shapes.
-Step poly(std::vector<Q> points) { return {Shape::Poly, std::move(points)}; }
-Step polyline(std::vector<Q> points) { return {Shape::Line, std::move(points)}; }
-Step segments(std::vector<Q> ends) { return {Shape::Segments, std::move(ends)}; }
-Step ellipse(Q cx, Q cy, Q rx, Q ry) { return {Shape::Ellipse, {cx, cy, rx, ry}}; }
-Step circle(Q cx, Q cy, Q r) { return ellipse(cx, cy, r, r); }
-Step roundRect(Q x, Q y, Q w, Q h, Q r) { return {Shape::RoundRect, {x, y, w, h, r}}; }
-Step rect(Q x, Q y, Q w, Q h) { return {Shape::Rect, {x, y, w, h}}; }
-Step arc(Q cx, Q cy, Q r, double from, double to) { return {Shape::Arc, {cx, cy, r}, from, to}; }
-Step wedge(Q cx, Q cy, Q r, double from, double to) { return {Shape::Wedge, {cx, cy, r}, from, to}; }
-Step star(Q cx, Q cy, Q outer, Q inner) { return {Shape::Star, {cx, cy, outer, inner}}; }
-Step gear(Q cx, Q cy, Q r) { return {Shape::Gear, {cx, cy, r}}; }
-Step custom(void (*trace)(cairo_t*, double)) { return {Shape::Custom, {}, 0, 0, trace}; }
-// A red stroke from top left to bottom right over a white one: the "off" of a switch icon.
-Step slash() { return {Shape::Slash}; }
-
-// Paints.
-Step outline(Step s, uint32_t fill, Width w = line(1)) {
-    s.paint = Paint::Outline;
-    s.colour = Rgba::hex(fill);
-    s.width = w;
-    return s;
-}
-Step gradient(Step s, uint32_t top, uint32_t bottom, Width w) {
-    s.paint = Paint::Gradient;
-    s.colour = Rgba::hex(top);
-    s.bottom = Rgba::hex(bottom);
-    s.width = w;
-    return s;
-}
-Step fill(Step s, Rgba c) {
-    s.paint = Paint::Fill;
-    s.colour = c;
-    return s;
-}
-Step stroke(Step s, Rgba c, Width w) {
-    s.paint = Paint::Stroke;
-    s.colour = c;
-    s.width = w;
-    return s;
-}
-Step cased(Step s, uint32_t c, Width casing, Width w) {
-    s.paint = Paint::Cased;
-    s.colour = Rgba::hex(c);
-    s.casing = casing;
-    s.width = w;
-    return s;
-}
 Rgba hex(uint32_t c, double alpha = 1.0) {
     return Rgba::hex(c, alpha);
 }
-const Rgba white = Rgba::hex(0xffffff);
+// Filled inside an ink outline, the usual look of an icon's part.
+Step outline(Step s, uint32_t fill, Width w = line(1)) {
+    return edgeUnder(std::move(s), hex(fill), ink, w);
+}
+// A coloured stroke over a wider ink one.
+Step inked(Step s, uint32_t c, Width casing, Width w) {
+    return cased(std::move(s), hex(c), w, ink, casing);
+}
 
 void traceGear(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_sub_path(cr);
@@ -147,87 +70,8 @@ void traceReplayHead(cairo_t* cr, double s) {
     cairo_close_path(cr);
 }
 
-void tracePoints(cairo_t* cr, const std::vector<Q>& at, double s) {
-    for (size_t i = 0; i + 1 < at.size(); i += 2) {
-        if (i == 0)
-            cairo_move_to(cr, at[i].of(s), at[i + 1].of(s));
-        else
-            cairo_line_to(cr, at[i].of(s), at[i + 1].of(s));
-    }
-}
-
-void trace(cairo_t* cr, const Step& st, double s) {
-    const auto v = [&](size_t i) { return st.at[i].of(s); };
-    switch (st.shape) {
-    case Shape::Poly:
-        tracePoints(cr, st.at, s);
-        cairo_close_path(cr);
-        break;
-    case Shape::Line: tracePoints(cr, st.at, s); break;
-    case Shape::Segments:
-        for (size_t i = 0; i + 3 < st.at.size(); i += 4) {
-            cairo_move_to(cr, v(i), v(i + 1));
-            cairo_line_to(cr, v(i + 2), v(i + 3));
-        }
-        break;
-    case Shape::Ellipse: P::ellipse(cr, v(0), v(1), v(2), v(3)); break;
-    case Shape::RoundRect: P::roundedRect(cr, v(0), v(1), v(2), v(3), v(4)); break;
-    case Shape::Rect: cairo_rectangle(cr, v(0), v(1), v(2), v(3)); break;
-    case Shape::Arc: cairo_arc(cr, v(0), v(1), v(2), st.angle0, st.angle1); break;
-    case Shape::Wedge:
-        cairo_move_to(cr, v(0), v(1));
-        cairo_arc(cr, v(0), v(1), v(2), st.angle0, st.angle1);
-        cairo_close_path(cr);
-        break;
-    case Shape::Star: P::starPath(cr, v(0), v(1), v(2), v(3), 5); break;
-    case Shape::Gear: traceGear(cr, v(0), v(1), v(2)); break;
-    case Shape::Custom: st.trace(cr, s); break;
-    case Shape::Slash: drawSlash(cr, s); break;
-    }
-}
-
-void paint(cairo_t* cr, const Step& st, double s, double outline) {
-    switch (st.paint) {
-    case Paint::Add: break;
-    case Paint::Outline:
-    case Paint::Gradient:
-        P::set(cr, ink);
-        cairo_set_line_width(cr, st.width.of(s, outline));
-        cairo_stroke_preserve(cr);
-        if (st.paint == Paint::Gradient)
-            P::gradientV(cr, 0, s, st.colour, st.bottom);
-        else
-            P::set(cr, st.colour);
-        cairo_fill(cr);
-        break;
-    case Paint::Fill:
-        P::set(cr, st.colour);
-        cairo_fill(cr);
-        break;
-    case Paint::Stroke:
-        P::set(cr, st.colour);
-        cairo_set_line_width(cr, st.width.of(s, outline));
-        cairo_stroke(cr);
-        break;
-    case Paint::Cased:
-        P::set(cr, ink);
-        cairo_set_line_width(cr, st.casing.of(s, outline));
-        cairo_stroke_preserve(cr);
-        P::set(cr, st.colour);
-        cairo_set_line_width(cr, st.width.of(s, outline));
-        cairo_stroke(cr);
-        break;
-    }
-}
-
-using Steps = std::vector<Step>;
-Steps operator+(Steps a, const Steps& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // A list row of the task icon: a tick and a line, `row` of the side down.
-Steps taskRow(double row) {
+Sketch taskRow(double row) {
     return {stroke(polyline({0.28, at(row, 0), 0.33, at(row, 0.05), 0.41, at(row, -0.05)}), hex(0x4caf50),
                    side(0.045)),
             stroke(polyline({0.48, at(row, 0), 0.72, at(row, 0)}), hex(0xb0a090), side(0.045))};
@@ -235,7 +79,8 @@ Steps taskRow(double row) {
 
 // The back arrow, pointing left, its shaft ending at `end` of the side.
 Step backArrow(double end) {
-    return outline(poly({0.1, 0.5, 0.4, 0.22, 0.4, 0.38, end, 0.38, end, 0.62, 0.4, 0.62, 0.4, 0.78}), 0x5da9e9);
+    return outline(poly({0.1, 0.5, 0.4, 0.22, 0.4, 0.38, end, 0.38, end, 0.62, 0.4, 0.62, 0.4, 0.78}),
+                   0x5da9e9);
 }
 
 // The save and restore arrow, its tip at `tip` and its tail at `tail` of the side.
@@ -246,68 +91,75 @@ Step trayArrow(double tip, double tail, uint32_t colour) {
                    colour);
 }
 
-const std::map<std::string, Steps>& icons() {
-    const Steps music = {
-        cased(polyline({0.38, 0.72, 0.38, 0.18, 0.78, 0.1, 0.78, 0.64}), 0xa58bd8, side(0.12), side(0.06)),
-        outline(ellipse(0.28, 0.74, 0.14, 0.11), 0xa58bd8), outline(ellipse(0.68, 0.66, 0.14, 0.11), 0xa58bd8)};
-    const Steps sound = {outline(poly({0.12, 0.38, 0.3, 0.38, 0.52, 0.18, 0.52, 0.82, 0.3, 0.62, 0.12, 0.62}),
-                                 0x5da9e9)};
-    const Steps vibrate = {
+const std::map<std::string, Sketch>& icons() {
+    const Sketch music = {
+        inked(polyline({0.38, 0.72, 0.38, 0.18, 0.78, 0.1, 0.78, 0.64}), 0xa58bd8, side(0.12), side(0.06)),
+        outline(ellipse(0.28, 0.74, 0.14, 0.11), 0xa58bd8),
+        outline(ellipse(0.68, 0.66, 0.14, 0.11), 0xa58bd8)};
+    const Sketch sound = {
+        outline(poly({0.12, 0.38, 0.3, 0.38, 0.52, 0.18, 0.52, 0.82, 0.3, 0.62, 0.12, 0.62}), 0x5da9e9)};
+    const Sketch vibrate = {
         outline(roundRect(0.3, 0.12, 0.4, 0.76, 0.08), 0x7bc47f),
         fill(roundRect(0.36, 0.2, 0.28, 0.5, 0.03), hex(0xe9fbe9)),
-        stroke(polyline({mid(-0.3), 0.32, mid(-0.38), 0.42, mid(-0.3), 0.52, mid(-0.38), 0.62}), hex(0x7bc47f),
-               side(0.05)),
+        stroke(polyline({mid(-0.3), 0.32, mid(-0.38), 0.42, mid(-0.3), 0.52, mid(-0.38), 0.62}),
+               hex(0x7bc47f), side(0.05)),
         stroke(polyline({mid(0.3), 0.32, mid(0.38), 0.42, mid(0.3), 0.52, mid(0.38), 0.62}), hex(0x7bc47f),
                side(0.05))};
-    const Steps tray = {outline(
+    const Sketch tray = {outline(
         poly({0.1, 0.58, 0.1, 0.88, 0.9, 0.88, 0.9, 0.58, 0.76, 0.58, 0.76, 0.74, 0.24, 0.74, 0.24, 0.58}),
         0xc99a6d)};
-    static const std::map<std::string, Steps> table = {
+    static const std::map<std::string, Sketch> table = {
         {"star",
-         {gradient(star(0.5, 0.52, 0.46, 0.21), 0xfff27a, 0xffb31a, line(1.6)),
+         {edgeUnder(star(0.5, 0.52, 0.46, 0.21), vertical(0, 1, hex(0xfff27a), hex(0xffb31a)), ink,
+                    line(1.6)),
           fill(star(mid(-0.05), 0.49, 0.2, 0.09), Rgba{1, 1, 1, 0.45})}},
         {"scan",
-         {outline(circle(0.5, 0.5, 0.42), 0x4fd1a5), stroke(circle(0.5, 0.5, 0.28), Rgba{1, 1, 1, 0.8}, line(0.8)),
+         {outline(circle(0.5, 0.5, 0.42), 0x4fd1a5),
+          stroke(circle(0.5, 0.5, 0.28), Rgba{1, 1, 1, 0.8}, line(0.8)),
           stroke(circle(0.5, 0.5, 0.14), Rgba{1, 1, 1, 0.8}, line(0.8)),
           fill(wedge(0.5, 0.5, 0.4, -M_PI / 2, -M_PI / 6), Rgba{1, 1, 1, 0.55})}},
         {"find",
-         {cased(polyline({mid(0.12), mid(0.12), 0.86, 0.86}), 0xb5835a, side(0.17), side(0.1)),
+         {inked(polyline({mid(0.12), mid(0.12), 0.86, 0.86}), 0xb5835a, side(0.17), side(0.1)),
           outline(circle(mid(-0.06), mid(-0.06), 0.3), 0x8fd3ff, line(1.4)),
           stroke(circle(mid(-0.06), mid(-0.06), 0.3), hex(0xffc94a), side(0.06)),
-          stroke(arc(mid(-0.06), mid(-0.06), 0.18, M_PI * 1.1, M_PI * 1.45), Rgba{1, 1, 1, 0.7}, side(0.05))}},
+          stroke(arc(mid(-0.06), mid(-0.06), 0.18, M_PI * 1.1, M_PI * 1.45), Rgba{1, 1, 1, 0.7},
+                 side(0.05))}},
         {"video",
          {outline(roundRect(0.08, 0.22, 0.62, 0.56, 0.1), 0xff6b6b),
           outline(poly({0.7, 0.42, 0.92, 0.28, 0.92, 0.72, 0.7, 0.58}), 0xff6b6b),
           fill(poly({0.3, 0.36, 0.5, 0.5, 0.3, 0.64}), white)}},
-        {"settings", {outline(gear(0.5, 0.5, 0.44), 0x9aa7b8), outline(circle(0.5, 0.5, 0.15), 0xffffff)}},
+        {"settings",
+         {outline(custom([](cairo_t* cr, double s) { traceGear(cr, s * 0.5, s * 0.5, s * 0.44); }), 0x9aa7b8),
+          outline(circle(0.5, 0.5, 0.15), 0xffffff)}},
         {"music_on", music},
-        {"music_off", music + Steps{slash()}},
-        {"sound_on",
-         sound + Steps{stroke(arc(0.54, 0.5, 0.16, -0.8, 0.8), hex(0x5da9e9), side(0.07)),
-                       stroke(arc(0.54, 0.5, 0.3, -0.8, 0.8), hex(0x5da9e9), side(0.07))}},
-        {"sound_off", sound + Steps{slash()}},
+        {"music_off", music + Sketch{custom(drawSlash)}},
+        {"sound_on", sound + Sketch{stroke(arc(0.54, 0.5, 0.16, -0.8, 0.8), hex(0x5da9e9), side(0.07)),
+                                    stroke(arc(0.54, 0.5, 0.3, -0.8, 0.8), hex(0x5da9e9), side(0.07))}},
+        {"sound_off", sound + Sketch{custom(drawSlash)}},
         {"vibrate_on", vibrate},
-        {"vibrate_off", vibrate + Steps{slash()}},
+        {"vibrate_off", vibrate + Sketch{custom(drawSlash)}},
         {"close",
          {outline(circle(0.5, 0.5, 0.44), 0xff6b6b, line(1.2)),
           stroke(segments({0.34, 0.34, 0.66, 0.66, 0.66, 0.34, 0.34, 0.66}), white, side(0.11))}},
         {"play", {outline(poly({0.28, 0.16, 0.84, 0.5, 0.28, 0.84}), 0xffffff, line(1.3))}},
-        {"task", Steps{outline(roundRect(0.18, 0.14, 0.64, 0.76, 0.07), 0xfff4dc),
-                       outline(roundRect(0.34, 0.07, 0.32, 0.14, 0.05), 0xf4a259)} +
+        {"task", Sketch{outline(roundRect(0.18, 0.14, 0.64, 0.76, 0.07), 0xfff4dc),
+                        outline(roundRect(0.34, 0.07, 0.32, 0.14, 0.05), 0xf4a259)} +
                      taskRow(0.36) + taskRow(0.36 + 1 * 0.17) + taskRow(0.36 + 2 * 0.17)},
         {"lock",
-         {cased(arc(0.5, 0.42, 0.2, M_PI, 0), 0xb8c2cc, side(0.13), side(0.07)),
+         {inked(arc(0.5, 0.42, 0.2, M_PI, 0), 0xb8c2cc, side(0.13), side(0.07)),
           outline(roundRect(0.2, 0.42, 0.6, 0.46, 0.08), 0xffc94a), fill(circle(0.5, 0.62, 0.06), ink)}},
-        {"check", {cased(polyline({0.16, 0.52, 0.4, 0.76, 0.86, 0.24}), 0x5ccf6a, side(0.2), side(0.12))}},
+        {"check", {inked(polyline({0.16, 0.52, 0.4, 0.76, 0.86, 0.24}), 0x5ccf6a, side(0.2), side(0.12))}},
         {"back", {backArrow(0.86)}},
         {"exit", {outline(roundRect(0.46, 0.1, 0.4, 0.8, 0.05), 0xc99a6d), backArrow(0.66)}},
         {"gift",
          {outline(roundRect(0.14, 0.42, 0.72, 0.46, 0.05), 0xff6b9a),
-          outline(roundRect(0.08, 0.3, 0.84, 0.16, 0.04), 0xff8fb3), fill(rect(0.44, 0.3, 0.12, 0.58), hex(0xffd23f)),
+          outline(roundRect(0.08, 0.3, 0.84, 0.16, 0.04), 0xff8fb3),
+          fill(rect(0.44, 0.3, 0.12, 0.58), hex(0xffd23f)),
           outline(ellipse(mid(-0.13), 0.22, 0.13, 0.08), 0xffd23f),
           outline(ellipse(mid(0.13), 0.22, 0.13, 0.08), 0xffd23f)}},
         {"home",
-         {outline(poly({0.08, 0.5, 0.5, 0.1, 0.92, 0.5}), 0xe8605a), outline(rect(0.2, 0.48, 0.6, 0.4), 0xfff1d6),
+         {outline(poly({0.08, 0.5, 0.5, 0.1, 0.92, 0.5}), 0xe8605a),
+          outline(rect(0.2, 0.48, 0.6, 0.4), 0xfff1d6),
           outline(rect(0.42, 0.6, 0.16, 0.28), 0xc99a6d, line(0.8))}},
         {"plus",
          {outline(circle(0.5, 0.5, 0.42), 0x5ccf6a),
@@ -326,16 +178,17 @@ const std::map<std::string, Steps>& icons() {
                            0.3, at(0.28 + 3 * 0.14, 0), 0.7, at(0.28 + 3 * 0.14, 0)}),
                  hex(0xb0a090), side(0.05))}},
         // a tray, and an arrow into it (save) or out of it (restore)
-        {"save", tray + Steps{trayArrow(0.66, 0.06, 0x5ccf6a)}},
-        {"restore", tray + Steps{trayArrow(0.06, 0.66, 0x5da9e9)}},
+        {"save", tray + Sketch{trayArrow(0.66, 0.06, 0x5ccf6a)}},
+        {"restore", tray + Sketch{trayArrow(0.06, 0.66, 0x5da9e9)}},
         // a round arrow around a play sign
         {"replay",
-         {cased(arc(0.5, 0.5, 0.36, M_PI * 0.15, M_PI * 1.75), 0xffb347, side(0.17), side(0.1)),
-          outline(custom(traceReplayHead), 0xffb347), outline(poly({0.42, 0.36, 0.66, 0.5, 0.42, 0.64}), 0xffffff, line(0.8))}},
+         {inked(arc(0.5, 0.5, 0.36, M_PI * 0.15, M_PI * 1.75), 0xffb347, side(0.17), side(0.1)),
+          outline(custom(traceReplayHead), 0xffb347),
+          outline(poly({0.42, 0.36, 0.66, 0.5, 0.42, 0.64}), 0xffffff, line(0.8))}},
         // a cloud, struck through
         {"offline",
          {ellipse(0.34, 0.56, 0.2, 0.17), ellipse(0.54, 0.44, 0.24, 0.22), ellipse(0.72, 0.6, 0.16, 0.14),
-          outline(rect(0.3, 0.6, 0.44, 0.14), 0xdfe6ee, line(2)), slash()}},
+          outline(rect(0.3, 0.6, 0.44, 0.14), 0xdfe6ee, line(2)), custom(drawSlash)}},
         {"id",
          {outline(roundRect(0.06, 0.2, 0.88, 0.6, 0.08), 0xdff0ff),
           outline(circle(0.3, 0.44, 0.1), 0xf4c29a, line(0.8)),
@@ -350,12 +203,7 @@ const std::map<std::string, Steps>& icons() {
 
 void IconArt::draw(cairo_t* cr, const std::string& name, double side) {
     const auto it = icons().find(name);
-    if (it == icons().end()) return;
-    const double outline = side * 0.045;
-    for (const Step& step : it->second) {
-        trace(cr, step, side);
-        paint(cr, step, side, outline);
-    }
+    if (it != icons().end()) it->second.draw(cr, side, side * outlineWidth);
 }
 
 } // namespace artgen
