@@ -68,21 +68,20 @@ void Painter::gradientH(cairo_t* cr, double x0, double x1, const Rgba& left, con
 }
 
 void Painter::gradientRadial(cairo_t* cr, double cx, double cy, double r0, double r1,
-                             std::initializer_list<Stop> stops) {
+                             const std::vector<Stop>& stops) {
     PatternPtr p(cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1));
     for (const Stop& s : stops)
         cairo_pattern_add_color_stop_rgba(p.get(), s.offset, s.colour.r, s.colour.g, s.colour.b, s.colour.a);
     cairo_set_source(cr, p.get());
 }
 
-void Painter::glow(cairo_t* cr, double cx, double cy, double r0, double r1,
-                   std::initializer_list<Stop> stops) {
+void Painter::glow(cairo_t* cr, double cx, double cy, double r0, double r1, const std::vector<Stop>& stops) {
     gradientRadial(cr, cx, cy, r0, r1, stops);
     cairo_paint(cr);
 }
 
 void Painter::glowFill(cairo_t* cr, double cx, double cy, double r0, double r1,
-                       std::initializer_list<Stop> stops) {
+                       const std::vector<Stop>& stops) {
     gradientRadial(cr, cx, cy, r0, r1, stops);
     cairo_fill(cr);
 }

@@ -5,8 +5,8 @@
 
 #include <cairo.h>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace artgen {
 
@@ -29,13 +29,12 @@ public:
         Rgba colour;
     };
     static void gradientRadial(cairo_t* cr, double cx, double cy, double r0, double r1,
-                               std::initializer_list<Stop> stops);
+                               const std::vector<Stop>& stops);
     // Paints the whole clip with a radial gradient (glows, halos, vignettes).
-    static void glow(cairo_t* cr, double cx, double cy, double r0, double r1,
-                     std::initializer_list<Stop> stops);
+    static void glow(cairo_t* cr, double cx, double cy, double r0, double r1, const std::vector<Stop>& stops);
     // Fills the current path with a radial gradient (rays that fade outwards).
     static void glowFill(cairo_t* cr, double cx, double cy, double r0, double r1,
-                         std::initializer_list<Stop> stops);
+                         const std::vector<Stop>& stops);
     // Fills the current path with colour c and strokes it a little darker, keeping the path cleared.
     static void fillStroke(cairo_t* cr, const Rgba& c, double lineWidth, double darken = 0.35);
     // Soft round shadow under a thing standing or lying at (cx, cy).

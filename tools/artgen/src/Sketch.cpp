@@ -103,25 +103,40 @@ void trace(cairo_t* cr, const Step& st, double s) {
         tracePoints(cr, st.at, s);
         cairo_close_path(cr);
         break;
-    case Shape::Line: tracePoints(cr, st.at, s); break;
+    case Shape::Line:
+        tracePoints(cr, st.at, s);
+        break;
     case Shape::Segments:
         for (size_t i = 0; i + 3 < st.at.size(); i += 4) {
             cairo_move_to(cr, v(i), v(i + 1));
             cairo_line_to(cr, v(i + 2), v(i + 3));
         }
         break;
-    case Shape::Ellipse: P::ellipse(cr, v(0), v(1), v(2), v(3)); break;
-    case Shape::RoundRect: P::roundedRect(cr, v(0), v(1), v(2), v(3), v(4)); break;
-    case Shape::Rect: cairo_rectangle(cr, v(0), v(1), v(2), v(3)); break;
-    case Shape::Arc: cairo_arc(cr, v(0), v(1), v(2), st.angle0, st.angle1); break;
+    case Shape::Ellipse:
+        P::ellipse(cr, v(0), v(1), v(2), v(3));
+        break;
+    case Shape::RoundRect:
+        P::roundedRect(cr, v(0), v(1), v(2), v(3), v(4));
+        break;
+    case Shape::Rect:
+        cairo_rectangle(cr, v(0), v(1), v(2), v(3));
+        break;
+    case Shape::Arc:
+        cairo_arc(cr, v(0), v(1), v(2), st.angle0, st.angle1);
+        break;
     case Shape::Wedge:
         cairo_move_to(cr, v(0), v(1));
         cairo_arc(cr, v(0), v(1), v(2), st.angle0, st.angle1);
         cairo_close_path(cr);
         break;
-    case Shape::Star: P::starPath(cr, v(0), v(1), v(2), v(3), st.points, st.angle0); break;
-    case Shape::Whole: break;
-    case Shape::Custom: st.custom(cr, s); break;
+    case Shape::Star:
+        P::starPath(cr, v(0), v(1), v(2), v(3), st.points, st.angle0);
+        break;
+    case Shape::Whole:
+        break;
+    case Shape::Custom:
+        st.custom(cr, s);
+        break;
     }
 }
 
@@ -143,7 +158,8 @@ void strokeEdge(cairo_t* cr, const Step& st, double s, double outline, bool pres
 
 void paint(cairo_t* cr, const Step& st, double s, double outline) {
     switch (st.paint) {
-    case Paint::Add: break;
+    case Paint::Add:
+        break;
     case Paint::Fill:
         setFill(cr, st.fill, s);
         if (st.shape == Shape::Whole)
@@ -151,7 +167,9 @@ void paint(cairo_t* cr, const Step& st, double s, double outline) {
         else
             cairo_fill(cr);
         break;
-    case Paint::Stroke: strokeEdge(cr, st, s, outline, false); break;
+    case Paint::Stroke:
+        strokeEdge(cr, st, s, outline, false);
+        break;
     case Paint::EdgeUnder:
         strokeEdge(cr, st, s, outline, true);
         setFill(cr, st.fill, s);

@@ -68,7 +68,7 @@ enum class Paint {
 
 struct Step {
     Shape shape;
-    std::vector<Q> at; // points, or x y w h (r), or cx cy r (rx ry), as the shape reads them
+    std::vector<Q> at;             // points, or x y w h (r), or cx cy r (rx ry), as the shape reads them
     double angle0 = 0, angle1 = 0; // arcs (radians); stars: angle0 is the first tip's angle in degrees
     int points = 5;                // stars
     std::function<void(cairo_t*, double)> custom; // Shape::Custom: traces, or draws, by itself

@@ -6,14 +6,23 @@
 #include "Painter.h"
 #include "Rng.h"
 #include "SkeletonDoc.h"
+#include "Sketch.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace artgen {
 
 namespace {
+using namespace sketch;
 using P = Painter;
 const Rgba ink = Rgba::hex(0x5a3a2a);
+const Rgba white = Rgba::hex(0xffffff);
+
+Rgba hex(uint32_t c, double alpha = 1.0) {
+    return Rgba::hex(c, alpha);
+}
 
 Drawing begin(int w, int h) {
     Drawing d(P::newSurface(w, h));
@@ -22,17 +31,367 @@ Drawing begin(int w, int h) {
     return d;
 }
 
-// Fills the current path with fill inside an edge of the given colour and width.
-void edged(cairo_t* cr, const Rgba& fill, const Rgba& edge, double width) {
-    P::set(cr, edge);
-    cairo_set_line_width(cr, width);
-    cairo_stroke_preserve(cr);
-    P::set(cr, fill);
+// A UI picture: where it goes, its size, and what is drawn on it.
+struct Picture {
+    std::string path;
+    int width, height;
+    Sketch sketch;
+};
+
+Drawing draw(const Picture& p) {
+    Drawing d = begin(p.width, p.height);
+    p.sketch.draw(d.cr());
+    return d;
+}
+
+// An icon of the given side with its top left corner at (x, y).
+Step iconAt(const char* name, double x, double y, double side) {
+    return custom([=](cairo_t* cr, double) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        IconArt::draw(cr, name, side);
+        cairo_restore(cr);
+    });
+}
+
+// Paints the clip with a radial gradient around (cx, cy) from r0 to r1.
+Step glow(double cx, double cy, double r0, double r1, const std::vector<P::Stop>& stops) {
+    return custom([=](cairo_t* cr, double) { P::glow(cr, cx, cy, r0, r1, stops); });
+}
+
+// `count` rays from the centre of a square of side 2 * radius, fading out from r0.
+Step rays(double radius, int count, double r0, const Rgba& colour) {
+    return custom([=](cairo_t* cr, double) {
+        const double c = radius;
+        for (int i = 0; i < count; ++i) {
+            cairo_move_to(cr, c, c);
+            cairo_arc(cr, c, c, radius, i * M_PI / (count / 2), i * M_PI / (count / 2) + M_PI / count);
+            cairo_close_path(cr);
+        }
+        P::glowFill(cr, c, c, r0, radius, {{0, colour}, {1, colour.withAlpha(0)}});
+    });
+}
+
+const std::pair<const char*, uint32_t> buttonColours[] = {
+    {"green", 0x5ccf6a},  {"orange", 0xffa23a}, {"blue", 0x4fa3f7}, {"red", 0xf2545b},
+    {"yellow", 0xffcf3a}, {"purple", 0xa67cf0}, {"grey", 0xb4b8c0}};
+
+// A round button: its darker lip, the glossy face and its shine.
+Sketch roundButton(const Rgba& c) {
+    return {fill(ellipse(85, 90, 78, 76), c.darker(0.35)),
+            fill(ellipse(85, 82, 78, 76), vertical(6, 160, c.lighter(0.25), c)),
+            fill(ellipse(85, 52, 50, 26), Rgba{1, 1, 1, 0.3})};
+}
+
+// The main menu's play button and the hint buttons carry their icons; some a video badge.
+struct IconButton {
+    const char* path;
+    uint32_t color;
+    const char* glyph;
+    bool badge;
+};
+const IconButton iconButtons[] = {{"UI/btn_play", 0x5ccf6a, "play", false},
+                                  {"UI/btn_task", 0xffa23a, "task", false},
+                                  {"UI/btn_settings", 0x4fa3f7, "settings", false},
+                                  {"UI/btn_hint_scan", 0x4fa3f7, "scan", false},
+                                  {"UI/btn_hint_find", 0xffa23a, "find", false},
+                                  {"UI/btn_hint_scan_video", 0x4fa3f7, "scan", true},
+                                  {"UI/btn_hint_find_video", 0xffa23a, "find", true},
+                                  {"UI/btn_hint_dynamic", 0xa67cf0, "find", true},
+                                  {"UI/btn_gift", 0xff6b9a, "gift", true},
+                                  {"UI/btn_quit", 0xf2545b, "back", false},
+                                  {"UI/btn_close", 0xf2545b, "close", false},
+                                  {"UI/btn_home", 0x5ccf6a, "home", false}};
+
+Sketch iconButton(const IconButton& b) {
+    const Rgba c = hex(b.color);
+    Sketch s{fill(ellipse(110, 118, 100, 96), c.darker(0.35)),
+             edgeOver(ellipse(110, 108, 100, 96), vertical(12, 204, c.lighter(0.3), c), white, side(7)),
+             iconAt(b.glyph, 45, 43, 130)};
+    if (b.badge) s = s + Sketch{fill(roundRect(120, 148, 92, 64, 20), white), iconAt("video", 138, 152, 56)};
+    return s;
+}
+
+std::vector<Picture> buttonArt() {
+    std::vector<Picture> list;
+    for (const auto& [name, c] : buttonColours) {
+        const Rgba colour = hex(c);
+        list.push_back({std::string("UI/btn_") + name, 420, 150, {custom([=](cairo_t* cr, double) {
+                            P::button(cr, 6, 6, 408, 138, colour);
+                        })}});
+        list.push_back({std::string("UI/btn_round_") + name, 170, 170, roundButton(colour)});
+    }
+    for (const IconButton& b : iconButtons)
+        list.push_back({b.path, 220, 220, iconButton(b)});
+    // small badges: the video badge and the charge counter
+    list.push_back({"UI/badge_video",
+                    100,
+                    76,
+                    {edgeOver(roundRect(4, 4, 92, 68, 22), white, hex(0xf2545b), side(5)),
+                     iconAt("video", 22, 10, 56)}});
+    list.push_back({"UI/badge_count", 72, 72, {edgeOver(circle(36, 36, 32), hex(0xf2545b), white, side(5))}});
+    return list;
+}
+
+// A panel: its shadow, the border and the body, lighter at the top.
+Picture panel(const char* path, int w, int h, uint32_t body, uint32_t border, double radius) {
+    return {path,
+            w,
+            h,
+            {fill(roundRect(8, 14, w - 16, h - 20, radius), Rgba{0, 0, 0, 0.18}),
+             fill(roundRect(6, 6, w - 12, h - 20, radius), hex(border)),
+             fill(roundRect(20, 20, w - 40, h - 48, radius * 0.75),
+                  vertical(20, h - 28, hex(body).lighter(0.2), hex(body)))}};
+}
+
+// The start-up screen: a pink sky with stars, two trees and the lawn.
+void splash(cairo_t* cr, double) {
+    P::gradientV(cr, 0, 1280, Rgba::hex(0xffd9e4), Rgba::hex(0xfff2d9));
+    cairo_paint(cr);
+    Rng rng(5);
+    for (int i = 0; i < 40; ++i) {
+        P::set(cr, Rgba{1, 1, 1, 0.45});
+        P::starPath(cr, rng.range(0, 720), rng.range(0, 1280), rng.range(8, 22), 4, 5);
+        cairo_fill(cr);
+    }
+    FurnitureArt::draw(cr, "roundtree", 40, 880, 220, 380, FurnitureArt::lookFor("roundtree", 1));
+    FurnitureArt::draw(cr, "pine", 500, 860, 200, 400, FurnitureArt::lookFor("pine", 1));
+    cairo_rectangle(cr, 0, 1200, 720, 80);
+    P::set(cr, Rgba::hex(0x8fd16a));
     cairo_fill(cr);
 }
 
-void outlined(cairo_t* cr, const Rgba& fill, double width) {
-    edged(cr, fill, ink, width);
+std::vector<Picture> panelArt() {
+    std::vector<Picture> list = {
+        panel("UI/panel_window", 1200, 1000, 0xfff4dc, 0xe0a060, 70),
+        panel("UI/panel_small", 900, 600, 0xfff4dc, 0xe0a060, 60),
+        panel("UI/panel_row", 1300, 280, 0xfffaf0, 0xf0c890, 50),
+        panel("UI/panel_row_done", 1300, 280, 0xeef7e6, 0xa8d890, 50),
+        panel("UI/panel_dropdown", 300, 720, 0xeef6ff, 0x8fb8e8, 50),
+        panel("UI/panel_cell", 260, 260, 0xffffff, 0xf0c890, 40),
+        panel("UI/panel_cell_selected", 260, 260, 0xfff7c2, 0x5ccf6a, 40),
+        panel("UI/dialogue_box", 1400, 420, 0xfffdf7, 0xf4a259, 60),
+        panel("UI/panel_newtask", 1000, 240, 0xfffaf0, 0xffa23a, 60),
+        panel("UI/panel_privacy", 1200, 1500, 0xffffff, 0x8fb8e8, 60),
+        // ribbon header: the ribbon's two tails behind its band
+        {"UI/panel_header",
+         900,
+         180,
+         {fill(poly({20, 50, 20 + 160, 50, 20 + 160, 150, 20, 150, 20 + 50, 100}), hex(0xc9424f)),
+          fill(poly({720, 50, 720 + 160, 50, 720 + 160, 150, 720, 150, 720 + 110, 100}), hex(0xc9424f)),
+          edgeOver(roundRect(110, 20, 680, 120, 30), vertical(20, 140, hex(0xff7a85), hex(0xe8505e)),
+                   hex(0xffffff, 0.8), side(6))}},
+        // floating tip
+        {"UI/panel_tip", 820, 160, {fill(roundRect(10, 10, 800, 140, 70), Rgba{0.15, 0.12, 0.18, 0.82})}},
+        // speech bubble with a tail at the bottom left
+        {"UI/dialog_bubble",
+         620,
+         320,
+         {roundRect(10, 10, 600, 230, 80),
+          edgeUnder(poly({120, 230, 90, 310, 200, 232}), white, ink, side(10))}},
+        {"UI/name_tag",
+         360,
+         110,
+         {edgeOver(roundRect(6, 6, 348, 98, 49), vertical(6, 104, hex(0xff9fb5), hex(0xf2708e)), white,
+                   side(6))}},
+        // dimming mask and splash background
+        {"UI/mask_dark", 16, 16, {fill(whole(), Rgba{0, 0, 0, 0.6})}},
+        {"UI/splash_bg", 720, 1280, {custom(splash)}},
+    };
+    return list;
+}
+
+const char* const iconNames[] = {
+    "star",      "scan",       "find",        "video",  "settings", "music_on", "music_off", "sound_on",
+    "sound_off", "vibrate_on", "vibrate_off", "close",  "play",     "task",     "lock",      "check",
+    "back",      "gift",       "home",        "plus",   "policy",   "contact",  "terms",     "id",
+    "exit",      "save",       "restore",     "replay", "offline"};
+
+std::vector<Picture> iconArt() {
+    std::vector<Picture> list;
+    for (const char* n : iconNames)
+        list.push_back({std::string("UI/icon_") + n, 128, 128, {iconAt(n, 6, 6, 116)}});
+    // the star that flies to the counter, bigger
+    list.push_back({"UI/star_big", 200, 200, {iconAt("star", 8, 8, 184)}});
+    return list;
+}
+
+// A rounded bar, lighter at the top: framed in white, or with a shine along its top.
+Picture bar(const char* path, int w, int h, const Rgba& top, const Rgba& bottom, bool frame) {
+    const Step body = roundRect(2, 2, w - 4, h - 4, (h - 4) / 2.0);
+    if (frame) return {path, w, h, {edgeOver(body, vertical(0, h, top, bottom), white, side(4))}};
+    return {path,
+            w,
+            h,
+            {fill(body, vertical(0, h, top, bottom)),
+             fill(roundRect(h * 0.3, 4, w - h * 0.6, h * 0.3, h * 0.15), Rgba{1, 1, 1, 0.45})}};
+}
+
+std::vector<Picture> barArt() {
+    return {
+        {"UI/itembar_bg",
+         1440,
+         300,
+         {fill(roundRect(0, 20, 1440, 300, 60), vertical(20, 300, hex(0xfff4dc, 0.96), hex(0xf6dcae, 0.96))),
+          fill(rect(0, 20, 1440, 14), hex(0xe0a060))}},
+        {"UI/itembar_slot",
+         200,
+         200,
+         {edgeOver(roundRect(8, 8, 184, 184, 36), white, hex(0xe8c28a), side(8))}},
+        bar("UI/progress_bg", 840, 60, hex(0x8a6a50, 0.85), hex(0x6d523c, 0.85), true),
+        bar("UI/progress_fill", 800, 30, hex(0x8ff07e), hex(0x3fbf4f), false),
+        bar("UI/loading_bg", 900, 64, hex(0xffffff, 0.7), hex(0xf0e0d0, 0.7), true),
+        bar("UI/loading_fill", 880, 44, hex(0xffa8c0), hex(0xf2708e), false),
+        {"UI/star_counter_bg",
+         330,
+         120,
+         {fill(roundRect(50, 20, 270, 84, 42), Rgba{0.2, 0.15, 0.1, 0.55}), iconAt("star", 0, 0, 116)}},
+    };
+}
+
+Sketch highlightRings() {
+    Sketch s;
+    for (int i = 0; i < 6; ++i)
+        s = s + Sketch{stroke(circle(150, 150, 130 - i * 3), hex(0xffe066, 0.15 + i * 0.12), side(8))};
+    return s;
+}
+
+std::vector<Picture> tutorialArt() {
+    const Rgba skin = hex(0xffd9b8);
+    return {
+        {"UI/tutor_arrow",
+         150,
+         210,
+         {edgeUnder(poly({45, 10, 105, 10, 105, 110, 140, 110, 75, 200, 10, 110, 45, 110}),
+                    vertical(10, 200, hex(0xffd23f), hex(0xff8a1f)), white, side(12))}},
+        // pointing hand: index finger up, fist below, a cuff
+        {"UI/tutor_hand",
+         190,
+         230,
+         {edgeUnder(roundRect(36, 96, 118, 100, 40), skin, ink, side(6)),
+          edgeUnder(roundRect(64 + 0 * 28, 84, 30, 46, 15), skin, ink, side(5)),
+          edgeUnder(roundRect(64 + 1 * 28, 84, 30, 46, 15), skin, ink, side(5)),
+          edgeUnder(roundRect(64 + 2 * 28, 84, 30, 46, 15), skin, ink, side(5)),
+          edgeUnder(roundRect(30, 120, 40, 56, 20), skin, ink, side(5)),
+          edgeUnder(roundRect(40, 10, 34, 120, 17), skin, ink, side(6)),
+          fill(roundRect(43, 96, 28, 30, 10), skin), fill(roundRect(48, 16, 18, 16, 7), Rgba{1, 1, 1, 0.6}),
+          edgeUnder(roundRect(30, 188, 132, 36, 12), hex(0x5da9e9), ink, side(5))}},
+        {"UI/tutor_highlight", 300, 300, highlightRings()},
+        // soft round hole for the spotlight overlay
+        {"UI/tutor_spot", 256, 256, {glow(128, 128, 90, 128, {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}})}},
+        {"UI/tutor_dialog",
+         920,
+         280,
+         {edgeOver(roundRect(10, 10, 900, 230, 50), hex(0xfffdf7), hex(0xf4a259), side(10))}},
+    };
+}
+
+Sketch sparkle() {
+    Sketch s;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        s = s + Sketch{fill(star(110 + std::cos(a) * 75, 110 + std::sin(a) * 75, i % 2 ? 16 : 24,
+                                 i % 2 ? 6 : 9, 4, 0),
+                            i % 2 ? white : hex(0xffe066))};
+    }
+    return s + Sketch{fill(star(110, 110, 40, 12, 4, 0), hex(0xfff7b0))};
+}
+
+// A cross of two strokes, the first wider, from (a, a) to (b, b) and across.
+Sketch cross(double a, double b, const Rgba& under, double underWidth, const Rgba& over, double overWidth) {
+    const Step lines = segments({a, a, b, b, b, a, a, b});
+    return {stroke(lines, under, side(underWidth)), stroke(lines, over, side(overWidth))};
+}
+
+std::vector<Picture> levelMarkArt() {
+    return {
+        {"UI/wrong_mark", 120, 120, cross(25, 95, white, 30, hex(0xf2354b), 18)},
+        {"UI/found_sparkle", 220, 220, sparkle()},
+        {"UI/scan_beam",
+         1440,
+         160,
+         {fill(rect(0, 0, 1440, 150), vertical(0, 160, hex(0x4fd1a5, 0), hex(0x4fd1a5, 0.55))),
+          fill(rect(0, 148, 1440, 12), hex(0xb8ffe6))}},
+        // The scan's glow: a warm halo around a white ring edged in dark brown, so that one of the two stands
+        // out from any map, light or dark.
+        {"UI/scan_highlight",
+         260,
+         260,
+         {glow(130, 130, 60, 130,
+               {{0, {1, 0.93, 0.45, 0}}, {0.55, {1, 0.93, 0.45, 0.85}}, {1, {1, 0.85, 0.3, 0}}}),
+          cased(circle(130, 130, 100), white, side(10), hex(0x5a3210, 0.9), side(18))}},
+        {"UI/focus_frame", 300, 300, {stroke(roundRect(12, 12, 276, 276, 30), hex(0xffe066), side(14))}},
+        // finish screen rays
+        {"UI/finish_rays", 1200, 1200, {rays(600, 16, 60, {1, 0.95, 0.6, 0.8})}},
+    };
+}
+
+// The colour-blind-safe looks of the level's highlights: blue, orange and yellow, told apart under the
+// common colour-vision deficiencies, each with a shape the plain look does not have; the loupe's rim and
+// the switches of the comfort settings.
+const Rgba cvdBlue = Rgba::hex(0x0072b2), cvdSky = Rgba::hex(0x56b4e9), cvdOrange = Rgba::hex(0xe69f00),
+           cvdYellow = Rgba::hex(0xf0e442), cvdNavy = Rgba::hex(0x0b2a4a);
+
+// Four yellow ticks pointing in at the ring of the scan glow.
+Sketch scanTicks() {
+    Sketch s;
+    for (int i = 0; i < 4; ++i) {
+        const double a = i * M_PI / 2, c = std::cos(a), sn = std::sin(a);
+        const double tipR = 74, baseR = 126, half = 18;
+        s = s + Sketch{edgeUnder(poly({130 + c * tipR, 130 + sn * tipR, 130 + c * baseR - sn * half,
+                                       130 + sn * baseR + c * half, 130 + c * baseR + sn * half,
+                                       130 + sn * baseR - c * half}),
+                                 cvdYellow, cvdNavy, side(6))};
+    }
+    return s;
+}
+
+// A switch: a pill with its knob right and a tick (on), or left and a ring (off).
+Sketch toggle(bool on) {
+    return {edgeOver(roundRect(4, 4, 192, 92, 46), on ? cvdBlue : hex(0xb8aca0), ink, side(6)),
+            fill(circle(on ? 150 : 50, 50, 36), white),
+            on ? stroke(polyline({36, 50, 52, 66, 80, 34}), white, side(10))
+               : stroke(circle(150, 50, 18), white, side(8))};
+}
+
+std::vector<Picture> comfortArt() {
+    const double dash[] = {34, 20};
+    return {
+        // The scan glow: a sky-blue halo, a white ring edged in navy and four yellow ticks pointing in.
+        {"UI/scan_highlight_cvd", 260, 260,
+         Sketch{glow(130, 130, 60, 130,
+                     {{0, cvdSky.withAlpha(0)}, {0.55, cvdSky.withAlpha(0.85)}, {1, cvdSky.withAlpha(0)}}),
+                cased(circle(130, 130, 100), white, side(10), cvdNavy, side(18))} +
+             scanTicks()},
+        // The find rings: a dashed white ring on a blue one.
+        {"UI/tutor_highlight_cvd",
+         300,
+         300,
+         {stroke(circle(150, 150, 128), cvdBlue, side(20)), custom([dash](cairo_t* cr, double) {
+              cairo_set_dash(cr, dash, 2, 0);
+              cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+          }),
+          stroke(circle(150, 150, 128), white, side(10))}},
+        // The wrong tap: an orange cross on a dark disc, a "no" sign whatever its colours look like.
+        {"UI/wrong_mark_cvd", 120, 120,
+         Sketch{edgeOver(circle(60, 60, 55), Rgba{0.05, 0.05, 0.1, 0.75}, white, side(6))} +
+             cross(36, 84, white, 26, cvdOrange, 15)},
+        // The progress fill in blues, and the diamond that marks how far it has come.
+        bar("UI/progress_fill_cvd", 800, 30, cvdSky, cvdBlue, false),
+        {"UI/progress_marker_cvd",
+         64,
+         64,
+         {edgeUnder(poly({32, 4, 60, 32, 32, 60, 4, 32}), cvdYellow, cvdNavy, side(7))}},
+        // The loupe's rim: a wooden ring with a light inner edge.
+        {"UI/loupe_frame",
+         400,
+         400,
+         {stroke(circle(200, 200, 186), ink, side(24)),
+          stroke(circle(200, 200, 186), hex(0xf4c27a), side(12)),
+          stroke(circle(200, 200, 172), Rgba{1, 1, 1, 0.5}, side(4))}},
+        {"UI/toggle_on", 200, 100, toggle(true)},
+        {"UI/toggle_off", 200, 100, toggle(false)},
+    };
 }
 
 void curtainHalf(cairo_t* cr, double w, double h, bool left) {
@@ -68,534 +427,10 @@ void UiBuilder::save(const std::string& path, SurfacePtr surface) {
     sheetItems.push_back({path, std::move(surface)});
 }
 
-void UiBuilder::buildButtons() {
-    const std::pair<const char*, uint32_t> colors[] = {
-        {"green", 0x5ccf6a},  {"orange", 0xffa23a}, {"blue", 0x4fa3f7}, {"red", 0xf2545b},
-        {"yellow", 0xffcf3a}, {"purple", 0xa67cf0}, {"grey", 0xb4b8c0}};
-    for (const auto& [name, c] : colors) {
-        Drawing crPic = begin(420, 150);
-        cairo_t* cr = crPic.cr();
-        P::button(cr, 6, 6, 408, 138, Rgba::hex(c));
-        save(std::string("UI/btn_") + name, crPic.finish());
-        Drawing cr2Pic = begin(170, 170);
-        cairo_t* cr2 = cr2Pic.cr();
-        P::ellipse(cr2, 85, 90, 78, 76);
-        P::set(cr2, Rgba::hex(c).darker(0.35));
-        cairo_fill(cr2);
-        P::ellipse(cr2, 85, 82, 78, 76);
-        P::gradientV(cr2, 6, 160, Rgba::hex(c).lighter(0.25), Rgba::hex(c));
-        cairo_fill(cr2);
-        P::ellipse(cr2, 85, 52, 50, 26);
-        P::set(cr2, Rgba{1, 1, 1, 0.3});
-        cairo_fill(cr2);
-        save(std::string("UI/btn_round_") + name, cr2Pic.finish());
-    }
-    // the main menu's play button and the hint buttons carry their icons
-    struct IconButton {
-        const char* path;
-        uint32_t color;
-        const char* glyph;
-        bool badge;
-    };
-    const IconButton buttons[] = {{"UI/btn_play", 0x5ccf6a, "play", false},
-                                  {"UI/btn_task", 0xffa23a, "task", false},
-                                  {"UI/btn_settings", 0x4fa3f7, "settings", false},
-                                  {"UI/btn_hint_scan", 0x4fa3f7, "scan", false},
-                                  {"UI/btn_hint_find", 0xffa23a, "find", false},
-                                  {"UI/btn_hint_scan_video", 0x4fa3f7, "scan", true},
-                                  {"UI/btn_hint_find_video", 0xffa23a, "find", true},
-                                  {"UI/btn_hint_dynamic", 0xa67cf0, "find", true},
-                                  {"UI/btn_gift", 0xff6b9a, "gift", true},
-                                  {"UI/btn_quit", 0xf2545b, "back", false},
-                                  {"UI/btn_close", 0xf2545b, "close", false},
-                                  {"UI/btn_home", 0x5ccf6a, "home", false}};
-    for (const IconButton& b : buttons) {
-        Drawing crPic = begin(220, 220);
-        cairo_t* cr = crPic.cr();
-        P::ellipse(cr, 110, 118, 100, 96);
-        P::set(cr, Rgba::hex(b.color).darker(0.35));
-        cairo_fill(cr);
-        P::ellipse(cr, 110, 108, 100, 96);
-        P::gradientV(cr, 12, 204, Rgba::hex(b.color).lighter(0.3), Rgba::hex(b.color));
-        cairo_fill_preserve(cr);
-        P::set(cr, Rgba::hex(0xffffff));
-        cairo_set_line_width(cr, 7);
-        cairo_stroke(cr);
-        cairo_save(cr);
-        cairo_translate(cr, 45, 43);
-        IconArt::draw(cr, b.glyph, 130);
-        cairo_restore(cr);
-        if (b.badge) {
-            P::roundedRect(cr, 120, 148, 92, 64, 20);
-            P::set(cr, Rgba::hex(0xffffff));
-            cairo_fill(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 138, 152);
-            IconArt::draw(cr, "video", 56);
-            cairo_restore(cr);
-        }
-        save(b.path, crPic.finish());
-    }
-    // small badges: the video badge and the charge counter
-    Drawing crPic = begin(100, 76);
-    cairo_t* cr = crPic.cr();
-    P::roundedRect(cr, 4, 4, 92, 68, 22);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xf2545b));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    cairo_translate(cr, 22, 10);
-    IconArt::draw(cr, "video", 56);
-    save("UI/badge_video", crPic.finish());
-    crPic = begin(72, 72);
-    cr = crPic.cr();
-    P::ellipse(cr, 36, 36, 32, 32);
-    P::set(cr, Rgba::hex(0xf2545b));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 5);
-    cairo_stroke(cr);
-    save("UI/badge_count", crPic.finish());
-}
-
-void UiBuilder::buildPanels() {
-    auto panel = [&](const char* path, int w, int h, uint32_t body, uint32_t border, double radius) {
-        Drawing crPic = begin(w, h);
-        cairo_t* cr = crPic.cr();
-        P::roundedRect(cr, 8, 14, w - 16, h - 20, radius);
-        P::set(cr, Rgba{0, 0, 0, 0.18});
-        cairo_fill(cr);
-        P::roundedRect(cr, 6, 6, w - 12, h - 20, radius);
-        P::set(cr, Rgba::hex(border));
-        cairo_fill(cr);
-        P::roundedRect(cr, 20, 20, w - 40, h - 48, radius * 0.75);
-        P::gradientV(cr, 20, h - 28, Rgba::hex(body).lighter(0.2), Rgba::hex(body));
-        cairo_fill(cr);
-        save(path, crPic.finish());
-    };
-    panel("UI/panel_window", 1200, 1000, 0xfff4dc, 0xe0a060, 70);
-    panel("UI/panel_small", 900, 600, 0xfff4dc, 0xe0a060, 60);
-    panel("UI/panel_row", 1300, 280, 0xfffaf0, 0xf0c890, 50);
-    panel("UI/panel_row_done", 1300, 280, 0xeef7e6, 0xa8d890, 50);
-    panel("UI/panel_dropdown", 300, 720, 0xeef6ff, 0x8fb8e8, 50);
-    panel("UI/panel_cell", 260, 260, 0xffffff, 0xf0c890, 40);
-    panel("UI/panel_cell_selected", 260, 260, 0xfff7c2, 0x5ccf6a, 40);
-    panel("UI/dialogue_box", 1400, 420, 0xfffdf7, 0xf4a259, 60);
-    panel("UI/panel_newtask", 1000, 240, 0xfffaf0, 0xffa23a, 60);
-    panel("UI/panel_privacy", 1200, 1500, 0xffffff, 0x8fb8e8, 60);
-    // ribbon header
-    Drawing crPic = begin(900, 180);
-    cairo_t* cr = crPic.cr();
-    for (int sd = -1; sd <= 1; sd += 2) {
-        const double x = sd < 0 ? 20 : 720;
-        cairo_move_to(cr, x, 50);
-        cairo_line_to(cr, x + 160, 50);
-        cairo_line_to(cr, x + 160, 150);
-        cairo_line_to(cr, x, 150);
-        cairo_line_to(cr, x + (sd < 0 ? 50 : 110), 100);
-        cairo_close_path(cr);
-        P::set(cr, Rgba::hex(0xc9424f));
-        cairo_fill(cr);
-    }
-    P::roundedRect(cr, 110, 20, 680, 120, 30);
-    P::gradientV(cr, 20, 140, Rgba::hex(0xff7a85), Rgba::hex(0xe8505e));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff, 0.8));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
-    save("UI/panel_header", crPic.finish());
-    // floating tip
-    crPic = begin(820, 160);
-    cr = crPic.cr();
-    P::roundedRect(cr, 10, 10, 800, 140, 70);
-    P::set(cr, Rgba{0.15, 0.12, 0.18, 0.82});
-    cairo_fill(cr);
-    save("UI/panel_tip", crPic.finish());
-    // speech bubble with a tail at the bottom left
-    crPic = begin(620, 320);
-    cr = crPic.cr();
-    P::roundedRect(cr, 10, 10, 600, 230, 80);
-    cairo_move_to(cr, 120, 230);
-    cairo_line_to(cr, 90, 310);
-    cairo_line_to(cr, 200, 232);
-    cairo_close_path(cr);
-    P::set(cr, ink);
-    cairo_set_line_width(cr, 10);
-    cairo_stroke_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_fill(cr);
-    save("UI/dialog_bubble", crPic.finish());
-    // name tag
-    crPic = begin(360, 110);
-    cr = crPic.cr();
-    P::roundedRect(cr, 6, 6, 348, 98, 49);
-    P::gradientV(cr, 6, 104, Rgba::hex(0xff9fb5), Rgba::hex(0xf2708e));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
-    save("UI/name_tag", crPic.finish());
-    // dimming mask and splash background
-    crPic = begin(16, 16);
-    cr = crPic.cr();
-    P::set(cr, Rgba{0, 0, 0, 0.6});
-    cairo_paint(cr);
-    save("UI/mask_dark", crPic.finish());
-    crPic = begin(720, 1280);
-    cr = crPic.cr();
-    P::gradientV(cr, 0, 1280, Rgba::hex(0xffd9e4), Rgba::hex(0xfff2d9));
-    cairo_paint(cr);
-    Rng rng(5);
-    for (int i = 0; i < 40; ++i) {
-        P::set(cr, Rgba{1, 1, 1, 0.45});
-        P::starPath(cr, rng.range(0, 720), rng.range(0, 1280), rng.range(8, 22), 4, 5);
-        cairo_fill(cr);
-    }
-    FurnitureArt::draw(cr, "roundtree", 40, 880, 220, 380, FurnitureArt::lookFor("roundtree", 1));
-    FurnitureArt::draw(cr, "pine", 500, 860, 200, 400, FurnitureArt::lookFor("pine", 1));
-    cairo_rectangle(cr, 0, 1200, 720, 80);
-    P::set(cr, Rgba::hex(0x8fd16a));
-    cairo_fill(cr);
-    save("UI/splash_bg", crPic.finish());
-}
-
-void UiBuilder::buildIcons() {
-    const char* names[] = {"star",      "scan",     "find",      "video",      "settings",    "music_on",
-                           "music_off", "sound_on", "sound_off", "vibrate_on", "vibrate_off", "close",
-                           "play",      "task",     "lock",      "check",      "back",        "gift",
-                           "home",      "plus",     "policy",    "contact",    "terms",       "id",
-                           "exit",      "save",     "restore",   "replay",     "offline"};
-    for (const char* n : names) {
-        Drawing crPic = begin(128, 128);
-        cairo_t* cr = crPic.cr();
-        cairo_translate(cr, 6, 6);
-        IconArt::draw(cr, n, 116);
-        save(std::string("UI/icon_") + n, crPic.finish());
-    }
-    // the star that flies to the counter, bigger
-    Drawing crPic = begin(200, 200);
-    cairo_t* cr = crPic.cr();
-    cairo_translate(cr, 8, 8);
-    IconArt::draw(cr, "star", 184);
-    save("UI/star_big", crPic.finish());
-}
-
-void UiBuilder::buildBars() {
-    Drawing crPic = begin(1440, 300);
-    cairo_t* cr = crPic.cr();
-    P::roundedRect(cr, 0, 20, 1440, 300, 60);
-    P::gradientV(cr, 20, 300, Rgba::hex(0xfff4dc, 0.96), Rgba::hex(0xf6dcae, 0.96));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, 20, 1440, 14);
-    P::set(cr, Rgba::hex(0xe0a060));
-    cairo_fill(cr);
-    save("UI/itembar_bg", crPic.finish());
-    crPic = begin(200, 200);
-    cr = crPic.cr();
-    P::roundedRect(cr, 8, 8, 184, 184, 36);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xe8c28a));
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
-    save("UI/itembar_slot", crPic.finish());
-    auto bar = [&](const char* path, int w, int h, const Rgba& top, const Rgba& bottom, bool frame) {
-        Drawing cPic = begin(w, h);
-        cairo_t* c = cPic.cr();
-        P::roundedRect(c, 2, 2, w - 4, h - 4, (h - 4) / 2.0);
-        P::gradientV(c, 0, h, top, bottom);
-        cairo_fill_preserve(c);
-        if (frame) {
-            P::set(c, Rgba::hex(0xffffff));
-            cairo_set_line_width(c, 4);
-            cairo_stroke(c);
-        } else {
-            cairo_new_path(c);
-            P::roundedRect(c, h * 0.3, 4, w - h * 0.6, h * 0.3, h * 0.15);
-            P::set(c, Rgba{1, 1, 1, 0.45});
-            cairo_fill(c);
-        }
-        save(path, cPic.finish());
-    };
-    bar("UI/progress_bg", 840, 60, Rgba::hex(0x8a6a50, 0.85), Rgba::hex(0x6d523c, 0.85), true);
-    bar("UI/progress_fill", 800, 30, Rgba::hex(0x8ff07e), Rgba::hex(0x3fbf4f), false);
-    bar("UI/loading_bg", 900, 64, Rgba::hex(0xffffff, 0.7), Rgba::hex(0xf0e0d0, 0.7), true);
-    bar("UI/loading_fill", 880, 44, Rgba::hex(0xffa8c0), Rgba::hex(0xf2708e), false);
-    crPic = begin(330, 120);
-    cr = crPic.cr();
-    P::roundedRect(cr, 50, 20, 270, 84, 42);
-    P::set(cr, Rgba{0.2, 0.15, 0.1, 0.55});
-    cairo_fill(cr);
-    cairo_translate(cr, 0, 0);
-    IconArt::draw(cr, "star", 116);
-    save("UI/star_counter_bg", crPic.finish());
-}
-
-void UiBuilder::buildTutorial() {
-    Drawing crPic = begin(150, 210);
-    cairo_t* cr = crPic.cr();
-    cairo_move_to(cr, 45, 10);
-    cairo_line_to(cr, 105, 10);
-    cairo_line_to(cr, 105, 110);
-    cairo_line_to(cr, 140, 110);
-    cairo_line_to(cr, 75, 200);
-    cairo_line_to(cr, 10, 110);
-    cairo_line_to(cr, 45, 110);
-    cairo_close_path(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 12);
-    cairo_stroke_preserve(cr);
-    P::gradientV(cr, 10, 200, Rgba::hex(0xffd23f), Rgba::hex(0xff8a1f));
-    cairo_fill(cr);
-    save("UI/tutor_arrow", crPic.finish());
-    // pointing hand: index finger up, fist below, a cuff
-    crPic = begin(190, 230);
-    cr = crPic.cr();
-    const Rgba skinC = Rgba::hex(0xffd9b8);
-    P::roundedRect(cr, 36, 96, 118, 100, 40);
-    outlined(cr, skinC, 6);
-    for (int i = 0; i < 3; ++i) {
-        P::roundedRect(cr, 64 + i * 28, 84, 30, 46, 15);
-        outlined(cr, skinC, 5);
-    }
-    P::roundedRect(cr, 30, 120, 40, 56, 20);
-    outlined(cr, skinC, 5);
-    P::roundedRect(cr, 40, 10, 34, 120, 17);
-    outlined(cr, skinC, 6);
-    P::roundedRect(cr, 43, 96, 28, 30, 10);
-    P::set(cr, skinC);
-    cairo_fill(cr);
-    P::roundedRect(cr, 48, 16, 18, 16, 7);
-    P::set(cr, Rgba{1, 1, 1, 0.6});
-    cairo_fill(cr);
-    P::roundedRect(cr, 30, 188, 132, 36, 12);
-    outlined(cr, Rgba::hex(0x5da9e9), 5);
-    save("UI/tutor_hand", crPic.finish());
-    // highlight ring
-    crPic = begin(300, 300);
-    cr = crPic.cr();
-    for (int i = 0; i < 6; ++i) {
-        P::ellipse(cr, 150, 150, 130 - i * 3, 130 - i * 3);
-        P::set(cr, Rgba::hex(0xffe066, 0.15 + i * 0.12));
-        cairo_set_line_width(cr, 8);
-        cairo_stroke(cr);
-    }
-    save("UI/tutor_highlight", crPic.finish());
-    // soft round hole for the spotlight overlay
-    crPic = begin(256, 256);
-    cr = crPic.cr();
-    P::glow(cr, 128, 128, 90, 128, {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}});
-    save("UI/tutor_spot", crPic.finish());
-    crPic = begin(920, 280);
-    cr = crPic.cr();
-    P::roundedRect(cr, 10, 10, 900, 230, 50);
-    P::set(cr, Rgba::hex(0xfffdf7));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xf4a259));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    save("UI/tutor_dialog", crPic.finish());
-}
-
-void UiBuilder::buildLevelMarks() {
-    Drawing crPic = begin(120, 120);
-    cairo_t* cr = crPic.cr();
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 30);
-    cairo_move_to(cr, 25, 25);
-    cairo_line_to(cr, 95, 95);
-    cairo_move_to(cr, 95, 25);
-    cairo_line_to(cr, 25, 95);
-    cairo_stroke(cr);
-    P::set(cr, Rgba::hex(0xf2354b));
-    cairo_set_line_width(cr, 18);
-    cairo_move_to(cr, 25, 25);
-    cairo_line_to(cr, 95, 95);
-    cairo_move_to(cr, 95, 25);
-    cairo_line_to(cr, 25, 95);
-    cairo_stroke(cr);
-    save("UI/wrong_mark", crPic.finish());
-    crPic = begin(220, 220);
-    cr = crPic.cr();
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4;
-        P::starPath(cr, 110 + std::cos(a) * 75, 110 + std::sin(a) * 75, i % 2 ? 16 : 24, i % 2 ? 6 : 9, 4, 0);
-        P::set(cr, i % 2 ? Rgba::hex(0xffffff) : Rgba::hex(0xffe066));
-        cairo_fill(cr);
-    }
-    P::starPath(cr, 110, 110, 40, 12, 4, 0);
-    P::set(cr, Rgba::hex(0xfff7b0));
-    cairo_fill(cr);
-    save("UI/found_sparkle", crPic.finish());
-    crPic = begin(1440, 160);
-    cr = crPic.cr();
-    P::gradientV(cr, 0, 160, Rgba::hex(0x4fd1a5, 0), Rgba::hex(0x4fd1a5, 0.55));
-    cairo_rectangle(cr, 0, 0, 1440, 150);
-    cairo_fill(cr);
-    cairo_rectangle(cr, 0, 148, 1440, 12);
-    P::set(cr, Rgba::hex(0xb8ffe6));
-    cairo_fill(cr);
-    save("UI/scan_beam", crPic.finish());
-    // The scan's glow: a warm halo around a white ring edged in dark brown, so that one of the two stands
-    // out from any map, light or dark.
-    crPic = begin(260, 260);
-    cr = crPic.cr();
-    P::glow(cr, 130, 130, 60, 130,
-            {{0, {1, 0.93, 0.45, 0}}, {0.55, {1, 0.93, 0.45, 0.85}}, {1, {1, 0.85, 0.3, 0}}});
-    P::ellipse(cr, 130, 130, 100, 100);
-    P::set(cr, Rgba::hex(0x5a3210, 0.9));
-    cairo_set_line_width(cr, 18);
-    cairo_stroke_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    save("UI/scan_highlight", crPic.finish());
-    crPic = begin(300, 300);
-    cr = crPic.cr();
-    P::roundedRect(cr, 12, 12, 276, 276, 30);
-    P::set(cr, Rgba::hex(0xffe066));
-    cairo_set_line_width(cr, 14);
-    cairo_stroke(cr);
-    save("UI/focus_frame", crPic.finish());
-    // finish screen rays
-    crPic = begin(1200, 1200);
-    cr = crPic.cr();
-    for (int i = 0; i < 16; ++i) {
-        cairo_move_to(cr, 600, 600);
-        cairo_arc(cr, 600, 600, 600, i * M_PI / 8, i * M_PI / 8 + M_PI / 16);
-        cairo_close_path(cr);
-    }
-    P::glowFill(cr, 600, 600, 60, 600, {{0, {1, 0.95, 0.6, 0.8}}, {1, {1, 0.95, 0.6, 0}}});
-    save("UI/finish_rays", crPic.finish());
-}
-
-// The colour-blind-safe looks of the level's highlights: blue, orange and yellow, told apart under the
-// common colour-vision deficiencies, each with a shape the plain look does not have; the loupe's rim and
-// the switches of the comfort settings.
-void UiBuilder::buildComfortMarks() {
-    const Rgba blue = Rgba::hex(0x0072b2), sky = Rgba::hex(0x56b4e9), orange = Rgba::hex(0xe69f00),
-               yellow = Rgba::hex(0xf0e442), navy = Rgba::hex(0x0b2a4a);
-    // The scan glow: a sky-blue halo, a white ring edged in navy and four yellow ticks pointing in.
-    Drawing crPic = begin(260, 260);
-    cairo_t* cr = crPic.cr();
-    P::glow(cr, 130, 130, 60, 130,
-            {{0, sky.withAlpha(0)}, {0.55, sky.withAlpha(0.85)}, {1, sky.withAlpha(0)}});
-    P::ellipse(cr, 130, 130, 100, 100);
-    P::set(cr, navy);
-    cairo_set_line_width(cr, 18);
-    cairo_stroke_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    for (int i = 0; i < 4; ++i) {
-        const double a = i * M_PI / 2, c = std::cos(a), sn = std::sin(a);
-        const double tipR = 74, baseR = 126, half = 18;
-        cairo_move_to(cr, 130 + c * tipR, 130 + sn * tipR);
-        cairo_line_to(cr, 130 + c * baseR - sn * half, 130 + sn * baseR + c * half);
-        cairo_line_to(cr, 130 + c * baseR + sn * half, 130 + sn * baseR - c * half);
-        cairo_close_path(cr);
-        edged(cr, yellow, navy, 6);
-    }
-    save("UI/scan_highlight_cvd", crPic.finish());
-    // The find rings: a dashed white ring on a blue one.
-    crPic = begin(300, 300);
-    cr = crPic.cr();
-    P::ellipse(cr, 150, 150, 128, 128);
-    P::set(cr, blue);
-    cairo_set_line_width(cr, 20);
-    cairo_stroke(cr);
-    P::ellipse(cr, 150, 150, 128, 128);
-    const double dash[] = {34, 20};
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 10);
-    cairo_stroke(cr);
-    save("UI/tutor_highlight_cvd", crPic.finish());
-    // The wrong tap: an orange cross on a dark disc, a "no" sign whatever its colours look like.
-    crPic = begin(120, 120);
-    cr = crPic.cr();
-    P::ellipse(cr, 60, 60, 55, 55);
-    P::set(cr, Rgba{0.05, 0.05, 0.1, 0.75});
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
-    for (const auto& [colour, width] : {std::pair{Rgba::hex(0xffffff), 26.0}, std::pair{orange, 15.0}}) {
-        P::set(cr, colour);
-        cairo_set_line_width(cr, width);
-        cairo_move_to(cr, 36, 36);
-        cairo_line_to(cr, 84, 84);
-        cairo_move_to(cr, 84, 36);
-        cairo_line_to(cr, 36, 84);
-        cairo_stroke(cr);
-    }
-    save("UI/wrong_mark_cvd", crPic.finish());
-    // The progress fill in blues, and the diamond that marks how far it has come.
-    crPic = begin(800, 30);
-    cr = crPic.cr();
-    P::roundedRect(cr, 2, 2, 796, 26, 13);
-    P::gradientV(cr, 0, 30, sky, blue);
-    cairo_fill(cr);
-    P::roundedRect(cr, 9, 4, 782, 9, 4.5);
-    P::set(cr, Rgba{1, 1, 1, 0.45});
-    cairo_fill(cr);
-    save("UI/progress_fill_cvd", crPic.finish());
-    crPic = begin(64, 64);
-    cr = crPic.cr();
-    cairo_move_to(cr, 32, 4);
-    cairo_line_to(cr, 60, 32);
-    cairo_line_to(cr, 32, 60);
-    cairo_line_to(cr, 4, 32);
-    cairo_close_path(cr);
-    edged(cr, yellow, navy, 7);
-    save("UI/progress_marker_cvd", crPic.finish());
-    // The loupe's rim: a wooden ring with a light inner edge.
-    crPic = begin(400, 400);
-    cr = crPic.cr();
-    P::ellipse(cr, 200, 200, 186, 186);
-    P::set(cr, ink);
-    cairo_set_line_width(cr, 24);
-    cairo_stroke(cr);
-    P::ellipse(cr, 200, 200, 186, 186);
-    P::set(cr, Rgba::hex(0xf4c27a));
-    cairo_set_line_width(cr, 12);
-    cairo_stroke(cr);
-    P::ellipse(cr, 200, 200, 172, 172);
-    P::set(cr, Rgba{1, 1, 1, 0.5});
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    save("UI/loupe_frame", crPic.finish());
-    // A switch: a pill with its knob right and a tick (on), or left and a ring (off).
-    for (const bool on : {true, false}) {
-        crPic = begin(200, 100);
-        cr = crPic.cr();
-        P::roundedRect(cr, 4, 4, 192, 92, 46);
-        P::set(cr, on ? blue : Rgba::hex(0xb8aca0));
-        cairo_fill_preserve(cr);
-        P::set(cr, ink);
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-        const double kx = on ? 150 : 50;
-        P::ellipse(cr, kx, 50, 36, 36);
-        P::set(cr, Rgba::hex(0xffffff));
-        cairo_fill(cr);
-        if (on) {
-            cairo_move_to(cr, 36, 50);
-            cairo_line_to(cr, 52, 66);
-            cairo_line_to(cr, 80, 34);
-            P::set(cr, Rgba::hex(0xffffff));
-            cairo_set_line_width(cr, 10);
-            cairo_stroke(cr);
-        } else {
-            P::ellipse(cr, 150, 50, 18, 18);
-            P::set(cr, Rgba::hex(0xffffff));
-            cairo_set_line_width(cr, 8);
-            cairo_stroke(cr);
-        }
-        save(on ? "UI/toggle_on" : "UI/toggle_off", crPic.finish());
-    }
+void UiBuilder::buildPictures() {
+    for (const auto& art : {buttonArt, panelArt, iconArt, barArt, tutorialArt, levelMarkArt, comfortArt})
+        for (const Picture& p : art())
+            save(p.path, draw(p).finish());
 }
 
 void UiBuilder::buildTitle() {
@@ -1053,13 +888,7 @@ void UiBuilder::writeSheet() {
 }
 
 void UiBuilder::build() {
-    buildButtons();
-    buildPanels();
-    buildIcons();
-    buildBars();
-    buildTutorial();
-    buildLevelMarks();
-    buildComfortMarks();
+    buildPictures();
     buildTitle();
     buildStory();
     writeSheet();

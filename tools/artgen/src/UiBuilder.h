@@ -16,13 +16,9 @@ public:
 
 private:
     void save(const std::string& path, SurfacePtr surface);
-    void buildButtons();
-    void buildPanels();
-    void buildIcons();
-    void buildBars();
-    void buildTutorial();
-    void buildLevelMarks();
-    void buildComfortMarks();
+    // Buttons, panels, icons, bars, tutorial and level marks, and their colour-blind-safe looks: each a table
+    // row of shapes.
+    void buildPictures();
     void buildTitle();
     void buildStory();
     void buildAnimations();
