@@ -9,6 +9,8 @@
 #include "Sketch.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -420,6 +422,213 @@ void curtainHalf(cairo_t* cr, double w, double h, bool left) {
     cairo_rectangle(cr, 0, h - 200, w, 200);
     cairo_fill(cr);
 }
+
+// A UI skeleton as data: bones, slots, the pictures of its attachments and its animations.
+struct UiBone {
+    const char* name;
+    const char* parent;
+    double x, y, rotation = 0;
+};
+struct UiSlot {
+    std::string name, bone, attachment;
+    const char* colour = "FFFFFFFF";
+};
+struct UiPart {
+    std::string slot;
+    Picture picture; // its path is the attachment's name
+    double rotation, width, height;
+};
+struct UiSkeleton {
+    std::string path;
+    double width, height;
+    std::vector<UiBone> bones;
+    std::vector<UiSlot> slots;
+    std::vector<UiPart> parts;
+    std::function<void(SkeletonDoc&)> animate;
+};
+
+using K = SkeletonDoc::Key;
+using N = SkeletonDoc::NameKey;
+
+// curtain: origin at the screen centre; the halves rest outside the screen until "guanbi" brings them in
+UiSkeleton curtain() {
+    Sketch valance;
+    for (int i = 0; i < 9; ++i)
+        valance = valance + Sketch{arc(40 + i * 80, 40, 46, 0, M_PI)};
+    valance = valance + Sketch{fill(rect(0, 0, 720, 40), vertical(0, 90, hex(0xe0445e), hex(0x9e1f33))),
+                               fill(rect(0, 0, 720, 18), hex(0xffd66b))};
+    return {"Skeleton/curtain",
+            1440,
+            3200,
+            {{"root", "", 0, 0},
+             {"left", "root", -1460, 0},
+             {"right", "root", 1460, 0},
+             {"top", "root", 0, 1500}},
+            {{"left", "left", "curtain_left"},
+             {"right", "right", "curtain_right"},
+             {"top", "top", "curtain_top"},
+             {"badge", "root", "curtain_badge", "FFFFFF00"}},
+            {{"left",
+              {"curtain_left", 400, 1600, {custom([](cairo_t* cr, double) {
+                   curtainHalf(cr, 400, 1600, true);
+               })}},
+              0,
+              760,
+              3200},
+             {"right",
+              {"curtain_right", 400, 1600, {custom([](cairo_t* cr, double) {
+                   curtainHalf(cr, 400, 1600, false);
+               })}},
+              0,
+              760,
+              3200},
+             {"top", {"curtain_top", 720, 200, valance}, 0, 1600, 440},
+             // a medallion with a heart that shows while the curtain is closed
+             {"badge",
+              {"curtain_badge",
+               320,
+               320,
+               {edgeOver(circle(160, 160, 150), vertical(10, 310, hex(0xffe08a), hex(0xe0a21f)),
+                         hex(0x9e6b10), side(10)),
+                fill(circle(160, 160, 118), hex(0xfff4dc)), custom([](cairo_t* cr, double) {
+                    P::heartPath(cr, 160, 170, 150);
+                    P::fillStroke(cr, Rgba::hex(0xf2708e), 7);
+                })}},
+              0,
+              360,
+              360}},
+            [](SkeletonDoc& d) {
+                auto& close = d.animation("guanbi", 0.6);
+                close.color["badge"] = {N{0, "FFFFFF00"}, N{0.45, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
+                close.translate["left"] = {K{0, 0, 0}, K{0.5, 1110, 0}, K{0.6, 1080, 0}};
+                close.translate["right"] = {K{0, 0, 0}, K{0.5, -1110, 0}, K{0.6, -1080, 0}};
+                close.translate["top"] = {K{0, 0, 0}, K{0.4, 0, -300}};
+                auto& open = d.animation("dakai", 0.8);
+                open.color["badge"] = {N{0, "FFFFFFFF"}, N{0.15, "FFFFFF00"}};
+                open.translate["left"] = {K{0, 1080, 0}, K{0.15, 1110, 0}, K{0.8, 0, 0}};
+                open.translate["right"] = {K{0, -1080, 0}, K{0.15, -1110, 0}, K{0.8, 0, 0}};
+                open.translate["top"] = {K{0, 0, -300}, K{0.5, 0, -300}, K{0.8, 0, 0}};
+            }};
+}
+
+UiSkeleton finishStar() {
+    return {"Skeleton/finish_star",
+            600,
+            600,
+            {{"root", "", 0, 0}, {"glow", "root", 0, 0}, {"star", "root", 0, 0}},
+            {{"glow", "glow", "star_glow", "FFFFFF00"}, {"star", "star", "star_body"}},
+            {{"glow", {"star_glow", 300, 300, {rays(150, 12, 20, {1, 0.95, 0.55, 0.9})}}, 0, 600, 600},
+             {"star", {"star_body", 300, 300, {iconAt("star", 10, 10, 280)}}, 0, 300, 300}},
+            [](SkeletonDoc& d) {
+                auto& in = d.animation("chuxian", 0.6);
+                in.scale["star"] = {K{0, 0.02, 0.02}, K{0.35, 1.3, 1.3}, K{0.5, 0.92, 0.92}, K{0.6, 1, 1}};
+                in.rotate["star"] = {K{0, -180, 0}, K{0.4, 10, 0}, K{0.6, 0, 0}};
+                in.color["glow"] = {N{0, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
+                auto& loop = d.animation("xunhuan", 2.0);
+                loop.rotate["glow"] = {K{0, 0, 0}, K{2.0, -60, 0}};
+                loop.scale["star"] = {K{0, 1, 1}, K{1.0, 1.08, 1.08}, K{2.0, 1, 1}};
+                loop.color["glow"] = {N{0, "FFFFFFFF"}, N{1.0, "FFFFFFB0"}, N{2.0, "FFFFFFFF"}};
+            }};
+}
+
+// smoke puff for furniture changes: five puffs that swell, rise and fade
+UiSkeleton smoke() {
+    static const double pos[5][2] = {{0, 0}, {-110, -40}, {110, -30}, {-60, 90}, {70, 100}};
+    Sketch puff;
+    for (int k = 0; k < 5; ++k)
+        puff = puff + Sketch{fill(ellipse(100 + std::cos(k * 1.3) * 40, 100 + std::sin(k * 1.3) * 36, 56, 50),
+                                  hex(0xffffff, 0.9))};
+    puff = puff + Sketch{fill(ellipse(100, 110, 70, 60), hex(0xe9e4f0, 0.8))};
+    UiSkeleton u{"Skeleton/smoke", 500, 500, {{"root", "", 0, 0}}, {}, {}, [](SkeletonDoc& d) {
+                     auto& a = d.animation("animation", 1.0);
+                     for (int k = 0; k < 5; ++k) {
+                         const std::string b = "puff" + std::to_string(k);
+                         const double t0 = k * 0.06;
+                         a.scale[b] = {K{0, 0.1, 0.1}, K{t0 + 0.3, 1.2, 1.2}, K{1.0, 1.5, 1.5}};
+                         a.translate[b] = {K{0, 0, 0}, K{1.0, pos[k][0] * 0.3, 60}};
+                         a.color[b] = {N{0, "FFFFFF00"}, N{t0 + 0.15, "FFFFFFFF"}, N{0.6, "FFFFFFFF"},
+                                       N{1.0, "FFFFFF00"}};
+                     }
+                 }};
+    static const char* const bones[] = {"puff0", "puff1", "puff2", "puff3", "puff4"};
+    for (int k = 0; k < 5; ++k) {
+        const std::string name = k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k);
+        u.bones.push_back({bones[k], "root", pos[k][0], pos[k][1]});
+        u.slots.push_back({bones[k], bones[k], name});
+        u.parts.push_back({bones[k], {name, 200, 200, puff}, k * 40.0, 220, 220});
+    }
+    return u;
+}
+
+// task stamp, shown on a finished task row
+UiSkeleton taskStamp() {
+    const Rgba red = hex(0xe8384f, 0.9);
+    Sketch stamp{stroke(circle(130, 130, 118), red, side(14)), stroke(circle(130, 130, 96), red, side(5)),
+                 stroke(polyline({78, 134, 118, 172, 186, 92}), red, side(24))};
+    for (int k = 0; k < 3; ++k)
+        stamp = stamp + Sketch{fill(star(90 + k * 40, 210, 9, 4), red)};
+    return {"Skeleton/task_stamp",
+            300,
+            300,
+            {{"root", "", 0, 0}, {"stamp", "root", 0, 0, -12}},
+            {{"stamp", "stamp", "stamp_done"}},
+            {{"stamp", {"stamp_done", 260, 260, stamp}, 0, 240, 240}},
+            [](SkeletonDoc& d) {
+                auto& a = d.animation("animation", 0.5);
+                a.scale["stamp"] = {K{0, 2.6, 2.6}, K{0.25, 0.88, 0.88}, K{0.38, 1.06, 1.06}, K{0.5, 1, 1}};
+                a.color["stamp"] = {N{0, "FFFFFF00"}, N{0.2, "FFFFFFFF"}};
+            }};
+}
+
+// reward panel animations: a hint (magnifier) and a scan reward; the count granted is the panel's own
+// label, never drawn here
+UiSkeleton reward(const char* path, const char* glyph) {
+    return {
+        path,
+        700,
+        700,
+        {{"root", "", 0, 0}, {"rays", "root", 0, 0}, {"icon", "root", 0, 0}},
+        {{"rays", "rays", "reward_rays"}, {"icon", "icon", "reward_icon"}},
+        {{"rays", {"reward_rays", 350, 350, {rays(175, 10, 20, {1, 0.9, 0.5, 0.9})}}, 0, 700, 700},
+         {"icon", {"reward_icon", 260, 260, {iconAt(glyph, 10, 10, 240)}}, 0, 260, 260}},
+        [](SkeletonDoc& d) {
+            auto& a = d.animation("animation", 1.5);
+            a.scale["icon"] = {K{0, 0.02, 0.02}, K{0.3, 1.25, 1.25}, K{0.45, 0.95, 0.95},
+                               K{0.55, 1, 1},    K{1.3, 1, 1},       K{1.5, 0.2, 0.2}};
+            a.rotate["rays"] = {K{0, 0, 0}, K{1.5, -90, 0}};
+            a.color["rays"] = {N{0, "FFFFFF00"}, N{0.3, "FFFFFFFF"}, N{1.2, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
+        }};
+}
+
+// press-and-hold indicator: a ring that fills in eight steps
+UiSkeleton upgradeRing() {
+    UiSkeleton u{"Skeleton/upgrade",
+                 200,
+                 200,
+                 {{"root", "", 0, 0}},
+                 {{"ring", "root", "ring0"}},
+                 {},
+                 [](SkeletonDoc& d) {
+                     auto& a = d.animation("Upgrade_Anim", 0.65);
+                     std::vector<N> keys;
+                     for (int k = 0; k < 8; ++k)
+                         keys.push_back(N{0.65 * k / 8.0, "ring" + std::to_string(k)});
+                     a.attachment["ring"] = keys;
+                 }};
+    for (int k = 0; k < 8; ++k)
+        u.parts.push_back({"ring",
+                           {"ring" + std::to_string(k),
+                            160,
+                            160,
+                            {stroke(circle(80, 80, 62), Rgba{0, 0, 0, 0.35}, side(16)),
+                             stroke(arc(80, 80, 62, -M_PI / 2, -M_PI / 2 + 2 * M_PI * (k + 1) / 8.0),
+                                    hex(0xffd23f), side(16)),
+                             iconAt("star", 44, 44, 72)}},
+                           0,
+                           160,
+                           160});
+    return u;
+}
 } // namespace
 
 void UiBuilder::save(const std::string& path, SurfacePtr surface) {
@@ -612,223 +821,20 @@ void UiBuilder::buildStory() {
 }
 
 void UiBuilder::buildAnimations() {
-    using K = SkeletonDoc::Key;
-    using N = SkeletonDoc::NameKey;
     std::vector<std::pair<std::string, std::unique_ptr<SkeletonDoc>>> docs;
-    // curtain: origin at the screen centre; the halves rest outside the screen until "guanbi" brings them in
-    {
-        auto owned = std::make_unique<SkeletonDoc>("Skeleton/curtain/", 1440, 3200);
-        SkeletonDoc* d = owned.get();
-        d->addBone("root", "", 0, 0);
-        d->addBone("left", "root", -1460, 0);
-        d->addBone("right", "root", 1460, 0);
-        d->addBone("top", "root", 0, 1500);
-        d->addSlot("left", "left", "curtain_left");
-        d->addSlot("right", "right", "curtain_right");
-        d->addSlot("top", "top", "curtain_top");
-        d->addSlot("badge", "root", "curtain_badge", "FFFFFF00");
-        Drawing crPic = begin(400, 1600);
-        cairo_t* cr = crPic.cr();
-        curtainHalf(cr, 400, 1600, true);
-        d->addAttachment("left", "curtain_left", crPic.finish(), 0, 0, 0, 760, 3200);
-        crPic = begin(400, 1600);
-        cr = crPic.cr();
-        curtainHalf(cr, 400, 1600, false);
-        d->addAttachment("right", "curtain_right", crPic.finish(), 0, 0, 0, 760, 3200);
-        crPic = begin(720, 200);
-        cr = crPic.cr();
-        for (int i = 0; i < 9; ++i) {
-            cairo_arc(cr, 40 + i * 80, 40, 46, 0, M_PI);
-        }
-        cairo_rectangle(cr, 0, 0, 720, 40);
-        P::gradientV(cr, 0, 90, Rgba::hex(0xe0445e), Rgba::hex(0x9e1f33));
-        cairo_fill(cr);
-        cairo_rectangle(cr, 0, 0, 720, 18);
-        P::set(cr, Rgba::hex(0xffd66b));
-        cairo_fill(cr);
-        d->addAttachment("top", "curtain_top", crPic.finish(), 0, 0, 0, 1600, 440);
-        // a medallion with a heart that shows while the curtain is closed
-        crPic = begin(320, 320);
-        cr = crPic.cr();
-        P::ellipse(cr, 160, 160, 150, 150);
-        P::gradientV(cr, 10, 310, Rgba::hex(0xffe08a), Rgba::hex(0xe0a21f));
-        cairo_fill_preserve(cr);
-        P::set(cr, Rgba::hex(0x9e6b10));
-        cairo_set_line_width(cr, 10);
-        cairo_stroke(cr);
-        P::ellipse(cr, 160, 160, 118, 118);
-        P::set(cr, Rgba::hex(0xfff4dc));
-        cairo_fill(cr);
-        P::heartPath(cr, 160, 170, 150);
-        P::fillStroke(cr, Rgba::hex(0xf2708e), 7);
-        d->addAttachment("badge", "curtain_badge", crPic.finish(), 0, 0, 0, 360, 360);
-        auto& close = d->animation("guanbi", 0.6);
-        close.color["badge"] = {N{0, "FFFFFF00"}, N{0.45, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
-        close.translate["left"] = {K{0, 0, 0}, K{0.5, 1110, 0}, K{0.6, 1080, 0}};
-        close.translate["right"] = {K{0, 0, 0}, K{0.5, -1110, 0}, K{0.6, -1080, 0}};
-        close.translate["top"] = {K{0, 0, 0}, K{0.4, 0, -300}};
-        auto& open = d->animation("dakai", 0.8);
-        open.color["badge"] = {N{0, "FFFFFFFF"}, N{0.15, "FFFFFF00"}};
-        open.translate["left"] = {K{0, 1080, 0}, K{0.15, 1110, 0}, K{0.8, 0, 0}};
-        open.translate["right"] = {K{0, -1080, 0}, K{0.15, -1110, 0}, K{0.8, 0, 0}};
-        open.translate["top"] = {K{0, 0, -300}, K{0.5, 0, -300}, K{0.8, 0, 0}};
-        docs.push_back({"Skeleton/curtain", std::move(owned)});
-    }
-    // finish star
-    {
-        auto owned = std::make_unique<SkeletonDoc>("Skeleton/finish_star/", 600, 600);
-        SkeletonDoc* d = owned.get();
-        d->addBone("root", "", 0, 0);
-        d->addBone("glow", "root", 0, 0);
-        d->addBone("star", "root", 0, 0);
-        d->addSlot("glow", "glow", "star_glow", "FFFFFF00");
-        d->addSlot("star", "star", "star_body");
-        Drawing crPic = begin(300, 300);
-        cairo_t* cr = crPic.cr();
-        for (int i = 0; i < 12; ++i) {
-            cairo_move_to(cr, 150, 150);
-            cairo_arc(cr, 150, 150, 150, i * M_PI / 6, i * M_PI / 6 + M_PI / 12);
-            cairo_close_path(cr);
-        }
-        P::glowFill(cr, 150, 150, 20, 150, {{0, {1, 0.95, 0.55, 0.9}}, {1, {1, 0.95, 0.55, 0}}});
-        d->addAttachment("glow", "star_glow", crPic.finish(), 0, 0, 0, 600, 600);
-        crPic = begin(300, 300);
-        cr = crPic.cr();
-        cairo_translate(cr, 10, 10);
-        IconArt::draw(cr, "star", 280);
-        d->addAttachment("star", "star_body", crPic.finish(), 0, 0, 0, 300, 300);
-        auto& in = d->animation("chuxian", 0.6);
-        in.scale["star"] = {K{0, 0.02, 0.02}, K{0.35, 1.3, 1.3}, K{0.5, 0.92, 0.92}, K{0.6, 1, 1}};
-        in.rotate["star"] = {K{0, -180, 0}, K{0.4, 10, 0}, K{0.6, 0, 0}};
-        in.color["glow"] = {N{0, "FFFFFF00"}, N{0.6, "FFFFFFFF"}};
-        auto& loop = d->animation("xunhuan", 2.0);
-        loop.rotate["glow"] = {K{0, 0, 0}, K{2.0, -60, 0}};
-        loop.scale["star"] = {K{0, 1, 1}, K{1.0, 1.08, 1.08}, K{2.0, 1, 1}};
-        loop.color["glow"] = {N{0, "FFFFFFFF"}, N{1.0, "FFFFFFB0"}, N{2.0, "FFFFFFFF"}};
-        docs.push_back({"Skeleton/finish_star", std::move(owned)});
-    }
-    // smoke puff for furniture changes
-    {
-        auto owned = std::make_unique<SkeletonDoc>("Skeleton/smoke/", 500, 500);
-        SkeletonDoc* d = owned.get();
-        d->addBone("root", "", 0, 0);
-        const double pos[5][2] = {{0, 0}, {-110, -40}, {110, -30}, {-60, 90}, {70, 100}};
-        Drawing crPic = begin(200, 200);
-        cairo_t* cr = crPic.cr();
-        for (int k = 0; k < 5; ++k) {
-            P::ellipse(cr, 100 + std::cos(k * 1.3) * 40, 100 + std::sin(k * 1.3) * 36, 56, 50);
-            P::set(cr, Rgba::hex(0xffffff, 0.9));
-            cairo_fill(cr);
-        }
-        P::ellipse(cr, 100, 110, 70, 60);
-        P::set(cr, Rgba::hex(0xe9e4f0, 0.8));
-        cairo_fill(cr);
-        const SurfacePtr puff = crPic.finish();
-        auto& a = d->animation("animation", 1.0);
-        for (int k = 0; k < 5; ++k) {
-            const std::string b = "puff" + std::to_string(k);
-            d->addBone(b, "root", pos[k][0], pos[k][1]);
-            d->addSlot(b, b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k));
-            Drawing copy(P::newSurface(200, 200));
-            cairo_set_source_surface(copy.cr(), puff.get(), 0, 0);
-            cairo_paint(copy.cr());
-            d->addAttachment(b, k == 0 ? "smoke_puff" : "smoke_puff" + std::to_string(k), copy.finish(), 0, 0,
-                             k * 40, 220, 220);
-            const double t0 = k * 0.06;
-            a.scale[b] = {K{0, 0.1, 0.1}, K{t0 + 0.3, 1.2, 1.2}, K{1.0, 1.5, 1.5}};
-            a.translate[b] = {K{0, 0, 0}, K{1.0, pos[k][0] * 0.3, 60}};
-            a.color[b] = {N{0, "FFFFFF00"}, N{t0 + 0.15, "FFFFFFFF"}, N{0.6, "FFFFFFFF"}, N{1.0, "FFFFFF00"}};
-        }
-        docs.push_back({"Skeleton/smoke", std::move(owned)});
-    }
-    // task stamp, shown on a finished task row
-    {
-        auto owned = std::make_unique<SkeletonDoc>("Skeleton/task_stamp/", 300, 300);
-        SkeletonDoc* d = owned.get();
-        d->addBone("root", "", 0, 0);
-        d->addBone("stamp", "root", 0, 0, -12);
-        d->addSlot("stamp", "stamp", "stamp_done");
-        Drawing crPic = begin(260, 260);
-        cairo_t* cr = crPic.cr();
-        P::ellipse(cr, 130, 130, 118, 118);
-        P::set(cr, Rgba::hex(0xe8384f, 0.9));
-        cairo_set_line_width(cr, 14);
-        cairo_stroke(cr);
-        P::ellipse(cr, 130, 130, 96, 96);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 78, 134);
-        cairo_line_to(cr, 118, 172);
-        cairo_line_to(cr, 186, 92);
-        cairo_set_line_width(cr, 24);
-        cairo_stroke(cr);
-        for (int k = 0; k < 3; ++k) {
-            P::starPath(cr, 90 + k * 40, 210, 9, 4, 5);
-            cairo_fill(cr);
-        }
-        d->addAttachment("stamp", "stamp_done", crPic.finish(), 0, 0, 0, 240, 240);
-        auto& a = d->animation("animation", 0.5);
-        a.scale["stamp"] = {K{0, 2.6, 2.6}, K{0.25, 0.88, 0.88}, K{0.38, 1.06, 1.06}, K{0.5, 1, 1}};
-        a.color["stamp"] = {N{0, "FFFFFF00"}, N{0.2, "FFFFFFFF"}};
-        docs.push_back({"Skeleton/task_stamp", std::move(owned)});
-    }
-    // reward panel animations: a hint (magnifier) and a scan reward; the count granted is the panel's
-    // own label, never drawn here
-    for (int kind = 0; kind < 2; ++kind) {
-        auto owned = std::make_unique<SkeletonDoc>(
-            kind == 0 ? "Skeleton/reward_hint/" : "Skeleton/reward_scan/", 700, 700);
-        SkeletonDoc* d = owned.get();
-        d->addBone("root", "", 0, 0);
-        d->addBone("rays", "root", 0, 0);
-        d->addBone("icon", "root", 0, 0);
-        d->addSlot("rays", "rays", "reward_rays");
-        d->addSlot("icon", "icon", "reward_icon");
-        Drawing crPic = begin(350, 350);
-        cairo_t* cr = crPic.cr();
-        for (int i = 0; i < 10; ++i) {
-            cairo_move_to(cr, 175, 175);
-            cairo_arc(cr, 175, 175, 175, i * M_PI / 5, i * M_PI / 5 + M_PI / 10);
-            cairo_close_path(cr);
-        }
-        P::glowFill(cr, 175, 175, 20, 175, {{0, {1, 0.9, 0.5, 0.9}}, {1, {1, 0.9, 0.5, 0}}});
-        d->addAttachment("rays", "reward_rays", crPic.finish(), 0, 0, 0, 700, 700);
-        crPic = begin(260, 260);
-        cr = crPic.cr();
-        cairo_translate(cr, 10, 10);
-        IconArt::draw(cr, kind == 0 ? "find" : "scan", 240);
-        d->addAttachment("icon", "reward_icon", crPic.finish(), 0, 0, 0, 260, 260);
-        auto& a = d->animation("animation", 1.5);
-        a.scale["icon"] = {K{0, 0.02, 0.02}, K{0.3, 1.25, 1.25}, K{0.45, 0.95, 0.95},
-                           K{0.55, 1, 1},    K{1.3, 1, 1},       K{1.5, 0.2, 0.2}};
-        a.rotate["rays"] = {K{0, 0, 0}, K{1.5, -90, 0}};
-        a.color["rays"] = {N{0, "FFFFFF00"}, N{0.3, "FFFFFFFF"}, N{1.2, "FFFFFFFF"}, N{1.5, "FFFFFF00"}};
-        docs.push_back({kind == 0 ? "Skeleton/reward_hint" : "Skeleton/reward_scan", std::move(owned)});
-    }
-    // press-and-hold indicator: a ring that fills in eight steps
-    {
-        auto owned = std::make_unique<SkeletonDoc>("Skeleton/upgrade/", 200, 200);
-        SkeletonDoc* d = owned.get();
-        d->addBone("root", "", 0, 0);
-        d->addSlot("ring", "root", "ring0");
-        auto& a = d->animation("Upgrade_Anim", 0.65);
-        std::vector<N> keys;
-        for (int k = 0; k < 8; ++k) {
-            Drawing crPic = begin(160, 160);
-            cairo_t* cr = crPic.cr();
-            P::ellipse(cr, 80, 80, 62, 62);
-            P::set(cr, Rgba{0, 0, 0, 0.35});
-            cairo_set_line_width(cr, 16);
-            cairo_stroke(cr);
-            cairo_arc(cr, 80, 80, 62, -M_PI / 2, -M_PI / 2 + 2 * M_PI * (k + 1) / 8.0);
-            P::set(cr, Rgba::hex(0xffd23f));
-            cairo_stroke(cr);
-            cairo_translate(cr, 44, 44);
-            IconArt::draw(cr, "star", 72);
-            d->addAttachment("ring", "ring" + std::to_string(k), crPic.finish(), 0, 0, 0, 160, 160);
-            keys.push_back(N{0.65 * k / 8.0, "ring" + std::to_string(k)});
-        }
-        a.attachment["ring"] = keys;
-        docs.push_back({"Skeleton/upgrade", std::move(owned)});
+    for (const UiSkeleton& u :
+         {curtain(), finishStar(), smoke(), taskStamp(), reward("Skeleton/reward_hint", "find"),
+          reward("Skeleton/reward_scan", "scan"), upgradeRing()}) {
+        auto d = std::make_unique<SkeletonDoc>(u.path + "/", u.width, u.height);
+        for (const UiBone& b : u.bones)
+            d->addBone(b.name, b.parent, b.x, b.y, b.rotation);
+        for (const UiSlot& s : u.slots)
+            d->addSlot(s.name, s.bone, s.attachment, s.colour);
+        for (const UiPart& p : u.parts)
+            d->addAttachment(p.slot, p.picture.path, draw(p.picture).finish(), 0, 0, p.rotation, p.width,
+                             p.height);
+        u.animate(*d);
+        docs.push_back({u.path, std::move(d)});
     }
     // write all, and frame strips for review
     int rows = 0;
