@@ -1,6 +1,7 @@
 #include "AppIconBuilder.h"
 
 #include "Painter.h"
+#include "Sketch.h"
 
 #include <algorithm>
 #include <string>
@@ -52,15 +53,10 @@ SurfacePtr AppIconBuilder::draw(int size) {
     }
 
     // The roof, as on the title, with its heart.
-    cairo_move_to(cr, 15, 52);
-    cairo_line_to(cr, 50, 22);
-    cairo_line_to(cr, 85, 52);
-    cairo_close_path(cr);
-    P::gradientV(cr, 22, 52, Rgba::hex(0xff7a85), Rgba::hex(0xd9435a));
-    cairo_fill_preserve(cr);
-    P::set(cr, Rgba::hex(0x8a2a3c));
-    cairo_set_line_width(cr, outline);
-    cairo_stroke(cr);
+    using namespace sketch;
+    Sketch{edgeOver(poly({15, 52, 50, 22, 85, 52}), vertical(22, 52, hex(0xff7a85), hex(0xd9435a)),
+                    hex(0x8a2a3c), side(outline))}
+        .draw(cr);
     if (!small) {
         P::heartPath(cr, 50, 40, 12);
         P::fillStroke(cr, Rgba::hex(0xffd23f), outline * 0.7);

@@ -1,5 +1,7 @@
 #include "FurnitureArt.h"
 
+#include "Rng.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -22,13 +24,6 @@ const Scheme schemes[] = {
     {0x6F86D6, 0xF7B267, 0x6E4B36, 0xF4F6FF}, {0xD96C4F, 0x87C38F, 0xB5835A, 0xFFF3EA},
 };
 constexpr int schemeCount = sizeof(schemes) / sizeof(schemes[0]);
-
-uint64_t hashName(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s)
-        h = (h ^ c) * 1099511628211ull;
-    return h;
-}
 
 struct Box {
     double x, y, w, h;
@@ -1048,7 +1043,7 @@ void crate(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 } // namespace
 
 FurnitureArt::Look FurnitureArt::lookFor(const std::string& kind, int style) {
-    const uint64_t h = hashName(kind);
+    const uint64_t h = Rng::hash(kind);
     const Scheme& s = schemes[(h + static_cast<uint64_t>(style) * 3) % schemeCount];
     Look L{Rgba::hex(s.main), Rgba::hex(s.accent), Rgba::hex(s.wood), Rgba::hex(s.trim), style, style == 0,
            h + style};

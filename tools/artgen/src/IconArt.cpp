@@ -14,13 +14,9 @@ using namespace sketch;
 using P = Painter;
 
 // Icon strokes are in ink, the outline width is a fraction of the side.
-const Rgba ink = Rgba::hex(0x5a3a2a);
+const Rgba ink = IconArt::ink();
 const Rgba white = Rgba::hex(0xffffff);
 constexpr double outlineWidth = 0.045;
-
-Rgba hex(uint32_t c, double alpha = 1.0) {
-    return Rgba::hex(c, alpha);
-}
 // Filled inside an ink outline, the usual look of an icon's part.
 Step outline(Step s, uint32_t fill, Width w = line(1)) {
     return edgeUnder(std::move(s), hex(fill), ink, w);

@@ -246,13 +246,6 @@ const std::vector<Theme>& themes() {
     return t;
 }
 
-uint64_t hashText(const std::string& s) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s)
-        h = (h ^ c) * 1099511628211ull;
-    return h;
-}
-
 struct Emoji {
     char32_t cp;
     std::string name;
@@ -729,7 +722,7 @@ LevelBuilder::LevelBuilder(const Context& context) : ctx(context) {
 
 SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     const Theme& th = themes()[level.theme];
-    Rng rng(hashText(level.name));
+    Rng rng(Rng::hash(level.name));
     const std::vector<Emoji> pool = loadEmoji(ctx);
 
     // hidden items: mostly from the theme, some from anywhere
@@ -781,7 +774,7 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     // earlier layout has it, clear of the other items and of the bars, as the first layout does.
     std::vector<std::vector<Placed>> layouts{items};
     for (int k = 1; k <= replayLayouts; ++k) {
-        Rng lr(hashText(level.name + "/layout" + std::to_string(k)));
+        Rng lr(Rng::hash(level.name + "/layout" + std::to_string(k)));
         std::vector<Placed> alt;
         for (size_t i = 0; i < items.size(); ++i) {
             Placed p = items[i];

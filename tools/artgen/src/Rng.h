@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace artgen {
 
@@ -7,6 +8,8 @@ namespace artgen {
 class Rng {
 public:
     explicit Rng(uint64_t seed) : state(seed) {}
+    // FNV-1a of a text: the seed of whatever is drawn for that name.
+    static uint64_t hash(const std::string& text);
     uint64_t next();
     // Uniform in [0, 1).
     double unit();

@@ -58,19 +58,18 @@ Step stroke(Step s, const Rgba& c, Width w) {
     s.edgeWidth = w;
     return s;
 }
-Step edgeUnder(Step s, const Fill& f, const Rgba& edge, Width w) {
-    s.paint = Paint::EdgeUnder;
+Step edged(Step s, Paint paint, const Fill& f, const Rgba& edge, Width w) {
+    s.paint = paint;
     s.fill = f;
     s.edge = edge;
     s.edgeWidth = w;
     return s;
 }
+Step edgeUnder(Step s, const Fill& f, const Rgba& edge, Width w) {
+    return edged(std::move(s), Paint::EdgeUnder, f, edge, w);
+}
 Step edgeOver(Step s, const Fill& f, const Rgba& edge, Width w) {
-    s.paint = Paint::EdgeOver;
-    s.fill = f;
-    s.edge = edge;
-    s.edgeWidth = w;
-    return s;
+    return edged(std::move(s), Paint::EdgeOver, f, edge, w);
 }
 Step cased(Step s, const Rgba& c, Width w, const Rgba& casing, Width casingWidth) {
     s.paint = Paint::Cased;

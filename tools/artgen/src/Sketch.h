@@ -29,6 +29,10 @@ inline Q at(double from, double k) {
     return {k, from};
 }
 
+inline Rgba hex(uint32_t rgb, double alpha = 1.0) {
+    return Rgba::hex(rgb, alpha);
+}
+
 // A line width: a fraction of the side, or a multiple of the sketch's outline width.
 struct Width {
     double k = 0;

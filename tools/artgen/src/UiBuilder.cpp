@@ -19,12 +19,8 @@ namespace artgen {
 namespace {
 using namespace sketch;
 using P = Painter;
-const Rgba ink = Rgba::hex(0x5a3a2a);
+const Rgba ink = IconArt::ink();
 const Rgba white = Rgba::hex(0xffffff);
-
-Rgba hex(uint32_t c, double alpha = 1.0) {
-    return Rgba::hex(c, alpha);
-}
 
 Drawing begin(int w, int h) {
     Drawing d(P::newSurface(w, h));
@@ -629,6 +625,139 @@ UiSkeleton upgradeRing() {
                            160});
     return u;
 }
+// A heart for the paint that follows.
+Step heart(double cx, double cy, double size) {
+    return custom([=](cairo_t* cr, double) { P::heartPath(cr, cx, cy, size); });
+}
+// Filled, with an edge of the same colour a little darker, as Painter::fillStroke draws it.
+Step filledEdged(Step s, const Rgba& c, double width) {
+    return edgeOver(std::move(s), c, c.darker(0.35), side(width));
+}
+
+// The title's art behind the letters: a cream cloud under a wide roof with a chimney, a heart, stars
+// around.
+Sketch titleBackdrop() {
+    Sketch s;
+    for (int k = 0; k < 6; ++k)
+        s = s + Sketch{ellipse(200 + k * 133, 300 + (k % 2) * 24, 150, 130)};
+    s = s + Sketch{edgeUnder(ellipse(200 + 6 * 133, 300 + (6 % 2) * 24, 150, 130), hex(0xfff4e4),
+                             hex(0xc9566f), side(16)),
+                   filledEdged(rect(860, 70, 60, 110), hex(0xb5654a), 8),
+                   edgeOver(poly({90, 200, 600, 30, 1110, 200, 1050, 220, 600, 90, 150, 220}),
+                            vertical(30, 220, hex(0xff7a85), hex(0xd9435a)), hex(0x8a2a3c), side(8)),
+                   filledEdged(heart(600, 150, 56), hex(0xffd23f), 5)};
+    Rng rng(11);
+    for (int i = 0; i < 6; ++i) {
+        const double x = i < 3 ? 50 + i * 45 : 1060 + (i - 3) * 45, y = 260 + rng.range(0, 200);
+        s = s + Sketch{filledEdged(star(x, y, rng.range(18, 30), 9), hex(0xffd23f), 4)};
+    }
+    return s;
+}
+
+// A piece of furniture in a story picture, in one of its looks.
+struct StoryPiece {
+    const char* kind;
+    double x, y, w, h;
+    int style;
+};
+
+// A picture of the opening story: the room, what happens in it, Mira's pose and where she stands, and
+// the caption.
+struct StoryScene {
+    std::vector<StoryPiece> pieces;
+    std::function<void(cairo_t*, Rng&, const Context&)> extras;
+    const char* anim;
+    double miraX;
+    const char* cn;
+    const char* en;
+};
+
+constexpr double storyWidth = 1080, storyHeight = 1440;
+
+// The room the story starts in: a wall, its floor, and what stands there.
+std::vector<StoryPiece> storyRoom(int wallStyle, int floorStyle, std::vector<StoryPiece> more) {
+    std::vector<StoryPiece> pieces = {{"wall", 50, 50, storyWidth - 100, 760, wallStyle},
+                                      {"floor", 50, 700, storyWidth - 100, 400, floorStyle}};
+    pieces.insert(pieces.end(), more.begin(), more.end());
+    return pieces;
+}
+
+void storyLetter(cairo_t* cr, Rng&, const Context&) {
+    Sketch{filledEdged(roundRect(560, 560, 300, 200, 14), hex(0xffffff), 6),
+           stroke(polyline({560, 566, 710, 680, 860, 566}), ink, side(6)),
+           fill(heart(710, 690, 60), hex(0xf2545b))}
+        .draw(cr);
+}
+
+// dust clouds and a cobweb
+void storyDust(cairo_t* cr, Rng& rng, const Context&) {
+    for (int k = 0; k < 12; ++k) {
+        P::set(cr, Rgba{0.6, 0.55, 0.5, 0.25});
+        P::ellipse(cr, rng.range(100, 980), rng.range(500, 1000), rng.range(30, 80), rng.range(20, 50));
+        cairo_fill(cr);
+    }
+    P::set(cr, Rgba{1, 1, 1, 0.8});
+    cairo_set_line_width(cr, 3);
+    for (int k = 0; k < 6; ++k) {
+        cairo_move_to(cr, 50, 50);
+        cairo_line_to(cr, 50 + 200 * std::cos(k * M_PI / 10), 50 + 200 * std::sin(k * M_PI / 10));
+    }
+    for (double r = 60; r <= 200; r += 50) {
+        cairo_arc(cr, 50, 50, r, 0, M_PI / 2);
+        cairo_stroke(cr);
+    }
+}
+
+// hidden things on a plain ground, the magnifier over one of them
+void storyHiddenThings(cairo_t* cr, Rng& rng, const Context& ctx) {
+    P::gradientV(cr, 50, 1050, Rgba::hex(0xe6e1f7), Rgba::hex(0xcfc4ee));
+    cairo_paint(cr);
+    const char32_t things[] = {0x1F9F8, 0x1F34E, 0x1F511, 0x1F3B8, 0x1F4DA, 0x1F9E9,
+                               0x1F382, 0x1F6F8, 0x1F3A8, 0x1F36D, 0x2602,  0x1F45F};
+    int k = 0;
+    for (char32_t cp : things) {
+        const int band = k / 4;
+        ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + rng.range(-30, 30),
+                       180 + band * 280 + rng.range(-30, 30), rng.range(130, 190), rng.range(-25, 25));
+        ++k;
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 560, 400);
+    IconArt::draw(cr, "find", 300);
+    cairo_restore(cr);
+}
+
+void storyStars(cairo_t* cr, Rng& rng, const Context&) {
+    for (int k = 0; k < 14; ++k) {
+        P::starPath(cr, rng.range(80, 1000), rng.range(80, 520), rng.range(14, 30), 7, 5);
+        P::set(cr, Rgba::hex(0xffd23f));
+        cairo_fill(cr);
+    }
+}
+
+const std::vector<StoryScene>& storyScenes() {
+    static const std::vector<StoryScene> scenes = {
+        {storyRoom(2, 1, {{"window", 640, 160, 320, 320, 1}}), storyLetter, "kaixin", 480,
+         "米拉收到一封信：奶奶把乡下的老房子留给了她。",
+         "Mira gets a letter: Grandma has left her the old house in the country."},
+        {storyRoom(0, 0, {{"sofa", 120, 560, 520, 260, 0}, {"bookshelf", 700, 360, 240, 460, 0}}), storyDust,
+         "kunhuo", 480, "可是老房子积满了灰尘，家具又旧又破。",
+         "But the old house is dusty, and the furniture is worn out."},
+        {{},
+         storyHiddenThings,
+         "dianji1",
+         220,
+         "在凌乱的房间里找出藏起来的物品，赢得星星！",
+         "Find the hidden objects in messy rooms to win stars!"},
+        {storyRoom(1, 1,
+                   {{"sofa", 120, 560, 520, 260, 1},
+                    {"bookshelf", 700, 360, 240, 460, 1},
+                    {"painting", 200, 200, 260, 200, 2}}),
+         storyStars, "huanhu", 480, "用星星装修房子，让米拉的家焕然一新！",
+         "Spend your stars to decorate, and make Mira's home shine again!"},
+    };
+    return scenes;
+}
 } // namespace
 
 void UiBuilder::save(const std::string& path, SurfacePtr surface) {
@@ -645,41 +774,12 @@ void UiBuilder::buildPictures() {
 void UiBuilder::buildTitle() {
     const std::pair<const char*, const char*> titles[] = {{"Title/titleCN", "米拉的家"},
                                                           {"Title/titleEN", "Mira's Home"}};
+    const Sketch backdrop = titleBackdrop();
     for (const auto& [path, text] : titles) {
         const bool cn = std::string(path) == "Title/titleCN";
         Drawing crPic = begin(1200, 520);
         cairo_t* cr = crPic.cr();
-        // a cream cloud behind the letters under a wide roof, stars around
-        for (int k = 0; k < 7; ++k) {
-            P::ellipse(cr, 200 + k * 133, 300 + (k % 2) * 24, 150, 130);
-        }
-        P::set(cr, Rgba::hex(0xc9566f));
-        cairo_set_line_width(cr, 16);
-        cairo_stroke_preserve(cr);
-        P::set(cr, Rgba::hex(0xfff4e4));
-        cairo_fill(cr);
-        cairo_rectangle(cr, 860, 70, 60, 110);
-        P::fillStroke(cr, Rgba::hex(0xb5654a), 8);
-        cairo_move_to(cr, 90, 200);
-        cairo_line_to(cr, 600, 30);
-        cairo_line_to(cr, 1110, 200);
-        cairo_line_to(cr, 1050, 220);
-        cairo_line_to(cr, 600, 90);
-        cairo_line_to(cr, 150, 220);
-        cairo_close_path(cr);
-        P::gradientV(cr, 30, 220, Rgba::hex(0xff7a85), Rgba::hex(0xd9435a));
-        cairo_fill_preserve(cr);
-        P::set(cr, Rgba::hex(0x8a2a3c));
-        cairo_set_line_width(cr, 8);
-        cairo_stroke(cr);
-        P::heartPath(cr, 600, 150, 56);
-        P::fillStroke(cr, Rgba::hex(0xffd23f), 5);
-        Rng rng(11);
-        for (int i = 0; i < 6; ++i) {
-            const double x = i < 3 ? 50 + i * 45 : 1060 + (i - 3) * 45, y = 260 + rng.range(0, 200);
-            P::starPath(cr, x, y, rng.range(18, 30), 9, 5);
-            P::fillStroke(cr, Rgba::hex(0xffd23f), 4);
-        }
+        backdrop.draw(cr);
         const double size = cn ? 230 : 170;
         P::text(cr, ctx.fonts, text, 604, 322, size, Rgba::hex(0x7a2440), true, Rgba::hex(0x7a2440), 44);
         P::text(cr, ctx.fonts, text, 600, 310, size, Rgba::hex(0xffffff), true, Rgba::hex(0xffffff), 30);
@@ -701,25 +801,12 @@ void UiBuilder::buildTitle() {
 }
 
 void UiBuilder::buildStory() {
-    struct Panel {
-        const char* cn;
-        const char* en;
-    };
-    const Panel panels[] = {
-        {"米拉收到一封信：奶奶把乡下的老房子留给了她。",
-         "Mira gets a letter: Grandma has left her the old house in the country."},
-        {"可是老房子积满了灰尘，家具又旧又破。",
-         "But the old house is dusty, and the furniture is worn out."},
-        {"在凌乱的房间里找出藏起来的物品，赢得星星！",
-         "Find the hidden objects in messy rooms to win stars!"},
-        {"用星星装修房子，让米拉的家焕然一新！",
-         "Spend your stars to decorate, and make Mira's home shine again!"},
-    };
     const auto& mira = ctx.characters["characters"][0];
-    for (int i = 0; i < 4; ++i) {
+    const double W = storyWidth, H = storyHeight;
+    for (size_t i = 0; i < storyScenes().size(); ++i) {
+        const StoryScene& scene = storyScenes()[i];
         for (int lang = 0; lang < 2; ++lang) {
-            const int W = 1080, H = 1440;
-            Drawing crPic = begin(W, H);
+            Drawing crPic = begin(static_cast<int>(W), static_cast<int>(H));
             cairo_t* cr = crPic.cr();
             P::roundedRect(cr, 0, 0, W, H, 60);
             P::set(cr, Rgba::hex(0xfff4dc));
@@ -729,89 +816,21 @@ void UiBuilder::buildStory() {
             P::roundedRect(cr, 50, 50, W - 100, 1000, 40);
             cairo_clip(cr);
             Rng rng(100 + i);
-            if (i == 0) {
-                FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 2));
-                FurnitureArt::draw(cr, "floor", 50, 700, W - 100, 400, FurnitureArt::lookFor("floor", 1));
-                FurnitureArt::draw(cr, "window", 640, 160, 320, 320, FurnitureArt::lookFor("window", 1));
-                // letter
-                P::roundedRect(cr, 560, 560, 300, 200, 14);
-                P::fillStroke(cr, Rgba::hex(0xffffff), 6);
-                cairo_move_to(cr, 560, 566);
-                cairo_line_to(cr, 710, 680);
-                cairo_line_to(cr, 860, 566);
-                P::set(cr, ink);
-                cairo_set_line_width(cr, 6);
-                cairo_stroke(cr);
-                P::heartPath(cr, 710, 690, 60);
-                P::set(cr, Rgba::hex(0xf2545b));
-                cairo_fill(cr);
-            } else if (i == 1) {
-                FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 0));
-                FurnitureArt::draw(cr, "floor", 50, 700, W - 100, 400, FurnitureArt::lookFor("floor", 0));
-                FurnitureArt::draw(cr, "sofa", 120, 560, 520, 260, FurnitureArt::lookFor("sofa", 0));
-                FurnitureArt::draw(cr, "bookshelf", 700, 360, 240, 460,
-                                   FurnitureArt::lookFor("bookshelf", 0));
-                // dust cloud and a cobweb
-                for (int k = 0; k < 12; ++k) {
-                    P::set(cr, Rgba{0.6, 0.55, 0.5, 0.25});
-                    P::ellipse(cr, rng.range(100, 980), rng.range(500, 1000), rng.range(30, 80),
-                               rng.range(20, 50));
-                    cairo_fill(cr);
-                }
-                P::set(cr, Rgba{1, 1, 1, 0.8});
-                cairo_set_line_width(cr, 3);
-                for (int k = 0; k < 6; ++k) {
-                    cairo_move_to(cr, 50, 50);
-                    cairo_line_to(cr, 50 + 200 * std::cos(k * M_PI / 10), 50 + 200 * std::sin(k * M_PI / 10));
-                }
-                for (double r = 60; r <= 200; r += 50) {
-                    cairo_arc(cr, 50, 50, r, 0, M_PI / 2);
-                    cairo_stroke(cr);
-                }
-            } else if (i == 2) {
-                P::gradientV(cr, 50, 1050, Rgba::hex(0xe6e1f7), Rgba::hex(0xcfc4ee));
-                cairo_paint(cr);
-                const char32_t things[] = {0x1F9F8, 0x1F34E, 0x1F511, 0x1F3B8, 0x1F4DA, 0x1F9E9,
-                                           0x1F382, 0x1F6F8, 0x1F3A8, 0x1F36D, 0x2602,  0x1F45F};
-                int k = 0;
-                for (char32_t cp : things) {
-                    const int band = k / 4;
-                    ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + rng.range(-30, 30),
-                                   180 + band * 280 + rng.range(-30, 30), rng.range(130, 190),
-                                   rng.range(-25, 25));
-                    ++k;
-                }
-                // the magnifier over one of them
-                cairo_save(cr);
-                cairo_translate(cr, 560, 400);
-                IconArt::draw(cr, "find", 300);
-                cairo_restore(cr);
-            } else {
-                FurnitureArt::draw(cr, "wall", 50, 50, W - 100, 760, FurnitureArt::lookFor("wall", 1));
-                FurnitureArt::draw(cr, "floor", 50, 700, W - 100, 400, FurnitureArt::lookFor("floor", 1));
-                FurnitureArt::draw(cr, "sofa", 120, 560, 520, 260, FurnitureArt::lookFor("sofa", 1));
-                FurnitureArt::draw(cr, "bookshelf", 700, 360, 240, 460,
-                                   FurnitureArt::lookFor("bookshelf", 1));
-                FurnitureArt::draw(cr, "painting", 200, 200, 260, 200, FurnitureArt::lookFor("painting", 2));
-                for (int k = 0; k < 14; ++k) {
-                    P::starPath(cr, rng.range(80, 1000), rng.range(80, 520), rng.range(14, 30), 7, 5);
-                    P::set(cr, Rgba::hex(0xffd23f));
-                    cairo_fill(cr);
-                }
-            }
+            for (const StoryPiece& p : scene.pieces)
+                FurnitureArt::draw(cr, p.kind, p.x, p.y, p.w, p.h, FurnitureArt::lookFor(p.kind, p.style));
+            scene.extras(cr, rng, ctx);
             // Mira in every picture
             SkeletonDoc rig("", 1, 1);
             CharacterBuilder(ctx).buildRig(rig, mira["palette"], true, 1.0);
             CharacterBuilder::addHomeAnimations(rig);
-            const char* anims[] = {"kaixin", "kunhuo", "dianji1", "huanhu"};
-            rig.draw(cr, anims[i], 0.5, i == 2 ? 220 : 480, 1010, 1.9);
+            rig.draw(cr, scene.anim, 0.5, scene.miraX, 1010, 1.9);
             cairo_restore(cr);
             P::roundedRect(cr, 50, 50, W - 100, 1000, 40);
             P::set(cr, Rgba::hex(0xe0a060));
             cairo_set_line_width(cr, 12);
             cairo_stroke(cr);
             // caption
-            P::textBlock(cr, ctx.fonts, lang == 0 ? panels[i].cn : panels[i].en, W / 2.0, 1110, W - 160,
+            P::textBlock(cr, ctx.fonts, lang == 0 ? scene.cn : scene.en, W / 2.0, 1110, W - 160,
                          lang == 0 ? 64 : 56, ink, true);
             P::text(cr, ctx.fonts, std::to_string(i + 1) + " / 4", W / 2.0, 1380, 36, Rgba::hex(0xb0906a));
             save(std::string("UI/Story/story") + std::to_string(i + 1) + (lang == 0 ? "_CN" : "_EN"),
