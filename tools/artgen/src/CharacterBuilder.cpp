@@ -23,6 +23,19 @@ Rgba colorOf(const ordered_json& palette, const char* key) {
     return Rgba::hex(static_cast<uint32_t>(std::stoul(s.substr(0, 6), nullptr, 16)));
 }
 
+// A slot of a rig, back to front: its name, its bone and the attachment it shows at first.
+struct RigSlot {
+    std::string name, bone, attachment;
+};
+// A slot on its own bone showing its own picture.
+RigSlot own(const char* name) {
+    return {name, name, name};
+}
+void addSlots(SkeletonDoc& doc, const std::vector<RigSlot>& slots) {
+    for (const RigSlot& s : slots)
+        doc.addSlot(s.name, s.bone, s.attachment);
+}
+
 struct Canvas {
     Drawing drawing;
     cairo_t* cr;
@@ -59,13 +72,23 @@ struct Pt {
 
 const Rgba outline = Rgba::hex(0x4a3228);
 
-void limb(cairo_t* cr, double w, double h, const Rgba& c, bool hand, const Rgba& skin) {
-    Painter::roundedRect(cr, 2, 1, w - 4, h - (hand ? 8 : 2), (w - 4) / 2);
+// Strokes the current path in the outline colour.
+void strokeOutline(cairo_t* cr, double width) {
+    Painter::set(cr, outline);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// Fills the current path in c and strokes it in the outline colour.
+void fillOutlined(cairo_t* cr, const Rgba& c, double width) {
     Painter::set(cr, c);
     cairo_fill_preserve(cr);
-    Painter::set(cr, outline);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    strokeOutline(cr, width);
+}
+
+void limb(cairo_t* cr, double w, double h, const Rgba& c, bool hand, const Rgba& skin) {
+    Painter::roundedRect(cr, 2, 1, w - 4, h - (hand ? 8 : 2), (w - 4) / 2);
+    fillOutlined(cr, c, 2);
     if (hand) {
         Painter::ellipse(cr, w / 2, h - 8, w * 0.42, 7.5);
         Painter::set(cr, skin);
@@ -84,20 +107,14 @@ void addShadow(SkeletonDoc& doc, double w, double h, double y) {
 
 // Fills the current path and draws the outline over it.
 void ink(cairo_t* cr, const Rgba& fill, double width = 2.0) {
-    Painter::set(cr, fill);
-    cairo_fill_preserve(cr);
-    Painter::set(cr, outline);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    fillOutlined(cr, fill, width);
 }
 
 // The same with a soft light-to-shade gradient from y = high down to y = low.
 void inkShaded(cairo_t* cr, const Rgba& fill, double high, double low, double width = 2.0) {
     Painter::gradientV(cr, high, low, fill.lighter(0.12), fill.darker(0.06));
     cairo_fill_preserve(cr);
-    Painter::set(cr, outline);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    strokeOutline(cr, width);
 }
 
 // Catmull-Rom curve through the points, as Bézier segments; closed joins the last point to the first.
@@ -241,11 +258,7 @@ void drawMouth(cairo_t* cr, const std::string& kind) {
         cairo_stroke(cr);
     } else if (kind == "mouth_o") {
         Painter::ellipse(cr, m.x, m.y, 2.8, 3.4);
-        Painter::set(cr, Rgba::hex(0x9a3d3d));
-        cairo_fill_preserve(cr);
-        Painter::set(cr, outline);
-        cairo_set_line_width(cr, 1.6);
-        cairo_stroke(cr);
+        fillOutlined(cr, Rgba::hex(0x9a3d3d), 1.6);
     } else { // "mouth_hmm": a crooked line
         cairo_move_to(cr, m.x - 5, m.y);
         cairo_curve_to(cr, m.x - 2, m.y + 2.6, m.x + 1.5, m.y - 2.6, m.x + 5, m.y + 0.8);
@@ -294,9 +307,7 @@ void hairCap(cairo_t* cr, const std::vector<Pt>& bangs, double drop, const std::
     region();
     Painter::gradientV(cr, s.y + 44, s.y - 10, hair.lighter(0.16), hair);
     cairo_fill_preserve(cr);
-    Painter::set(cr, outline);
-    cairo_set_line_width(cr, 2.2);
-    cairo_stroke(cr);
+    strokeOutline(cr, 2.2);
     // shine on the crown
     Painter::set(cr, Rgba{1, 1, 1, 0.22});
     cairo_set_line_width(cr, 3.2);
@@ -555,19 +566,11 @@ void CharacterBuilder::addEffects(SkeletonDoc& doc, double dx, double dy) const 
     doc.addAttachment("fx", "fx_question", q.take(), 46 + dx, 100 + dy, 0, 44, 56);
     Canvas h(48, 44);
     Painter::heartPath(h.cr, 24, 24, 34);
-    Painter::set(h.cr, Rgba::hex(0xff5d8f));
-    cairo_fill_preserve(h.cr);
-    Painter::set(h.cr, outline);
-    cairo_set_line_width(h.cr, 2.4);
-    cairo_stroke(h.cr);
+    fillOutlined(h.cr, Rgba::hex(0xff5d8f), 2.4);
     doc.addAttachment("fx", "fx_heart", h.take(), 44 + dx, 98 + dy, 0, 48, 44);
     Canvas st(52, 52);
     Painter::starPath(st.cr, 26, 27, 23, 10, 5);
-    Painter::set(st.cr, Rgba::hex(0xffd23f));
-    cairo_fill_preserve(st.cr);
-    Painter::set(st.cr, outline);
-    cairo_set_line_width(st.cr, 2.4);
-    cairo_stroke(st.cr);
+    fillOutlined(st.cr, Rgba::hex(0xffd23f), 2.4);
     doc.addAttachment("fx", "fx_star", st.take(), 46 + dx, 102 + dy, 0, 52, 52);
 }
 
@@ -596,25 +599,25 @@ void CharacterBuilder::buildRig(SkeletonDoc& doc, const ordered_json& pal, bool 
 
     // back to front: the far arm and leg behind the body, the near ones in front of it; the near arm goes
     // behind the big head so a raised hand never covers the face
-    doc.addSlot("shadow", "shadow", "shadow");
-    doc.addSlot("hairback", "head", girl ? "hairback" : "");
-    doc.addSlot("armFar", "armFar", "armFar");
-    doc.addSlot("foreFar", "foreFar", "foreFar");
-    for (const char* side : {"Far", "Near"}) {
-        const std::string n = side;
-        doc.addSlot("leg" + n, "leg" + n, "leg" + n);
-        doc.addSlot("shin" + n, "shin" + n, "shin" + n);
-        doc.addSlot("foot" + n, "foot" + n, "foot" + n);
-    }
-    doc.addSlot("body", "body", "body");
-    doc.addSlot("prop", "prop", "");
-    doc.addSlot("armNear", "armNear", "armNear");
-    doc.addSlot("foreNear", "foreNear", "foreNear");
-    doc.addSlot("head", "head", "head");
-    doc.addSlot("eyes", "head", "eyes_open");
-    doc.addSlot("mouth", "head", "mouth_smile");
-    doc.addSlot("fx", "head", "");
-    doc.addSlot("dust", "dust", "");
+    addSlots(doc, {own("shadow"),
+                   {"hairback", "head", girl ? "hairback" : ""},
+                   own("armFar"),
+                   own("foreFar"),
+                   own("legFar"),
+                   own("shinFar"),
+                   own("footFar"),
+                   own("legNear"),
+                   own("shinNear"),
+                   own("footNear"),
+                   own("body"),
+                   {"prop", "prop", ""},
+                   own("armNear"),
+                   own("foreNear"),
+                   own("head"),
+                   {"eyes", "head", "eyes_open"},
+                   {"mouth", "head", "mouth_smile"},
+                   {"fx", "head", ""},
+                   {"dust", "dust", ""}});
 
     addShadow(doc, 84, 22, 1);
     if (girl) {
@@ -653,9 +656,7 @@ void CharacterBuilder::buildRig(SkeletonDoc& doc, const ordered_json& pal, bool 
         smoothPath(cr, offset(faceShape, s), true);
         Painter::gradientV(cr, s.y + 40, s.y - 38, skin.lighter(0.08), skin.darker(0.04));
         cairo_fill_preserve(cr);
-        Painter::set(cr, outline);
-        cairo_set_line_width(cr, 2.2);
-        cairo_stroke(cr);
+        strokeOutline(cr, 2.2);
         // blush and a small nose toward the front
         Painter::set(cr, Rgba::hex(0xff8a8a, 0.45));
         Painter::ellipse(cr, rig::eyeNear.x - 6, s.y - 12, 6.5, 4);
@@ -1003,11 +1004,7 @@ void CharacterBuilder::buildRig(SkeletonDoc& doc, const ordered_json& pal, bool 
         cairo_line_to(cr, 20, 40);
         cairo_close_path(cr);
         Painter::ellipse(cr, 12, 41, 8.5, 6.5);
-        Painter::set(cr, Rgba::hex(0x6c8cff));
-        cairo_fill_preserve(cr);
-        Painter::set(cr, outline);
-        cairo_set_line_width(cr, 2.4);
-        cairo_stroke(cr);
+        fillOutlined(cr, Rgba::hex(0x6c8cff), 2.4);
         doc.addAttachment("fx", "fx_note", n.take(), s.x + 47, s.y + 64, 0, 40, 52);
     }
 }
@@ -1028,20 +1025,20 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
     doc.addBone("legR", "hip", 12, 0, 0, 1, 1, 42);
     doc.addBone("shinR", "legR", 0, -42, 0, 1, 1, 44);
 
-    doc.addSlot("shadow", "root", "shadow");
-    doc.addSlot("hairback", "head", "hairback");
-    doc.addSlot("legL", "legL", "legL");
-    doc.addSlot("shinL", "shinL", "shinL");
-    doc.addSlot("legR", "legR", "legR");
-    doc.addSlot("shinR", "shinR", "shinR");
-    doc.addSlot("body", "body", "body");
-    doc.addSlot("armL", "armL", "armL");
-    doc.addSlot("foreL", "foreL", "foreL");
-    doc.addSlot("armR", "armR", "armR");
-    doc.addSlot("foreR", "foreR", "foreR");
-    doc.addSlot("head", "head", "head");
-    doc.addSlot("eyes", "head", "eyes_open");
-    doc.addSlot("fx", "head", "");
+    addSlots(doc, {{"shadow", "root", "shadow"},
+                   {"hairback", "head", "hairback"},
+                   own("legL"),
+                   own("shinL"),
+                   own("legR"),
+                   own("shinR"),
+                   own("body"),
+                   own("armL"),
+                   own("foreL"),
+                   own("armR"),
+                   own("foreR"),
+                   own("head"),
+                   {"eyes", "head", "eyes_open"},
+                   {"fx", "head", ""}});
 
     addShadow(doc, 90, 24, 2);
     // long hair behind the head
@@ -1049,11 +1046,7 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
         const double w = 104, h = 120;
         Canvas c(w, h);
         Painter::roundedRect(c.cr, 8, 6, w - 16, h - 10, 40);
-        Painter::set(c.cr, hair);
-        cairo_fill_preserve(c.cr);
-        Painter::set(c.cr, outline);
-        cairo_set_line_width(c.cr, 2.2);
-        cairo_stroke(c.cr);
+        fillOutlined(c.cr, hair, 2.2);
         doc.addAttachment("hairback", "hairback", c.take(), 0, 28, 0, w, h);
     }
     // head: face, ears, fringe, cheeks, mouth and a bow
@@ -1064,18 +1057,12 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
         const double cx = w / 2, cy = 62;
         for (int s = -1; s <= 1; s += 2) {
             Painter::ellipse(cr, cx + s * 40, cy + 4, 9, 11);
-            Painter::set(cr, skin.darker(0.05));
-            cairo_fill_preserve(cr);
-            Painter::set(cr, outline);
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
+            fillOutlined(cr, skin.darker(0.05), 2);
         }
         Painter::ellipse(cr, cx, cy, 40, 40);
         Painter::gradientV(cr, cy - 40, cy + 40, skin.lighter(0.08), skin.darker(0.04));
         cairo_fill_preserve(cr);
-        Painter::set(cr, outline);
-        cairo_set_line_width(cr, 2.2);
-        cairo_stroke(cr);
+        strokeOutline(cr, 2.2);
         // fringe
         cairo_move_to(cr, cx - 42, cy + 2);
         cairo_curve_to(cr, cx - 44, cy - 46, cx + 44, cy - 50, cx + 42, cy + 2);
@@ -1151,9 +1138,7 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
         cairo_close_path(cr);
         Painter::gradientV(cr, 0, h, top.lighter(0.12), top.darker(0.06));
         cairo_fill_preserve(cr);
-        Painter::set(cr, outline);
-        cairo_set_line_width(cr, 2.2);
-        cairo_stroke(cr);
+        strokeOutline(cr, 2.2);
         Painter::set(cr, Rgba::hex(0xffffff, 0.9));
         for (int i = 0; i < 5; ++i) {
             Painter::ellipse(cr, 14 + i * 11, h - 14, 3, 3);
@@ -1166,11 +1151,7 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
         cairo_line_to(cr, w / 2, 14);
         cairo_line_to(cr, w / 2 + 14, 4);
         cairo_close_path(cr);
-        Painter::set(cr, Rgba::hex(0xffffff));
-        cairo_fill_preserve(cr);
-        Painter::set(cr, outline);
-        cairo_set_line_width(cr, 1.8);
-        cairo_stroke(cr);
+        fillOutlined(cr, Rgba::hex(0xffffff), 1.8);
         doc.addAttachment("body", "body", c.take(), 0, 34, 0, w, h);
     }
     for (const char* side : {"L", "R"}) {
@@ -1188,11 +1169,7 @@ void CharacterBuilder::buildFrontRig(SkeletonDoc& doc, const ordered_json& pal, 
         limb(shin.cr, 30, 50, Rgba::hex(0xffffff), false, skin);
         // shoe
         Painter::roundedRect(shin.cr, s == "L" ? 0 : 2, 38, 28, 15, 7);
-        Painter::set(shin.cr, shoes);
-        cairo_fill_preserve(shin.cr);
-        Painter::set(shin.cr, outline);
-        cairo_set_line_width(shin.cr, 2);
-        cairo_stroke(shin.cr);
+        fillOutlined(shin.cr, shoes, 2);
         doc.addAttachment("shin" + s, "shin" + s, shin.take(), 0, -24, 0, 30, 54);
     }
     addEffects(doc, 0, 0);
