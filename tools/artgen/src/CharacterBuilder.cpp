@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -369,6 +370,20 @@ public:
         if (!a.attachment.count(slot) && from > 0) show(slot, 0, otherwise);
         show(slot, from, attachment);
         show(slot, to, otherwise);
+    }
+    // A face or prop cue: `attachment` on `slot` from `from` to `to`, `otherwise` around it.
+    struct Cue {
+        const char* slot;
+        double from, to;
+        const char* attachment;
+        const char* otherwise;
+    };
+    // Ends an animation of the given length: its cues, the feet planted, the needless keys dropped.
+    void finish(double duration, std::initializer_list<Cue> cues) {
+        for (const Cue& c : cues)
+            during(c.slot, c.from, c.to, c.attachment, c.otherwise);
+        plantFeet(duration);
+        tidy();
     }
     void fade(const std::string& slot, double t, double alpha) {
         char buf[16];
@@ -1193,9 +1208,7 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.arm(nearArm, 1.0, rig::armNearRest - 2, rig::foreRest + 2);
         m.arm(farArm, 1.0, rig::armFarRest + 2, rig::foreRest + 2);
         m.rest(2.0);
-        m.during("eyes", 1.5, 1.62, "eyes_closed", "eyes_open");
-        m.plantFeet(2.0);
-        m.tidy();
+        m.finish(2.0, {{"eyes", 1.5, 1.62, "eyes_closed", "eyes_open"}});
     }
     {
         auto& a = doc.animation("zou", 1.0);
@@ -1216,10 +1229,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.arm(nearArm, 0.25, rig::armNearRest - 8, rig::foreRest + 8);
         m.arm(nearArm, 1.0, rig::armNearRest - 8, rig::foreRest + 8);
         m.rest(1.2);
-        m.during("eyes", 0.3, 0.95, "eyes_happy", "eyes_open");
-        m.during("mouth", 0.25, 1.0, "mouth_open", "mouth_smile");
-        m.plantFeet(1.2);
-        m.tidy();
+        m.finish(1.2, {{"eyes", 0.3, 0.95, "eyes_happy", "eyes_open"},
+                       {"mouth", 0.25, 1.0, "mouth_open", "mouth_smile"}});
     }
     {
         auto& a = doc.animation("dianji2", 1.0); // hop
@@ -1247,10 +1258,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.rest(0.85);
         for (const auto& [t, k] : {std::pair{0.0, 1.0}, {0.15, 1.05}, {0.4, 0.6}, {0.62, 1.0}})
             m.scale("shadow", t, k, k);
-        m.during("eyes", 0.25, 0.7, "eyes_happy", "eyes_open");
-        m.during("mouth", 0.2, 0.75, "mouth_open", "mouth_smile");
-        m.plantFeet(1.0);
-        m.tidy();
+        m.finish(1.0, {{"eyes", 0.25, 0.7, "eyes_happy", "eyes_open"},
+                       {"mouth", 0.2, 0.75, "mouth_open", "mouth_smile"}});
     }
     {
         auto& a = doc.animation("dianji3", 1.4); // spins round with a little hop, then bows
@@ -1280,10 +1289,8 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.hand(nearArm, 1.2, 16, 22, 1);
         m.arm(farArm, 0.95, rig::armFarRest, rig::foreRest);
         m.rest(1.4);
-        m.during("eyes", 0.9, 1.25, "eyes_closed", "eyes_open");
-        m.during("mouth", 0.1, 0.6, "mouth_open", "mouth_smile");
-        m.plantFeet(1.4);
-        m.tidy();
+        m.finish(1.4, {{"eyes", 0.9, 1.25, "eyes_closed", "eyes_open"},
+                       {"mouth", 0.1, 0.6, "mouth_open", "mouth_smile"}});
     }
     {
         auto& a = doc.animation("kunhuo", 1.6); // scratches the back of the head, the other hand on the hip
@@ -1303,11 +1310,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.hand(farArm, 1.35, 25, 4, -1);
         m.arm(nearArm, 1.47, -70, -110);
         m.rest(1.6);
-        m.during("fx", 0.3, 1.45, "fx_question", "");
-        m.during("mouth", 0.25, 1.4, "mouth_hmm", "mouth_smile");
-        m.during("eyes", 0.9, 1.0, "eyes_closed", "eyes_open");
-        m.plantFeet(1.6);
-        m.tidy();
+        m.finish(1.6, {{"fx", 0.3, 1.45, "fx_question", ""},
+                       {"mouth", 0.25, 1.4, "mouth_hmm", "mouth_smile"},
+                       {"eyes", 0.9, 1.0, "eyes_closed", "eyes_open"}});
     }
     {
         auto& a = doc.animation("kaixin", 1.4); // claps in front of her, bouncing on her knees
@@ -1327,11 +1332,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         }
         m.move("hip", 1.4, 0, 0);
         m.rest(1.4);
-        m.during("fx", 0.2, 1.25, "fx_heart", "");
-        m.during("eyes", 0.25, 1.15, "eyes_happy", "eyes_open");
-        m.during("mouth", 0.2, 1.2, "mouth_open", "mouth_smile");
-        m.plantFeet(1.4);
-        m.tidy();
+        m.finish(1.4, {{"fx", 0.2, 1.25, "fx_heart", ""},
+                       {"eyes", 0.25, 1.15, "eyes_happy", "eyes_open"},
+                       {"mouth", 0.2, 1.2, "mouth_open", "mouth_smile"}});
     }
     {
         auto& a = doc.animation("huanhu", 1.6); // cheers with both arms up, jumping twice
@@ -1365,11 +1368,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
                                    {1.0, 1.05},
                                    {1.2, 1.0}})
             m.scale("shadow", t, k, k);
-        m.during("fx", 0.3, 1.4, "fx_star", "");
-        m.during("eyes", 0.3, 1.3, "eyes_happy", "eyes_open");
-        m.during("mouth", 0.2, 1.35, "mouth_open", "mouth_smile");
-        m.plantFeet(1.6);
-        m.tidy();
+        m.finish(1.6, {{"fx", 0.3, 1.4, "fx_star", ""},
+                       {"eyes", 0.3, 1.3, "eyes_happy", "eyes_open"},
+                       {"mouth", 0.2, 1.35, "mouth_open", "mouth_smile"}});
     }
     {
         auto& a = doc.animation("saodi", 2.0); // sweeps the floor in front of her with a small broom
@@ -1407,9 +1408,7 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
             m.scale("dust", end - 0.1, 0.6, 0.6);
             m.scale("dust", end + 0.3, 1.3, 1.3);
         }
-        m.during("eyes", 0.3, 1.7, "eyes_down", "eyes_open");
-        m.plantFeet(2.0);
-        m.tidy();
+        m.finish(2.0, {{"eyes", 0.3, 1.7, "eyes_down", "eyes_open"}});
     }
     {
         auto& a = doc.animation("kanshu", 2.0); // reads a small book, turns a page, then looks closely
@@ -1437,12 +1436,10 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
         m.rest(2.0);
         m.holdProp(2.0, 4);
         m.showProp("prop_book", 0.12, 1.9, 0.16);
-        m.during("prop", 0.95, 1.1, "prop_book_turn", "prop_book");
-        m.during("eyes", 0.3, 1.35, "eyes_down", "eyes_open");
-        m.during("eyes", 1.65, 1.8, "eyes_down", "eyes_open");
-        m.during("mouth", 1.35, 1.65, "mouth_o", "mouth_smile");
-        m.plantFeet(2.0);
-        m.tidy();
+        m.finish(2.0, {{"prop", 0.95, 1.1, "prop_book_turn", "prop_book"},
+                       {"eyes", 0.3, 1.35, "eyes_down", "eyes_open"},
+                       {"eyes", 1.65, 1.8, "eyes_down", "eyes_open"},
+                       {"mouth", 1.35, 1.65, "mouth_o", "mouth_smile"}});
     }
     {
         auto& a = doc.animation("tiaowu", 1.8); // a little dance: sways, a twirl and a pose
@@ -1490,11 +1487,9 @@ void CharacterBuilder::addHomeAnimations(SkeletonDoc& doc, double walkGroundSpee
             m.hand(farArm, t, 54, 90, 1, wrist);
         }
         m.rest(1.8);
-        m.during("fx", 0.1, 1.65, "fx_note", "");
-        m.during("eyes", 0.1, 1.7, "eyes_happy", "eyes_open");
-        m.during("mouth", 0.1, 1.7, "mouth_open", "mouth_smile");
-        m.plantFeet(1.8);
-        m.tidy();
+        m.finish(1.8, {{"fx", 0.1, 1.65, "fx_note", ""},
+                       {"eyes", 0.1, 1.7, "eyes_happy", "eyes_open"},
+                       {"mouth", 0.1, 1.7, "mouth_open", "mouth_smile"}});
     }
 }
 
