@@ -59,17 +59,29 @@ cairo_surface_t* EmojiSet::picture(char32_t codePoint) const {
     return it == cache.end() ? nullptr : it->second.get();
 }
 
-void EmojiSet::draw(cairo_t* cr, char32_t codePoint, double cx, double cy, double size, double rotationDeg,
-                    double alpha) const {
-    cairo_surface_t* s = picture(codePoint);
-    if (!s) return;
+namespace {
+// Moves the origin to the picture's top left corner for a picture of the given size centred at (cx, cy) and
+// turned; the caller restores.
+void place(cairo_t* cr, cairo_surface_t* s, double cx, double cy, double size, double rotationDeg, double& x,
+           double& y) {
     const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const double k = size / std::max(w, h);
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, rotationDeg * M_PI / 180.0);
     cairo_scale(cr, k, k);
-    cairo_set_source_surface(cr, s, -w / 2, -h / 2);
+    x = -w / 2;
+    y = -h / 2;
+}
+} // namespace
+
+void EmojiSet::draw(cairo_t* cr, char32_t codePoint, double cx, double cy, double size, double rotationDeg,
+                    double alpha) const {
+    cairo_surface_t* s = picture(codePoint);
+    if (!s) return;
+    double x, y;
+    place(cr, s, cx, cy, size, rotationDeg, x, y);
+    cairo_set_source_surface(cr, s, x, y);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
@@ -79,14 +91,10 @@ void EmojiSet::drawSilhouette(cairo_t* cr, char32_t codePoint, double cx, double
                               double rotationDeg, double r, double g, double b, double a) const {
     cairo_surface_t* s = picture(codePoint);
     if (!s) return;
-    const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const double k = size / std::max(w, h);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, rotationDeg * M_PI / 180.0);
-    cairo_scale(cr, k, k);
+    double x, y;
+    place(cr, s, cx, cy, size, rotationDeg, x, y);
     cairo_set_source_rgba(cr, r, g, b, a);
-    cairo_mask_surface(cr, s, -w / 2, -h / 2);
+    cairo_mask_surface(cr, s, x, y);
     cairo_restore(cr);
 }
 
