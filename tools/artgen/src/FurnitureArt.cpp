@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace artgen {
 
@@ -67,6 +68,133 @@ void legs(cairo_t* cr, const Box& b, double top, const Rgba& c, double inset, do
     const double line = lw(b);
     rect(cr, b.x + inset, top, thick, b.b() - top, c, line, thick * 0.3);
     rect(cr, b.r() - inset - thick, top, thick, b.b() - top, c, line, thick * 0.3);
+}
+
+// A coordinate or length of a part, measured on its piece's box: from an edge or the middle, or a share of
+// the width or height, plus pixels.
+struct At {
+    enum Ref { Left, Right, Middle, Top, Bottom, Width, Height, Pixels } ref;
+    double k;
+    double px = 0;
+    double on(const Box& b) const {
+        double v = 0;
+        switch (ref) {
+        case Left:
+            v = b.x + b.w * k;
+            break;
+        case Right:
+            v = b.r() - b.w * k;
+            break;
+        case Middle:
+            v = b.cx() + b.w * k;
+            break;
+        case Top:
+            v = b.y + b.h * k;
+            break;
+        case Bottom:
+            v = b.b() - b.h * k;
+            break;
+        case Width:
+            v = b.w * k;
+            break;
+        case Height:
+            v = b.h * k;
+            break;
+        case Pixels:
+            return px;
+        }
+        return px == 0 ? v : v + px;
+    }
+};
+At left(double k, double px = 0) {
+    return {At::Left, k, px};
+}
+At right(double k, double px = 0) {
+    return {At::Right, k, px};
+}
+At middle(double k) {
+    return {At::Middle, k};
+}
+At top(double k) {
+    return {At::Top, k};
+}
+At bottom(double k, double px = 0) {
+    return {At::Bottom, k, px};
+}
+At wide(double k, double px = 0) {
+    return {At::Width, k, px};
+}
+At high(double k) {
+    return {At::Height, k};
+}
+At px(double n) {
+    return {At::Pixels, 0, n};
+}
+
+// One part of a piece of furniture, drawn by one of the helpers above.
+struct Part {
+    enum Kind {
+        Block,  // rect(): flat, with a darker edge (x y w h, radius)
+        Shaded, // gradRect(): lighter at the top (x y w h, radius)
+        Shine,  // highlight() (x y w h, radius)
+        Oval,   // an ellipse with a darker edge (centre x y, radii w h)
+        Spot,   // a plain ellipse (centre x y, radii w h)
+        Star,   // a plain star (centre x y, outer w, inner h)
+        Rule,   // a line of the edge width from (x, y) to (w, h)
+        Legs,   // legs(): inset x, top y, thickness w
+        Patch,  // a plain rectangle (x y w h)
+    } kind;
+    At x, y, w, h, r = px(0);
+    Rgba colour;
+    double line = 1; // times the piece's edge width
+};
+
+void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
+    const double line = lw(b);
+    for (const Part& p : parts) {
+        const double x = p.x.on(b), y = p.y.on(b), w = p.w.on(b), h = p.h.on(b), r = p.r.on(b);
+        const double width = p.line == 1 ? line : line * p.line;
+        switch (p.kind) {
+        case Part::Block:
+            rect(cr, x, y, w, h, p.colour, width, r);
+            break;
+        case Part::Shaded:
+            gradRect(cr, x, y, w, h, p.colour, width, r);
+            break;
+        case Part::Shine:
+            highlight(cr, x, y, w, h, r);
+            break;
+        case Part::Oval:
+            P::ellipse(cr, x, y, w, h);
+            P::fillStroke(cr, p.colour, width);
+            break;
+        case Part::Spot:
+            P::set(cr, p.colour);
+            P::ellipse(cr, x, y, w, h);
+            cairo_fill(cr);
+            break;
+        case Part::Star:
+            P::set(cr, p.colour);
+            P::starPath(cr, x, y, w, h, 5);
+            cairo_fill(cr);
+            break;
+        case Part::Rule:
+            P::set(cr, p.colour);
+            cairo_set_line_width(cr, width);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, w, h);
+            cairo_stroke(cr);
+            break;
+        case Part::Legs:
+            legs(cr, b, y, p.colour, x, w);
+            break;
+        case Part::Patch:
+            cairo_rectangle(cr, x, y, w, h);
+            P::set(cr, p.colour);
+            cairo_fill(cr);
+            break;
+        }
+    }
 }
 
 void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -265,43 +393,38 @@ void clock(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void fridge(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    Rgba body = L.worn ? Rgba::hex(0xcfc9b8) : L.trim.mix(L.main, 0.25);
-    gradRect(cr, b.x, b.y, b.w, b.h * 0.98, body, line, b.w * 0.12);
-    P::set(cr, body.darker(0.3));
-    cairo_set_line_width(cr, line);
-    cairo_move_to(cr, b.x + 2, b.y + b.h * 0.36);
-    cairo_line_to(cr, b.r() - 2, b.y + b.h * 0.36);
-    cairo_stroke(cr);
-    rect(cr, b.x + b.w * 0.78, b.y + b.h * 0.12, b.w * 0.07, b.h * 0.16, Rgba::hex(0x9aa3ad), line * 0.7, 3);
-    rect(cr, b.x + b.w * 0.78, b.y + b.h * 0.44, b.w * 0.07, b.h * 0.2, Rgba::hex(0x9aa3ad), line * 0.7, 3);
+    const Rgba body = L.worn ? Rgba::hex(0xcfc9b8) : L.trim.mix(L.main, 0.25), handle = Rgba::hex(0x9aa3ad);
+    std::vector<Part> parts = {
+        {Part::Shaded, left(0), top(0), wide(1), high(0.98), wide(0.12), body},
+        {Part::Rule, left(0, 2), top(0.36), right(0, -2), top(0.36), px(0), body.darker(0.3)},
+        {Part::Block, left(0.78), top(0.12), wide(0.07), high(0.16), px(3), handle, 0.7},
+        {Part::Block, left(0.78), top(0.44), wide(0.07), high(0.2), px(3), handle, 0.7},
+    };
     if (!L.worn) {
-        P::set(cr, L.accent);
-        P::ellipse(cr, b.x + b.w * 0.3, b.y + b.h * 0.52, b.w * 0.07, b.w * 0.07);
-        cairo_fill(cr);
-        P::set(cr, L.main);
-        P::starPath(cr, b.x + b.w * 0.45, b.y + b.h * 0.62, b.w * 0.08, b.w * 0.035, 5);
-        cairo_fill(cr);
+        // magnets
+        parts.push_back({Part::Spot, left(0.3), top(0.52), wide(0.07), wide(0.07), px(0), L.accent});
+        parts.push_back({Part::Star, left(0.45), top(0.62), wide(0.08), wide(0.035), px(0), L.main});
     }
-    highlight(cr, b.x + b.w * 0.1, b.y + b.h * 0.04, b.w * 0.1, b.h * 0.85, b.w * 0.05);
+    parts.push_back({Part::Shine, left(0.1), top(0.04), wide(0.1), high(0.85), wide(0.05), {}});
+    drawParts(cr, b, parts);
 }
 
 void stove(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    gradRect(cr, b.x, b.y + b.h * 0.14, b.w, b.h * 0.86, L.main.lighter(0.1), line, b.w * 0.03);
-    rect(cr, b.x - 2, b.y + b.h * 0.1, b.w + 4, b.h * 0.07, L.trim.darker(0.1), line, 3);
-    rect(cr, b.x + b.w * 0.08, b.y + b.h * 0.4, b.w * 0.4, b.h * 0.48, Rgba::hex(0x3d3d45), line, 6);
-    cairo_rectangle(cr, b.x + b.w * 0.13, b.y + b.h * 0.46, b.w * 0.3, b.h * 0.24);
-    P::set(cr, L.worn ? Rgba::hex(0x5a5a5a) : Rgba::hex(0xffb35c, 0.8));
-    cairo_fill(cr);
-    for (int i = 0; i < 3; ++i) {
-        rect(cr, b.x + b.w * 0.56, b.y + b.h * (0.3 + i * 0.22), b.w * 0.36, b.h * 0.16, L.main.darker(0.15),
-             line * 0.8, 4);
-    }
+    std::vector<Part> parts = {
+        {Part::Shaded, left(0), top(0.14), wide(1), high(0.86), wide(0.03), L.main.lighter(0.1)},
+        {Part::Block, left(0, -2), top(0.1), wide(1, 4), high(0.07), px(3), L.trim.darker(0.1)},
+        // the oven and its window
+        {Part::Block, left(0.08), top(0.4), wide(0.4), high(0.48), px(6), Rgba::hex(0x3d3d45)},
+        {Part::Patch, left(0.13), top(0.46), wide(0.3), high(0.24), px(0),
+         L.worn ? Rgba::hex(0x5a5a5a) : Rgba::hex(0xffb35c, 0.8)},
+    };
+    for (int i = 0; i < 3; ++i)
+        parts.push_back({Part::Block, left(0.56), top(0.3 + i * 0.22), wide(0.36), high(0.16), px(4),
+                         L.main.darker(0.15), 0.8});
     // kettle and pot on top
-    P::ellipse(cr, b.x + b.w * 0.28, b.y + b.h * 0.06, b.w * 0.16, b.h * 0.06);
-    P::fillStroke(cr, L.accent, line);
-    rect(cr, b.x + b.w * 0.6, b.y - b.h * 0.02, b.w * 0.26, b.h * 0.12, Rgba::hex(0x8fa0ad), line, 4);
+    parts.push_back({Part::Oval, left(0.28), top(0.06), wide(0.16), high(0.06), px(0), L.accent});
+    parts.push_back({Part::Block, left(0.6), top(-0.02), wide(0.26), high(0.12), px(4), Rgba::hex(0x8fa0ad)});
+    drawParts(cr, b, parts);
 }
 
 void diningTable(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool chairs) {
@@ -801,35 +924,38 @@ void sky(cairo_t* cr, const Box& b) {
 }
 
 void wardrobe(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    gradRect(cr, b.x, b.y + b.h * 0.04, b.w, b.h * 0.92, L.wood.mix(L.main, 0.35), line, b.w * 0.05);
-    rect(cr, b.x - 3, b.y, b.w + 6, b.h * 0.06, L.wood.darker(0.1), line, 4);
+    std::vector<Part> parts = {
+        {Part::Shaded, left(0), top(0.04), wide(1), high(0.92), wide(0.05), L.wood.mix(L.main, 0.35)},
+        {Part::Block, left(0, -3), top(0), wide(1, 6), high(0.06), px(4), L.wood.darker(0.1)},
+    };
+    // two doors with their knobs
     for (int i = 0; i < 2; ++i) {
-        rect(cr, b.x + b.w * (0.07 + i * 0.45), b.y + b.h * 0.1, b.w * 0.41, b.h * 0.7,
-             L.wood.mix(L.main, 0.5).lighter(0.08), line * 0.8, 6);
-        P::ellipse(cr, b.cx() + (i == 0 ? -1 : 1) * b.w * 0.07, b.y + b.h * 0.45, b.w * 0.035, b.w * 0.035);
-        P::fillStroke(cr, L.accent, line * 0.6);
+        parts.push_back({Part::Block, left(0.07 + i * 0.45), top(0.1), wide(0.41), high(0.7), px(6),
+                         L.wood.mix(L.main, 0.5).lighter(0.08), 0.8});
+        parts.push_back({Part::Oval, middle(i == 0 ? -0.07 : 0.07), top(0.45), wide(0.035), wide(0.035),
+                         px(0), L.accent, 0.6});
     }
-    rect(cr, b.x + b.w * 0.07, b.y + b.h * 0.83, b.w * 0.86, b.h * 0.09, L.wood, line * 0.8, 4);
-    legs(cr, Box{b.x, b.y, b.w, b.h}, b.b() - b.h * 0.04, L.wood.darker(0.2), b.w * 0.06, b.w * 0.08);
+    parts.push_back({Part::Block, left(0.07), top(0.83), wide(0.86), high(0.09), px(4), L.wood, 0.8});
+    parts.push_back({Part::Legs, wide(0.06), bottom(0.04), wide(0.08), px(0), px(0), L.wood.darker(0.2)});
+    drawParts(cr, b, parts);
 }
 
 void bed(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    rect(cr, b.x, b.y, b.w * 0.1, b.h, L.wood, line, b.w * 0.03);
-    rect(cr, b.r() - b.w * 0.08, b.y + b.h * 0.35, b.w * 0.08, b.h * 0.65, L.wood, line, b.w * 0.03);
-    rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.5, b.w * 0.9, b.h * 0.3, Rgba::hex(0xf4efe6), line, 8);
-    gradRect(cr, b.x + b.w * 0.22, b.y + b.h * 0.38, b.w * 0.74, b.h * 0.36, L.main, line, b.h * 0.12);
-    rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.34, b.w * 0.18, b.h * 0.2, L.trim, line, b.h * 0.1);
-    if (!L.worn) {
-        P::set(cr, L.accent.withAlpha(0.8));
-        for (int i = 0; i < 6; ++i) {
-            P::starPath(cr, b.x + b.w * (0.32 + i * 0.11), b.y + b.h * 0.55, b.h * 0.06, b.h * 0.028, 5);
-            cairo_fill(cr);
-        }
-    }
-    rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.78, b.w * 0.9, b.h * 0.1, L.wood.darker(0.1), line, 4);
-    legs(cr, b, b.b() - b.h * 0.14, L.wood.darker(0.2), b.w * 0.05, b.w * 0.04);
+    std::vector<Part> parts = {
+        {Part::Block, left(0), top(0), wide(0.1), high(1), wide(0.03), L.wood},
+        {Part::Block, right(0.08), top(0.35), wide(0.08), high(0.65), wide(0.03), L.wood},
+        {Part::Block, left(0.05), top(0.5), wide(0.9), high(0.3), px(8), Rgba::hex(0xf4efe6)},
+        // the blanket and the pillow
+        {Part::Shaded, left(0.22), top(0.38), wide(0.74), high(0.36), high(0.12), L.main},
+        {Part::Block, left(0.1), top(0.34), wide(0.18), high(0.2), high(0.1), L.trim},
+    };
+    if (!L.worn)
+        for (int i = 0; i < 6; ++i)
+            parts.push_back({Part::Star, left(0.32 + i * 0.11), top(0.55), high(0.06), high(0.028), px(0),
+                             L.accent.withAlpha(0.8)});
+    parts.push_back({Part::Block, left(0.05), top(0.78), wide(0.9), high(0.1), px(4), L.wood.darker(0.1)});
+    parts.push_back({Part::Legs, wide(0.05), bottom(0.14), wide(0.04), px(0), px(0), L.wood.darker(0.2)});
+    drawParts(cr, b, parts);
 }
 
 void nightstand(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -852,14 +978,13 @@ void nightstand(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void sink(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    gradRect(cr, b.x, b.y + b.h * 0.38, b.w, b.h * 0.62, L.main, line, 8);
-    rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.5, b.w * 0.8, b.h * 0.4, L.main.lighter(0.1), line * 0.7, 6);
-    rect(cr, b.x - 3, b.y + b.h * 0.3, b.w + 6, b.h * 0.1, Rgba::hex(0xf7f7f7), line, 6);
-    rect(cr, b.cx() - b.w * 0.04, b.y + b.h * 0.14, b.w * 0.08, b.h * 0.17, Rgba::hex(0xb8c2cc), line * 0.7,
-         3);
-    rect(cr, b.cx() - b.w * 0.04, b.y + b.h * 0.14, b.w * 0.25, b.h * 0.05, Rgba::hex(0xb8c2cc), line * 0.7,
-         3);
+    const Rgba tap = Rgba::hex(0xb8c2cc);
+    drawParts(cr, b,
+              {{Part::Shaded, left(0), top(0.38), wide(1), high(0.62), px(8), L.main},
+               {Part::Block, left(0.1), top(0.5), wide(0.8), high(0.4), px(6), L.main.lighter(0.1), 0.7},
+               {Part::Block, left(0, -3), top(0.3), wide(1, 6), high(0.1), px(6), Rgba::hex(0xf7f7f7)},
+               {Part::Block, middle(-0.04), top(0.14), wide(0.08), high(0.17), px(3), tap, 0.7},
+               {Part::Block, middle(-0.04), top(0.14), wide(0.25), high(0.05), px(3), tap, 0.7}});
 }
 
 void mirror(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -905,17 +1030,15 @@ void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void towel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    rect(cr, b.x, b.y, b.w, b.h * 0.1, Rgba::hex(0xb8c2cc), line, 4);
+    std::vector<Part> parts = {
+        {Part::Block, left(0), top(0), wide(1), high(0.1), px(4), Rgba::hex(0xb8c2cc)}};
     for (int i = 0; i < 2; ++i) {
-        const Rgba c = i == 0 ? L.main : L.accent;
-        rect(cr, b.x + b.w * (0.08 + i * 0.46), b.y + b.h * 0.05, b.w * 0.4, b.h * (0.9 - i * 0.12), c, line,
-             6);
-        cairo_rectangle(cr, b.x + b.w * (0.08 + i * 0.46), b.y + b.h * (0.6 - i * 0.1), b.w * 0.4,
-                        b.h * 0.08);
-        P::set(cr, Rgba{1, 1, 1, 0.6});
-        cairo_fill(cr);
+        parts.push_back({Part::Block, left(0.08 + i * 0.46), top(0.05), wide(0.4), high(0.9 - i * 0.12),
+                         px(6), i == 0 ? L.main : L.accent});
+        parts.push_back({Part::Patch, left(0.08 + i * 0.46), top(0.6 - i * 0.1), wide(0.4), high(0.08), px(0),
+                         Rgba{1, 1, 1, 0.6}});
     }
+    drawParts(cr, b, parts);
 }
 
 void piano(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
