@@ -3,6 +3,7 @@
 #include "FurnitureArt.h"
 #include "Painter.h"
 #include "Rng.h"
+#include "Sketch.h"
 #include "ZipWriter.h"
 
 #include <algorithm>
@@ -349,14 +350,50 @@ void perspectiveFloor(cairo_t* cr, const Theme& th, Rng& rng, double horizon, do
     cairo_restore(cr);
 }
 
+// The room every indoor level is drawn in, seen from the front: the back wall from x 550 to 3450 between the
+// ceiling line and the horizon, side walls and ceiling in perspective, a door on the left wall and a window
+// on the right one.
+constexpr double roomTop = 380, roomHorizon = 2350;
+
+Sketch backWall(const Rgba& wall, const Rgba& low) {
+    using namespace sketch;
+    return {fill(rect(550, roomTop, 2900, roomHorizon - roomTop),
+                 vertical(roomTop, roomHorizon, wall.lighter(0.08), low))};
+}
+
+Sketch roomShell(const Rgba& wall, const Rgba& low) {
+    using namespace sketch;
+    const double top = roomTop, horizon = roomHorizon;
+    return {// wainscot
+            fill(rect(550, horizon - 420, 2900, 420), low.darker(0.12)), rect(550, horizon - 430, 2900, 26),
+            fill(rect(550, horizon - 60, 2900, 60), hex(0xffffff, 0.7)),
+            // side walls and ceiling in perspective
+            fill(poly({0, 0, 550, top, 550, horizon, 0, 3300}),
+                 horizontal(0, 550, wall.darker(0.2), wall.darker(0.08))),
+            fill(poly({4000, 0, 3450, top, 3450, horizon, 4000, 3300}),
+                 horizontal(3450, 4000, wall.darker(0.1), wall.darker(0.25))),
+            fill(poly({0, 0, 4000, 0, 3450, top, 550, top}),
+                 vertical(0, top, wall.darker(0.3), wall.darker(0.12))),
+            stroke(poly({550, top, 3450, top, 3450, horizon, 550, horizon}), wall.darker(0.4), side(8))};
+}
+
+// left wall door, right wall window, in perspective
+Sketch doorAndWindow() {
+    using namespace sketch;
+    return {fillStroke(poly({120, 900, 420, 1050, 420, 2420, 120, 2850}), hex(0xb5835a), 10),
+            fill(poly({170, 1000, 380, 1110, 380, 2380, 170, 2760}), hex(0xc99a6d)),
+            fill(ellipse(350, 1850, 22, 28), hex(0xffd35c)),
+            fillStroke(poly({3620, 800, 3880, 680, 3880, 1700, 3620, 1650}), hex(0xffffff), 12),
+            fill(poly({3650, 830, 3850, 740, 3850, 1660, 3650, 1620}),
+                 vertical(700, 1700, hex(0x8fd3ff), hex(0xe4f6ff)))};
+}
+
 void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shelves,
                 std::vector<Area>& areas) {
     const Rgba wall = Rgba::hex(th.wall), low = Rgba::hex(th.wallLow);
-    const double top = 380, horizon = 2350, vx = 2000;
+    const double top = roomTop, horizon = roomHorizon, vx = 2000;
     // back wall with wallpaper
-    cairo_rectangle(cr, 550, top, 2900, horizon - top);
-    Painter::gradientV(cr, top, horizon, wall.lighter(0.08), low);
-    cairo_fill(cr);
+    backWall(wall, low).draw(cr);
     const int pattern = rng.between(0, 2);
     cairo_save(cr);
     cairo_rectangle(cr, 550, top, 2900, horizon - top);
@@ -373,50 +410,9 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
             cairo_fill(cr);
         }
     cairo_restore(cr);
-    // wainscot
-    cairo_rectangle(cr, 550, horizon - 420, 2900, 420);
-    Painter::set(cr, low.darker(0.12));
-    cairo_fill(cr);
-    cairo_rectangle(cr, 550, horizon - 430, 2900, 26);
-    cairo_rectangle(cr, 550, horizon - 60, 2900, 60);
-    Painter::set(cr, Rgba::hex(0xffffff, 0.7));
-    cairo_fill(cr);
-    // side walls and ceiling in perspective
-    auto quad = [&](double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) {
-        cairo_move_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-        cairo_line_to(cr, x2, y2);
-        cairo_line_to(cr, x3, y3);
-        cairo_close_path(cr);
-    };
-    quad(0, 0, 550, top, 550, horizon, 0, 3300);
-    Painter::gradientH(cr, 0, 550, wall.darker(0.2), wall.darker(0.08));
-    cairo_fill(cr);
-    quad(4000, 0, 3450, top, 3450, horizon, 4000, 3300);
-    Painter::gradientH(cr, 3450, 4000, wall.darker(0.1), wall.darker(0.25));
-    cairo_fill(cr);
-    quad(0, 0, 4000, 0, 3450, top, 550, top);
-    Painter::gradientV(cr, 0, top, wall.darker(0.3), wall.darker(0.12));
-    cairo_fill(cr);
-    Painter::set(cr, wall.darker(0.4));
-    cairo_set_line_width(cr, 8);
-    quad(550, top, 3450, top, 3450, horizon, 550, horizon);
-    cairo_stroke(cr);
+    roomShell(wall, low).draw(cr);
     perspectiveFloor(cr, th, rng, horizon, vx);
-    // left wall door, right wall window, in perspective
-    quad(120, 900, 420, 1050, 420, 2420, 120, 2850);
-    Painter::fillStroke(cr, Rgba::hex(0xb5835a), 10);
-    quad(170, 1000, 380, 1110, 380, 2380, 170, 2760);
-    Painter::set(cr, Rgba::hex(0xc99a6d));
-    cairo_fill(cr);
-    Painter::set(cr, Rgba::hex(0xffd35c));
-    Painter::ellipse(cr, 350, 1850, 22, 28);
-    cairo_fill(cr);
-    quad(3620, 800, 3880, 680, 3880, 1700, 3620, 1650);
-    Painter::fillStroke(cr, Rgba::hex(0xffffff), 12);
-    quad(3650, 830, 3850, 740, 3850, 1660, 3650, 1620);
-    Painter::gradientV(cr, 700, 1700, Rgba::hex(0x8fd3ff), Rgba::hex(0xe4f6ff));
-    cairo_fill(cr);
+    doorAndWindow().draw(cr);
     // a window on the back wall
     const double wx = rng.range(1450, 2200);
     FurnitureArt::draw(cr, "window", wx, 560, 760, 760,

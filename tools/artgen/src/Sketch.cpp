@@ -80,6 +80,13 @@ Step cased(Step s, const Rgba& c, Width w, const Rgba& casing, Width casingWidth
     return s;
 }
 
+Step fillStroke(Step s, const Rgba& c, double width) {
+    s.paint = Paint::FillStroke;
+    s.fill = c;
+    s.edgeWidth = side(width);
+    return s;
+}
+
 } // namespace sketch
 
 namespace {
@@ -140,10 +147,17 @@ void trace(cairo_t* cr, const Step& st, double s) {
 }
 
 void setFill(cairo_t* cr, const Fill& f, double s) {
-    if (f.gradient)
-        P::gradientV(cr, f.y0.of(s), f.y1.of(s), f.top, f.bottom);
-    else
+    switch (f.kind) {
+    case Fill::Solid:
         P::set(cr, f.top);
+        break;
+    case Fill::Vertical:
+        P::gradientV(cr, f.y0.of(s), f.y1.of(s), f.top, f.bottom);
+        break;
+    case Fill::Horizontal:
+        P::gradientH(cr, f.y0.of(s), f.y1.of(s), f.top, f.bottom);
+        break;
+    }
 }
 
 void strokeEdge(cairo_t* cr, const Step& st, double s, double outline, bool preserve) {
@@ -178,6 +192,9 @@ void paint(cairo_t* cr, const Step& st, double s, double outline) {
         setFill(cr, st.fill, s);
         cairo_fill_preserve(cr);
         strokeEdge(cr, st, s, outline, false);
+        break;
+    case Paint::FillStroke:
+        P::fillStroke(cr, st.fill.top, st.edgeWidth.of(s, outline));
         break;
     case Paint::Cased:
         strokeEdge(cr, st, s, outline, true);

@@ -46,28 +46,33 @@ inline Width side(double k) {
     return {k, false};
 }
 
-// What fills a shape: a colour, or a top-to-bottom gradient over y0..y1.
+// What fills a shape: a colour, or a gradient from one colour to another over from..to, top to bottom or
+// left to right.
 struct Fill {
+    enum Kind { Solid, Vertical, Horizontal } kind = Solid;
     Rgba top;
     Rgba bottom{};
     Q y0 = 0, y1 = 0;
-    bool gradient = false;
     Fill(const Rgba& c) : top(c) {} // NOLINT(google-explicit-constructor): a colour is the usual fill
-    Fill(Q from, Q to, const Rgba& topColour, const Rgba& bottomColour)
-        : top(topColour), bottom(bottomColour), y0(from), y1(to), gradient(true) {}
+    Fill(Kind k, Q from, Q to, const Rgba& first, const Rgba& second)
+        : kind(k), top(first), bottom(second), y0(from), y1(to) {}
 };
 inline Fill vertical(Q y0, Q y1, const Rgba& top, const Rgba& bottom) {
-    return {y0, y1, top, bottom};
+    return {Fill::Vertical, y0, y1, top, bottom};
+}
+inline Fill horizontal(Q x0, Q x1, const Rgba& left, const Rgba& right) {
+    return {Fill::Horizontal, x0, x1, left, right};
 }
 
 enum class Shape { Poly, Line, Segments, Ellipse, RoundRect, Rect, Arc, Wedge, Star, Whole, Custom };
 enum class Paint {
-    Add,       // only adds to the path; a later step paints it
-    Fill,      // fill (the whole clip for Shape::Whole)
-    Stroke,    // stroke in colour
-    EdgeUnder, // stroke the edge, then fill over its inner half
-    EdgeOver,  // fill, then stroke the edge over it
-    Cased,     // a coloured stroke over a wider one in the edge colour
+    Add,        // only adds to the path; a later step paints it
+    Fill,       // fill (the whole clip for Shape::Whole)
+    Stroke,     // stroke in colour
+    EdgeUnder,  // stroke the edge, then fill over its inner half
+    EdgeOver,   // fill, then stroke the edge over it
+    Cased,      // a coloured stroke over a wider one in the edge colour
+    FillStroke, // Painter::fillStroke: the fill colour, its edge a little darker (round joins from then on)
 };
 
 struct Step {
@@ -103,6 +108,7 @@ Step stroke(Step s, const Rgba& c, Width w);
 Step edgeUnder(Step s, const Fill& f, const Rgba& edge, Width w);
 Step edgeOver(Step s, const Fill& f, const Rgba& edge, Width w);
 Step cased(Step s, const Rgba& c, Width w, const Rgba& casing, Width casingWidth);
+Step fillStroke(Step s, const Rgba& c, double width);
 
 } // namespace sketch
 
