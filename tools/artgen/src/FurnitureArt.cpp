@@ -138,7 +138,7 @@ struct Part {
         Shaded, // gradRect(): lighter at the top (x y w h, radius)
         Shine,  // highlight() (x y w h, radius)
         Oval,   // an ellipse with a darker edge (centre x y, radii w h)
-        Spot,   // a plain ellipse (centre x y, radii w h)
+        Spot,   // a plain ellipse (centre x y, radii w h); more centres in `also` share its fill
         Star,   // a plain star (centre x y, outer w, inner h)
         Rule,   // a line of the edge width from (x, y) to (w, h)
         Legs,   // legs(): inset x, top y, thickness w
@@ -146,7 +146,8 @@ struct Part {
     } kind;
     At x, y, w, h, r = px(0);
     Rgba colour;
-    double line = 1; // times the piece's edge width
+    double line = 1;        // times the piece's edge width
+    std::vector<At> also{}; // Spot: x y of more ellipses of the same radii
 };
 
 void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
@@ -171,6 +172,8 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
         case Part::Spot:
             P::set(cr, p.colour);
             P::ellipse(cr, x, y, w, h);
+            for (size_t i = 0; i + 1 < p.also.size(); i += 2)
+                P::ellipse(cr, p.also[i].on(b), p.also[i + 1].on(b), w, h);
             cairo_fill(cr);
             break;
         case Part::Star:
@@ -1132,23 +1135,26 @@ void pendantLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void toybox(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    // toys peeking out
-    P::set(cr, Rgba::hex(0xc98a4b));
-    P::ellipse(cr, b.x + b.w * 0.3, b.y + b.h * 0.25, b.w * 0.14, b.w * 0.14);
-    cairo_fill(cr);
-    P::ellipse(cr, b.x + b.w * 0.2, b.y + b.h * 0.12, b.w * 0.05, b.w * 0.05);
-    P::ellipse(cr, b.x + b.w * 0.4, b.y + b.h * 0.12, b.w * 0.05, b.w * 0.05);
-    cairo_fill(cr);
-    P::set(cr, L.accent);
-    P::ellipse(cr, b.x + b.w * 0.68, b.y + b.h * 0.3, b.w * 0.13, b.w * 0.13);
-    cairo_fill(cr);
-    gradRect(cr, b.x, b.y + b.h * 0.32, b.w, b.h * 0.66, L.main, line, 8);
-    rect(cr, b.x - 3, b.y + b.h * 0.28, b.w + 6, b.h * 0.1, L.main.darker(0.1), line, 5);
-    for (int i = 0; i < 3; ++i) {
-        const Rgba c = i == 1 ? L.accent : L.trim;
-        rect(cr, b.x + b.w * (0.1 + i * 0.29), b.y + b.h * 0.5, b.w * 0.22, b.h * 0.3, c, line * 0.7, 5);
-    }
+    std::vector<Part> parts = {
+        // toys peeking out: a bear's head and ears, a ball
+        {Part::Spot, left(0.3), top(0.25), wide(0.14), wide(0.14), px(0), Rgba::hex(0xc98a4b)},
+        {Part::Spot,
+         left(0.2),
+         top(0.12),
+         wide(0.05),
+         wide(0.05),
+         px(0),
+         Rgba::hex(0xc98a4b),
+         1,
+         {left(0.4), top(0.12)}},
+        {Part::Spot, left(0.68), top(0.3), wide(0.13), wide(0.13), px(0), L.accent},
+        {Part::Shaded, left(0), top(0.32), wide(1), high(0.66), px(8), L.main},
+        {Part::Block, left(0, -3), top(0.28), wide(1, 6), high(0.1), px(5), L.main.darker(0.1)},
+    };
+    for (int i = 0; i < 3; ++i)
+        parts.push_back({Part::Block, left(0.1 + i * 0.29), top(0.5), wide(0.22), high(0.3), px(5),
+                         i == 1 ? L.accent : L.trim, 0.7});
+    drawParts(cr, b, parts);
 }
 
 void crate(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
