@@ -77,56 +77,21 @@ struct At {
     double k;
     double px = 0;
     double on(const Box& b) const {
-        double v = 0;
-        switch (ref) {
-        case Left:
-            v = b.x + b.w * k;
-            break;
-        case Right:
-            v = b.r() - b.w * k;
-            break;
-        case Middle:
-            v = b.cx() + b.w * k;
-            break;
-        case Top:
-            v = b.y + b.h * k;
-            break;
-        case Bottom:
-            v = b.b() - b.h * k;
-            break;
-        case Width:
-            v = b.w * k;
-            break;
-        case Height:
-            v = b.h * k;
-            break;
-        case Pixels:
-            return px;
-        }
+        // where the measure starts and what k is a share of
+        const double from[] = {b.x, b.r(), b.cx(), b.y, b.b(), 0, 0, 0};
+        const double of[] = {b.w, -b.w, b.w, b.h, -b.h, b.w, b.h, 0};
+        if (ref == Pixels) return px;
+        const double v = ref == Width || ref == Height ? of[ref] * k : from[ref] + of[ref] * k;
         return px == 0 ? v : v + px;
     }
 };
-At left(double k, double px = 0) {
-    return {At::Left, k, px};
-}
-At right(double k, double px = 0) {
-    return {At::Right, k, px};
-}
-At middle(double k) {
-    return {At::Middle, k};
-}
-At top(double k) {
-    return {At::Top, k};
-}
-At bottom(double k, double px = 0) {
-    return {At::Bottom, k, px};
-}
-At wide(double k, double px = 0) {
-    return {At::Width, k, px};
-}
-At high(double k) {
-    return {At::Height, k};
-}
+// The builders of At: left(0.3) is 0.3 of the width from the left edge, wide(1, 6) the width and 6 pixels.
+struct Measure {
+    At::Ref ref;
+    At operator()(double k, double pixels = 0) const { return {ref, k, pixels}; }
+};
+const Measure left{At::Left}, right{At::Right}, middle{At::Middle}, top{At::Top}, bottom{At::Bottom},
+    wide{At::Width}, high{At::Height};
 At px(double n) {
     return {At::Pixels, 0, n};
 }

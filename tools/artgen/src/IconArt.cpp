@@ -11,7 +11,6 @@ namespace artgen {
 
 namespace {
 using namespace sketch;
-using P = Painter;
 
 // Icon strokes are in ink, the outline width is a fraction of the side.
 const Rgba ink = IconArt::ink();
@@ -39,10 +38,10 @@ void traceGear(cairo_t* cr, double cx, double cy, double r) {
 void drawSlash(cairo_t* cr, double s) {
     cairo_move_to(cr, s * 0.2, s * 0.2);
     cairo_line_to(cr, s * 0.8, s * 0.8);
-    P::set(cr, Rgba::hex(0xffffff));
+    Painter::set(cr, Rgba::hex(0xffffff));
     cairo_set_line_width(cr, s * 0.16);
     cairo_stroke_preserve(cr);
-    P::set(cr, Rgba::hex(0xe84a4a));
+    Painter::set(cr, Rgba::hex(0xe84a4a));
     cairo_set_line_width(cr, s * 0.09);
     cairo_stroke(cr);
 }
