@@ -105,21 +105,24 @@ struct Part {
         Oval,   // an ellipse with a darker edge (centre x y, radii w h)
         Spot,   // a plain ellipse (centre x y, radii w h); more centres in `also` share its fill
         Star,   // a plain star (centre x y, outer w, inner h)
-        Rule,   // a line of the edge width from (x, y) to (w, h)
+        Rule,   // a line of the edge width from (x, y) to (w, h), and the segments in `also` in one stroke
         Legs,   // legs(): inset x, top y, thickness w
         Patch,  // a plain rectangle (x y w h)
+        Poly,   // a polygon through the points in `also`, with a darker edge
+        Glow,   // warm light around (x, y) out to radius w, from the colour to clear
     } kind;
     At x, y, w, h, r = px(0);
     Rgba colour;
     double line = 1;        // times the piece's edge width
-    std::vector<At> also{}; // Spot: x y of more ellipses of the same radii
+    std::vector<At> also{}; // Spot: x y of more ellipses of the same radii; Poly: its points
+    double edge = 0;        // when set, the edge width in pixels instead
 };
 
-void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
-    const double line = lw(b);
+// Draws the parts measured on box b; their edge widths are multiples of `line`.
+void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double line) {
     for (const Part& p : parts) {
         const double x = p.x.on(b), y = p.y.on(b), w = p.w.on(b), h = p.h.on(b), r = p.r.on(b);
-        const double width = p.line == 1 ? line : line * p.line;
+        const double width = p.edge > 0 ? p.edge : p.line == 1 ? line : line * p.line;
         switch (p.kind) {
         case Part::Block:
             rect(cr, x, y, w, h, p.colour, width, r);
@@ -151,6 +154,10 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
             cairo_set_line_width(cr, width);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, w, h);
+            for (size_t i = 0; i + 3 < p.also.size(); i += 4) {
+                cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+                cairo_line_to(cr, p.also[i + 2].on(b), p.also[i + 3].on(b));
+            }
             cairo_stroke(cr);
             break;
         case Part::Legs:
@@ -161,8 +168,24 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
             P::set(cr, p.colour);
             cairo_fill(cr);
             break;
+        case Part::Poly:
+            for (size_t i = 0; i + 1 < p.also.size(); i += 2)
+                if (i == 0)
+                    cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+                else
+                    cairo_line_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+            cairo_close_path(cr);
+            P::fillStroke(cr, p.colour, width);
+            break;
+        case Part::Glow:
+            P::glow(cr, x, y, 0, w, {{0, p.colour}, {1, p.colour.withAlpha(0)}});
+            break;
         }
     }
+}
+
+void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
+    drawParts(cr, b, parts, lw(b));
 }
 
 void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -927,22 +950,26 @@ void bed(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void nightstand(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
+    // the stand is the lower half; its edges are as wide as the whole piece's
     const Box stand{b.x, b.y + b.h * 0.5, b.w, b.h * 0.5};
-    gradRect(cr, stand.x, stand.y, stand.w, stand.h * 0.9, L.wood.mix(L.main, 0.3), line, 6);
-    rect(cr, stand.x + stand.w * 0.12, stand.y + stand.h * 0.2, stand.w * 0.76, stand.h * 0.3,
-         L.wood.lighter(0.1), line * 0.7, 4);
-    P::ellipse(cr, stand.cx(), stand.y + stand.h * 0.35, 4, 4);
-    P::fillStroke(cr, L.accent, 1);
-    rect(cr, b.cx() - b.w * 0.05, b.y + b.h * 0.24, b.w * 0.1, b.h * 0.26, L.trim.darker(0.3), line);
-    P::ellipse(cr, b.cx(), b.y + b.h * 0.5, b.w * 0.22, b.h * 0.03);
-    P::fillStroke(cr, L.trim.darker(0.3), line);
-    cairo_move_to(cr, b.x + b.w * 0.22, b.y);
-    cairo_line_to(cr, b.r() - b.w * 0.22, b.y);
-    cairo_line_to(cr, b.r() - b.w * 0.06, b.y + b.h * 0.26);
-    cairo_line_to(cr, b.x + b.w * 0.06, b.y + b.h * 0.26);
-    cairo_close_path(cr);
-    P::fillStroke(cr, L.accent, line);
+    drawParts(cr, stand,
+              {{Part::Shaded, left(0), top(0), wide(1), high(0.9), px(6), L.wood.mix(L.main, 0.3)},
+               {Part::Block, left(0.12), top(0.2), wide(0.76), high(0.3), px(4), L.wood.lighter(0.1), 0.7},
+               {Part::Oval, middle(0), top(0.35), px(4), px(4), px(0), L.accent, 1, {}, 1}},
+              lw(b));
+    // a lamp on it
+    drawParts(cr, b,
+              {{Part::Block, middle(-0.05), top(0.24), wide(0.1), high(0.26), px(0), L.trim.darker(0.3)},
+               {Part::Oval, middle(0), top(0.5), wide(0.22), high(0.03), px(0), L.trim.darker(0.3)},
+               {Part::Poly,
+                px(0),
+                px(0),
+                px(0),
+                px(0),
+                px(0),
+                L.accent,
+                1,
+                {left(0.22), top(0), right(0.22), top(0), right(0.06), top(0.26), left(0.06), top(0.26)}}});
 }
 
 void sink(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -1079,24 +1106,23 @@ void rockingChair(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void pendantLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    P::set(cr, Rgba::hex(0x555555));
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, b.cx(), b.y);
-    cairo_line_to(cr, b.cx(), b.y + b.h * 0.55);
-    cairo_stroke(cr);
-    if (!L.worn) {
-        P::glow(cr, b.cx(), b.y + b.h * 0.8, 0, b.w * 0.6,
-                {{0, {1, 0.95, 0.6, 0.7}}, {1, {1, 0.95, 0.6, 0}}});
-    }
-    cairo_move_to(cr, b.cx() - b.w * 0.12, b.y + b.h * 0.55);
-    cairo_line_to(cr, b.cx() + b.w * 0.12, b.y + b.h * 0.55);
-    cairo_line_to(cr, b.r() - b.w * 0.02, b.y + b.h * 0.82);
-    cairo_line_to(cr, b.x + b.w * 0.02, b.y + b.h * 0.82);
-    cairo_close_path(cr);
-    P::fillStroke(cr, L.main, line);
-    P::ellipse(cr, b.cx(), b.y + b.h * 0.85, b.w * 0.14, b.w * 0.12);
-    P::fillStroke(cr, L.worn ? Rgba::hex(0xbbbbaa) : Rgba::hex(0xfff3a8), line * 0.6);
+    std::vector<Part> parts = {
+        {Part::Rule, middle(0), top(0), middle(0), top(0.55), px(0), Rgba::hex(0x555555), 1, {}, 2}};
+    if (!L.worn)
+        parts.push_back({Part::Glow, middle(0), top(0.8), wide(0.6), px(0), px(0), {1, 0.95, 0.6, 0.7}});
+    parts.push_back(
+        {Part::Poly,
+         px(0),
+         px(0),
+         px(0),
+         px(0),
+         px(0),
+         L.main,
+         1,
+         {middle(-0.12), top(0.55), middle(0.12), top(0.55), right(0.02), top(0.82), left(0.02), top(0.82)}});
+    parts.push_back({Part::Oval, middle(0), top(0.85), wide(0.14), wide(0.12), px(0),
+                     L.worn ? Rgba::hex(0xbbbbaa) : Rgba::hex(0xfff3a8), 0.6});
+    drawParts(cr, b, parts);
 }
 
 void toybox(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -1123,15 +1149,18 @@ void toybox(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void crate(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    gradRect(cr, b.x, b.y, b.w, b.h, L.wood, line, 4);
-    P::set(cr, L.wood.darker(0.3));
-    cairo_set_line_width(cr, line);
-    cairo_move_to(cr, b.x, b.y);
-    cairo_line_to(cr, b.r(), b.b());
-    cairo_move_to(cr, b.r(), b.y);
-    cairo_line_to(cr, b.x, b.b());
-    cairo_stroke(cr);
+    drawParts(cr, b,
+              {{Part::Shaded, left(0), top(0), wide(1), high(1), px(4), L.wood},
+               // braces corner to corner
+               {Part::Rule,
+                left(0),
+                top(0),
+                right(0),
+                bottom(0),
+                px(0),
+                L.wood.darker(0.3),
+                1,
+                {right(0), top(0), left(0), bottom(0)}}});
 }
 
 } // namespace
