@@ -99,17 +99,18 @@ At px(double n) {
 // One part of a piece of furniture, drawn by one of the helpers above.
 struct Part {
     enum Kind {
-        Block,  // rect(): flat, with a darker edge (x y w h, radius)
-        Shaded, // gradRect(): lighter at the top (x y w h, radius)
-        Shine,  // highlight() (x y w h, radius)
-        Oval,   // an ellipse with a darker edge (centre x y, radii w h)
-        Spot,   // a plain ellipse (centre x y, radii w h); more centres in `also` share its fill
-        Star,   // a plain star (centre x y, outer w, inner h)
-        Rule,   // a line of the edge width from (x, y) to (w, h), and the segments in `also` in one stroke
-        Legs,   // legs(): inset x, top y, thickness w
-        Patch,  // a plain rectangle (x y w h)
-        Poly,   // a polygon through the points in `also`, with a darker edge
-        Glow,   // warm light around (x, y) out to radius w, from the colour to clear
+        Block,   // rect(): flat, with a darker edge (x y w h, radius)
+        Shaded,  // gradRect(): lighter at the top (x y w h, radius)
+        Shine,   // highlight() (x y w h, radius)
+        Oval,    // an ellipse with a darker edge (centre x y, radii w h)
+        Spot,    // a plain ellipse (centre x y, radii w h); more centres in `also` share its fill
+        Star,    // a plain star (centre x y, outer w, inner h)
+        Rule,    // a line of the edge width from (x, y) to (w, h), and the segments in `also` in one stroke
+        Legs,    // legs(): inset x, top y, thickness w
+        Patch,   // a plain rectangle (x y w h)
+        Patches, // plain rectangles (x y w h each in `also`) in one fill
+        Poly,    // a polygon through the points in `also`, with a darker edge
+        Glow,    // warm light around (x, y) out to radius w, from the colour to clear
     } kind;
     At x, y, w, h, r = px(0);
     Rgba colour;
@@ -165,6 +166,13 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             break;
         case Part::Patch:
             cairo_rectangle(cr, x, y, w, h);
+            P::set(cr, p.colour);
+            cairo_fill(cr);
+            break;
+        case Part::Patches:
+            for (size_t i = 0; i + 3 < p.also.size(); i += 4)
+                cairo_rectangle(cr, p.also[i].on(b), p.also[i + 1].on(b), p.also[i + 2].on(b),
+                                p.also[i + 3].on(b));
             P::set(cr, p.colour);
             cairo_fill(cr);
             break;
@@ -1037,28 +1045,27 @@ void towel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void piano(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    Rgba body = L.worn ? Rgba::hex(0x6b5a4c) : (L.style == 2 ? Rgba::hex(0xf5f0e8) : L.main.darker(0.45));
-    gradRect(cr, b.x, b.y, b.w, b.h * 0.55, body, line, 10);
-    rect(cr, b.x - 4, b.y + b.h * 0.5, b.w + 8, b.h * 0.12, body.lighter(0.1), line, 4);
-    cairo_rectangle(cr, b.x + b.w * 0.04, b.y + b.h * 0.52, b.w * 0.92, b.h * 0.07);
-    P::set(cr, Rgba::hex(0xffffff));
-    cairo_fill(cr);
-    P::set(cr, Rgba::hex(0x222222));
-    for (int i = 0; i < 14; ++i) {
-        if (i % 7 == 2 || i % 7 == 6) continue;
-        cairo_rectangle(cr, b.x + b.w * (0.06 + i * 0.064), b.y + b.h * 0.52, b.w * 0.03, b.h * 0.04);
-    }
-    cairo_fill(cr);
-    rect(cr, b.x + b.w * 0.04, b.y + b.h * 0.62, b.w * 0.92, b.h * 0.32, body, line, 6);
-    rect(cr, b.cx() - b.w * 0.15, b.y + b.h * 0.15, b.w * 0.3, b.h * 0.22, Rgba::hex(0xfdf8e8), line * 0.7,
-         3);
-    P::set(cr, Rgba::hex(0x333333));
-    for (int i = 0; i < 3; ++i) {
-        cairo_rectangle(cr, b.cx() - b.w * 0.12, b.y + b.h * (0.2 + i * 0.05), b.w * 0.24, 1.5);
-    }
-    cairo_fill(cr);
-    highlight(cr, b.x + b.w * 0.05, b.y + b.h * 0.04, b.w * 0.9, b.h * 0.06, 4);
+    const Rgba body =
+        L.worn ? Rgba::hex(0x6b5a4c) : (L.style == 2 ? Rgba::hex(0xf5f0e8) : L.main.darker(0.45));
+    // the black keys, two and three to an octave
+    std::vector<At> keys;
+    for (int i = 0; i < 14; ++i)
+        if (i % 7 != 2 && i % 7 != 6)
+            keys.insert(keys.end(), {left(0.06 + i * 0.064), top(0.52), wide(0.03), high(0.04)});
+    // the lines of the music on its stand
+    std::vector<At> lines;
+    for (int i = 0; i < 3; ++i)
+        lines.insert(lines.end(), {middle(-0.12), top(0.2 + i * 0.05), wide(0.24), px(1.5)});
+    drawParts(
+        cr, b,
+        {{Part::Shaded, left(0), top(0), wide(1), high(0.55), px(10), body},
+         {Part::Block, left(0, -4), top(0.5), wide(1, 8), high(0.12), px(4), body.lighter(0.1)},
+         {Part::Patch, left(0.04), top(0.52), wide(0.92), high(0.07), px(0), Rgba::hex(0xffffff)},
+         {Part::Patches, px(0), px(0), px(0), px(0), px(0), Rgba::hex(0x222222), 1, keys},
+         {Part::Block, left(0.04), top(0.62), wide(0.92), high(0.32), px(6), body},
+         {Part::Block, middle(-0.15), top(0.15), wide(0.3), high(0.22), px(3), Rgba::hex(0xfdf8e8), 0.7},
+         {Part::Patches, px(0), px(0), px(0), px(0), px(0), Rgba::hex(0x333333), 1, lines},
+         {Part::Shine, left(0.05), top(0.04), wide(0.9), high(0.06), px(4), {}}});
 }
 
 void easel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
