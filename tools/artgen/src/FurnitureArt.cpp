@@ -197,18 +197,16 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts) {
 }
 
 void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    // legs, back rest, seat, arms
+    drawParts(
+        cr, b,
+        {{Part::Legs, wide(0.08), bottom(0.1, -2), wide(0.05), px(0), px(0), L.wood},
+         {Part::Shaded, left(0.08), top(0.02), wide(0.84), high(0.55), high(0.16), L.main},
+         {Part::Shaded, left(0.06), top(0.48), wide(0.88), high(0.38), high(0.1), L.main.darker(0.06)},
+         {Part::Shaded, left(0), top(0.32), wide(0.14), high(0.56), wide(0.06), L.main.darker(0.1)},
+         {Part::Shaded, right(0.14), top(0.32), wide(0.14), high(0.56), wide(0.06), L.main.darker(0.1)}});
+    // cushions, two or three shared out over the seat
     const double line = lw(b);
-    const double legH = b.h * 0.1;
-    legs(cr, b, b.b() - legH - 2, L.wood, b.w * 0.08, b.w * 0.05);
-    // back rest, seat, arms
-    gradRect(cr, b.x + b.w * 0.08, b.y + b.h * 0.02, b.w * 0.84, b.h * 0.55, L.main, line, b.h * 0.16);
-    gradRect(cr, b.x + b.w * 0.06, b.y + b.h * 0.48, b.w * 0.88, b.h * 0.38, L.main.darker(0.06), line,
-             b.h * 0.1);
-    for (int i = 0; i < 2; ++i) {
-        double ax = i == 0 ? b.x : b.r() - b.w * 0.14;
-        gradRect(cr, ax, b.y + b.h * 0.32, b.w * 0.14, b.h * 0.56, L.main.darker(0.1), line, b.w * 0.06);
-    }
-    // cushions
     const int n = 2 + L.style % 2;
     const double cw = b.w * 0.72 / n;
     for (int i = 0; i < n; ++i) {
@@ -216,13 +214,16 @@ void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
         gradRect(cr, cx + 2, b.y + b.h * 0.46, cw - 4, b.h * 0.16, L.main.lighter(0.1), line * 0.8,
                  b.h * 0.06);
     }
+    std::vector<Part> parts;
     if (L.style % 3 != 0) {
-        P::roundedRect(cr, b.x + b.w * 0.2, b.y + b.h * 0.18, b.w * 0.16, b.h * 0.24, b.h * 0.06);
-        P::fillStroke(cr, L.accent, line * 0.8);
-        P::roundedRect(cr, b.r() - b.w * 0.36, b.y + b.h * 0.18, b.w * 0.16, b.h * 0.24, b.h * 0.06);
-        P::fillStroke(cr, L.trim.mix(L.accent, 0.4), line * 0.8);
+        // throw pillows
+        parts.push_back(
+            {Part::Block, left(0.2), top(0.18), wide(0.16), high(0.24), high(0.06), L.accent, 0.8});
+        parts.push_back({Part::Block, right(0.36), top(0.18), wide(0.16), high(0.24), high(0.06),
+                         L.trim.mix(L.accent, 0.4), 0.8});
     }
-    highlight(cr, b.x + b.w * 0.12, b.y + b.h * 0.06, b.w * 0.76, b.h * 0.08, b.h * 0.04);
+    parts.push_back({Part::Shine, left(0.12), top(0.06), wide(0.76), high(0.08), high(0.04), {}});
+    drawParts(cr, b, parts);
 }
 
 void floorLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -1008,12 +1009,12 @@ void mirror(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     const double line = lw(b);
     if (!L.worn) {
-        P::set(cr, Rgba{1, 1, 1, 0.95});
-        for (int i = 0; i < 7; ++i) {
-            P::ellipse(cr, b.x + b.w * (0.18 + i * 0.11), b.y + b.h * (0.3 + (i % 2) * 0.05), b.h * 0.13,
-                       b.h * 0.12);
-            cairo_fill(cr);
-        }
+        // foam over the rim
+        std::vector<Part> foam;
+        for (int i = 0; i < 7; ++i)
+            foam.push_back({Part::Spot, left(0.18 + i * 0.11), top(0.3 + (i % 2) * 0.05), high(0.13),
+                            high(0.12), px(0), Rgba{1, 1, 1, 0.95}});
+        drawParts(cr, b, foam);
     }
     cairo_move_to(cr, b.x, b.y + b.h * 0.35);
     cairo_line_to(cr, b.r(), b.y + b.h * 0.35);
@@ -1027,9 +1028,11 @@ void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     P::set(cr, L.main.darker(0.4));
     cairo_set_line_width(cr, line);
     cairo_stroke(cr);
-    rect(cr, b.x - 3, b.y + b.h * 0.3, b.w + 6, b.h * 0.08, Rgba::hex(0xf7f7f7), line, 5);
-    legs(cr, b, b.y + b.h * 0.86, L.accent, b.w * 0.14, b.w * 0.06);
-    rect(cr, b.r() - b.w * 0.12, b.y, b.w * 0.04, b.h * 0.32, Rgba::hex(0xb8c2cc), line * 0.7, 3);
+    // rim, feet and tap
+    drawParts(cr, b,
+              {{Part::Block, left(0, -3), top(0.3), wide(1, 6), high(0.08), px(5), Rgba::hex(0xf7f7f7)},
+               {Part::Legs, wide(0.14), top(0.86), wide(0.06), px(0), px(0), L.accent},
+               {Part::Block, right(0.12), top(0), wide(0.04), high(0.32), px(3), Rgba::hex(0xb8c2cc), 0.7}});
 }
 
 void towel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
