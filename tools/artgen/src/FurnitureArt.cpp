@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -118,6 +119,11 @@ struct Part {
     std::vector<At> also{}; // Spot: x y of more ellipses of the same radii; Poly: its points
     double edge = 0;        // when set, the edge width in pixels instead
 };
+
+// A polygon part through the given points (x y each), with a darker edge.
+Part polygon(const Rgba& c, std::vector<At> points) {
+    return {Part::Poly, px(0), px(0), px(0), px(0), px(0), c, 1, std::move(points)};
+}
 
 // Draws the parts measured on box b; their edge widths are multiples of `line`.
 void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double line) {
@@ -970,15 +976,8 @@ void nightstand(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     drawParts(cr, b,
               {{Part::Block, middle(-0.05), top(0.24), wide(0.1), high(0.26), px(0), L.trim.darker(0.3)},
                {Part::Oval, middle(0), top(0.5), wide(0.22), high(0.03), px(0), L.trim.darker(0.3)},
-               {Part::Poly,
-                px(0),
-                px(0),
-                px(0),
-                px(0),
-                px(0),
-                L.accent,
-                1,
-                {left(0.22), top(0), right(0.22), top(0), right(0.06), top(0.26), left(0.06), top(0.26)}}});
+               polygon(L.accent, {left(0.22), top(0), right(0.22), top(0), right(0.06), top(0.26), left(0.06),
+                                  top(0.26)})});
 }
 
 void sink(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -1120,16 +1119,8 @@ void pendantLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
         {Part::Rule, middle(0), top(0), middle(0), top(0.55), px(0), Rgba::hex(0x555555), 1, {}, 2}};
     if (!L.worn)
         parts.push_back({Part::Glow, middle(0), top(0.8), wide(0.6), px(0), px(0), {1, 0.95, 0.6, 0.7}});
-    parts.push_back(
-        {Part::Poly,
-         px(0),
-         px(0),
-         px(0),
-         px(0),
-         px(0),
-         L.main,
-         1,
-         {middle(-0.12), top(0.55), middle(0.12), top(0.55), right(0.02), top(0.82), left(0.02), top(0.82)}});
+    parts.push_back(polygon(L.main, {middle(-0.12), top(0.55), middle(0.12), top(0.55), right(0.02),
+                                     top(0.82), left(0.02), top(0.82)}));
     parts.push_back({Part::Oval, middle(0), top(0.85), wide(0.14), wide(0.12), px(0),
                      L.worn ? Rgba::hex(0xbbbbaa) : Rgba::hex(0xfff3a8), 0.6});
     drawParts(cr, b, parts);
