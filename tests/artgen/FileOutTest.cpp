@@ -1,4 +1,5 @@
 #include "FileOut.h"
+#include "CairoHandles.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -14,8 +15,9 @@ using artgen::FileOut;
 namespace fs = std::filesystem;
 
 // A picture of fine noise (which PNG packs badly), opaque or with every alpha at 128.
-cairo_surface_t* noise(bool opaque) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+artgen::SurfacePtr noise(bool opaque) {
+    artgen::SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64));
+    cairo_surface_t* s = picture.get();
     cairo_surface_flush(s);
     std::uint32_t state = 7;
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -28,7 +30,7 @@ cairo_surface_t* noise(bool opaque) {
         }
     }
     cairo_surface_mark_dirty(s);
-    return s;
+    return picture;
 }
 
 // What goes where: an opaque picture as the smaller JPEG, one with alpha as PNG, and the other file of
@@ -37,8 +39,9 @@ TEST(FileOutTest, OpaquePicturesAreWrittenAsJpegWhereSmallerAndTheOtherCopyGoes)
     const fs::path root = fs::temp_directory_path() / ("artgen-fileout-" + std::to_string(::getpid()));
     fs::remove_all(root);
     FileOut out(root.string());
-    cairo_surface_t* opaque = noise(true);
-    cairo_surface_t* clear = noise(false);
+    const artgen::SurfacePtr opaquePicture = noise(true), clearPicture = noise(false);
+    cairo_surface_t* opaque = opaquePicture.get();
+    cairo_surface_t* clear = clearPicture.get();
     EXPECT_TRUE(FileOut::isOpaque(opaque));
     EXPECT_FALSE(FileOut::isOpaque(clear));
     EXPECT_LT(FileOut::encodeJpeg(opaque).size(), FileOut::encodePng(opaque).size());
@@ -56,8 +59,6 @@ TEST(FileOutTest, OpaquePicturesAreWrittenAsJpegWhereSmallerAndTheOtherCopyGoes)
     EXPECT_EQ(jpeg.substr(0, 2), std::string("\xFF\xD8")) << "a JPEG stream";
     EXPECT_EQ(FileOut::encodeJpeg(opaque), jpeg) << "the same bytes every run";
 
-    cairo_surface_destroy(opaque);
-    cairo_surface_destroy(clear);
     fs::remove_all(root);
 }
 
