@@ -155,8 +155,8 @@ RenderDevice::RenderDevice(SDL_Window* window, SDL_Surface* target, SDL_Renderer
     indices_.reserve(96);
     // A software renderer keeps a whole copy of every picture it draws: that copy can be the only one.
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-        Texture::lendPixels(renderer);
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) Texture::lendPixels(renderer);
 }
 
 RenderDevice::~RenderDevice() {
@@ -280,9 +280,17 @@ void RenderDevice::beginFrame(Color clearColor, bool clear) {
     clipActive_ = false;
     stats_ = {};
     ++frame_;
+    // The window's surface is made anew when the window changes size.
+    if (software_) blitter_.setTarget(target_ ? target_ : SDL_GetWindowSurface(window_));
     if (!clear) return;
     stats_ = {1, double(width()) * double(height()), 0};
     SDL_Color c = toSdl(clearColor);
+    if (blitter_.isOn()) {
+        if (sdlQueued_) SDL_RenderFlush(renderer_.get());
+        sdlQueued_ = false;
+        blitter_.clear(c);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_.get());
 }
@@ -315,6 +323,7 @@ void RenderDevice::execute(const DrawList& list) {
     }
     if (clipActive_) {
         SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        blitter_.setClip(nullptr);
         clipActive_ = false;
     }
 }
@@ -330,7 +339,10 @@ void RenderDevice::uploadAhead(const std::vector<std::shared_ptr<Texture>>& text
 
 bool RenderDevice::setClip(const DrawList::Command& command, int screenHeight) {
     if (!command.clipped) {
-        if (clipActive_) SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        if (clipActive_) {
+            SDL_RenderSetClipRect(renderer_.get(), nullptr);
+            blitter_.setClip(nullptr);
+        }
         clipActive_ = false;
         return true;
     }
@@ -342,6 +354,7 @@ bool RenderDevice::setClip(const DrawList::Command& command, int screenHeight) {
     if (rect.w <= 0 || rect.h <= 0) return false;
     if (clipActive_ && SDL_RectEquals(&rect, &clipRect_)) return true;
     SDL_RenderSetClipRect(renderer_.get(), &rect);
+    blitter_.setClip(&rect);
     clipRect_ = rect;
     clipActive_ = true;
     return true;
@@ -590,7 +603,7 @@ void RenderDevice::drawShapedHole(const DrawList::Command& command, float screen
     // faster; only a magnified one needs filtering against steps.
     bool magnified = source.width < x1 - x0 || source.height < y1 - y0;
     SDL_SetTextureScaleMode(inverse, magnified ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    draw(inverse, toSdl(command.color), toSdl(command.blend), &quad);
+    draw(inverse, nullptr, toSdl(command.color), toSdl(command.blend), &quad);
 }
 
 const std::shared_ptr<Texture>& RenderDevice::inverseDisc(float sidePixels) {
@@ -636,6 +649,7 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
         command.blend == BlendMode::Alpha && color.a == 255 && (!texture || command.texture->isOpaque());
     SDL_Texture* picture = texture;
     Quad baked;
+    Blitter::Picture pixels;
     if (SDL_Texture* steady = quad && texture && !flash ? steadyPicture(command, *quad, color) : nullptr) {
         picture = steady;
         baked = *quad;
@@ -643,14 +657,18 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
         quad = &baked;
         color.r = color.g = color.b = 255;
         ++stats_.bakedDraws;
+        if (blitter_.isOn()) pixels = command.texture->steadyBlitPicture();
     } else if (texture) {
         command.texture->releaseIdleSteady(frame_);
+        if (blitter_.isOn() && quad) pixels = command.texture->blitPicture();
     }
-    draw(picture, color, opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend), quad);
+    draw(picture, pixels.pixels ? &pixels : nullptr, color,
+         opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend), quad);
 
     if (!flash || !texture) return;
     SDL_Texture* silhouette = command.texture->silhouetteFor(renderer_);
-    if (silhouette) draw(silhouette, toSdl(Color{k, k, k, command.color.a}), SDL_BLENDMODE_ADD, quad);
+    if (silhouette)
+        draw(silhouette, nullptr, toSdl(Color{k, k, k, command.color.a}), SDL_BLENDMODE_ADD, quad);
 }
 
 void RenderDevice::countPixels(const Quad* quad) {
@@ -718,9 +736,30 @@ SDL_Texture* RenderDevice::steadyPicture(const DrawList::Command& command, const
     return command.texture->steadyFor(renderer_, draw, frame_);
 }
 
-void RenderDevice::draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad) {
+bool RenderDevice::blit(const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend,
+                        const Quad& quad) {
+    if (quad.flip != SDL_FLIP_NONE || (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND))
+        return false;
+    if (sdlQueued_) SDL_RenderFlush(renderer_.get());
+    sdlQueued_ = false;
+    // Whole pixels as SDL's software renderer takes them.
+    const SDL_FRect& d = quad.destination;
+    const SDL_Rect destination{int(d.x), int(d.y), int(d.w), int(d.h)};
+    const bool blended = blend == SDL_BLENDMODE_BLEND;
+    if (!pixels) {
+        blitter_.fill(destination, color, blended);
+        return true;
+    }
+    const SDL_Rect source = quad.wholeTexture ? SDL_Rect{0, 0, pixels->width, pixels->height} : quad.source;
+    return blitter_.copy(*pixels, source, destination, color, blended);
+}
+
+void RenderDevice::draw(SDL_Texture* texture, const Blitter::Picture* pixels, SDL_Color color,
+                        SDL_BlendMode blend, const Quad* quad) {
     SDL_Renderer* r = renderer_.get();
     countPixels(quad);
+    if (blitter_.isOn() && quad && (pixels || !texture) && blit(pixels, color, blend, *quad)) return;
+    sdlQueued_ = true;
     if (texture)
         SDL_SetTextureBlendMode(texture, blend);
     else

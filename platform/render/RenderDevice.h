@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/render/Blitter.h"
 #include "platform/render/DrawList.h"
 
 #include <SDL.h>
@@ -95,7 +96,11 @@ private:
     void submit(const DrawList::Command& command, SDL_Texture* texture, const Quad* quad = nullptr);
     // Submits vertices_ as a fan of triangles about the first one.
     void submitFan(const DrawList::Command& command, SDL_Texture* texture);
-    void draw(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend, const Quad* quad);
+    // pixels: the texture's, for the blitter; null leaves the draw to SDL.
+    void draw(SDL_Texture* texture, const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend,
+              const Quad* quad);
+    // The blitter's take of a draw; false leaves it to SDL.
+    bool blit(const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend, const Quad& quad);
     // The picture of a copy that keeps its size and colour, baked at that size and colour (so SDL blits it
     // unscaled and unmodulated); null while it is not steady or not worth it.
     SDL_Texture* steadyPicture(const DrawList::Command& command, const Quad& quad, SDL_Color color);
@@ -104,6 +109,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // off-screen only
     std::shared_ptr<SDL_Renderer> renderer_;
+    // On SDL's software renderer, copies and rects are drawn by our own blitter into the same pixels (the
+    // off-screen surface or the window's); SDL draws the rest (triangles, flips, additive blends).
+    bool software_ = false;
+    Blitter blitter_;
+    // SDL may hold drawing back until it is flushed, which must land before the blitter's next.
+    bool sdlQueued_ = false;
     bool clipActive_ = false;
     SDL_Rect clipRect_{};
     FrameStats stats_;

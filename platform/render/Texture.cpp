@@ -84,6 +84,42 @@ std::unordered_set<Texture*>& borrowers() {
     return textures;
 }
 
+// The pixels as a software renderer's streaming texture, and a view of its copy of them (which lives as
+// long as the texture); null when it cannot.
+SDL_Texture* uploadViewed(SDL_Renderer* renderer, const SDL_Surface* pixels, SDL_Surface*& view) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             pixels->w, pixels->h);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    void* lent = nullptr;
+    int pitch = 0;
+    view = nullptr;
+    if (SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0 &&
+        SDL_LockTexture(texture, nullptr, &lent, &pitch) == 0) {
+        // The software renderer hands out its own surface's pixels.
+        SDL_UnlockTexture(texture);
+        view = SDL_CreateRGBSurfaceWithFormatFrom(lent, pixels->w, pixels->h, 32, pitch,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (!view) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+Blitter::Picture blitPictureOf(const SDL_Surface* s, bool opaque, const std::vector<std::uint8_t>& coverage) {
+    Blitter::Picture p;
+    if (!s) return p;
+    p.pixels = static_cast<const std::uint32_t*>(s->pixels);
+    p.pitchPixels = s->pitch / 4;
+    p.width = s->w;
+    p.height = s->h;
+    p.opaque = opaque;
+    p.coverage = coverage.empty() ? nullptr : coverage.data();
+    return p;
+}
+
 std::shared_ptr<Texture> refuse(const std::string& message) {
     Log::warning(tag, message);
     return Texture::empty();
@@ -306,10 +342,25 @@ SDL_Texture* Texture::steadyFor(const std::shared_ptr<SDL_Renderer>& renderer, c
     return uploadFor(steady_, renderer, Variant::Steady);
 }
 
+Blitter::Picture Texture::blitPicture() {
+    if (surface_ && !opaque_ && coverage_.empty())
+        coverage_ = Blitter::coverageOf(static_cast<const std::uint32_t*>(surface_->pixels),
+                                        surface_->pitch / 4, width_, height_);
+    return blitPictureOf(surface_, opaque_, coverage_);
+}
+
+Blitter::Picture Texture::steadyBlitPicture() const {
+    if (!steady_.view || steady_.renderer.expired()) return {};
+    return blitPictureOf(steady_.view, false, steadyCoverage_);
+}
+
 void Texture::releaseIdleSteady(std::uint64_t frame) {
     // Long enough that a picture drawn both plain and baked is not baked again and again.
     constexpr std::uint64_t idleFrames = 120;
-    if (steady_.texture && frame > steadyLastUse_ + idleFrames) release(steady_);
+    if (steady_.texture && frame > steadyLastUse_ + idleFrames) {
+        release(steady_);
+        steadyCoverage_ = {};
+    }
 }
 
 SDL_Surface* Texture::bakeSteady() const {
@@ -345,24 +396,9 @@ SDL_Surface* Texture::bakeSteady() const {
 }
 
 SDL_Texture* Texture::uploadLendingPixels(SDL_Renderer* renderer) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    void* pixels = nullptr;
-    int pitch = 0;
     SDL_Surface* view = nullptr;
-    if (SDL_UpdateTexture(texture, nullptr, surface_->pixels, surface_->pitch) == 0 &&
-        SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        // The software renderer hands out its own surface's pixels, which live as long as the texture.
-        SDL_UnlockTexture(texture);
-        view =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width_, height_, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    }
-    if (!view) {
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
+    SDL_Texture* texture = uploadViewed(renderer, surface_, view);
+    if (!texture) return nullptr;
     SDL_FreeSurface(surface_);
     surface_ = view;
     pixelsLentTo_ = renderer;
@@ -386,6 +422,17 @@ SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Render
         if (upload.texture) return upload.texture;
     }
     SDL_Surface* source = surface_;
+    if (variant == Variant::Steady && lendingRenderers().count(renderer.get())) {
+        // The baked pixels live only in the upload, where a software device's blitter reads them.
+        SDL_Surface* baked = bakeSteady();
+        upload.texture = baked ? uploadViewed(renderer.get(), baked, upload.view) : nullptr;
+        if (baked) SDL_FreeSurface(baked);
+        if (upload.texture) {
+            steadyCoverage_ = Blitter::coverageOf(static_cast<const std::uint32_t*>(upload.view->pixels),
+                                                  upload.view->pitch / 4, upload.view->w, upload.view->h);
+            return upload.texture;
+        }
+    }
     if (variant == Variant::Steady) {
         source = bakeSteady();
     } else if (variant != Variant::Picture) {
@@ -415,6 +462,8 @@ SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Render
 }
 
 void Texture::release(Upload& upload) {
+    // A view's pixels belong to the texture; freeing the view frees only its header.
+    if (upload.view) SDL_FreeSurface(upload.view);
     // An expired renderer has already freed its textures.
     if (upload.texture && !upload.renderer.expired()) SDL_DestroyTexture(upload.texture);
     upload = Upload{};

@@ -1,10 +1,13 @@
 #pragma once
+#include "platform/render/Blitter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -75,6 +78,12 @@ public:
     // frame counts the device's frames.
     SDL_Texture* steadyFor(const std::shared_ptr<SDL_Renderer>& renderer, const SteadyDraw& draw,
                            std::uint64_t frame);
+    // The pixels for a software device's own blitter, with their coverage map (made on first use);
+    // no pixels when empty.
+    Blitter::Picture blitPicture();
+    // The same of the draw steadyFor baked last, while it lives on a software renderer that lent it its
+    // pixels; no pixels otherwise.
+    Blitter::Picture steadyBlitPicture() const;
     // Frees a baked draw that has not been asked for a while (call with plain draws).
     void releaseIdleSteady(std::uint64_t frame);
     static constexpr std::uint64_t steadyFrames = 3;
@@ -95,6 +104,8 @@ private:
         std::weak_ptr<SDL_Renderer> renderer;
         SDL_Texture* texture = nullptr;
         bool failed = false;
+        // A view of the texture's own pixels, where they are the only copy (a baked draw's).
+        SDL_Surface* view = nullptr;
     };
 
     enum class Variant : std::uint8_t { Picture, Silhouette, InverseAlpha, Steady };
@@ -127,6 +138,9 @@ private:
     SteadyDraw steadyCandidate_; // asked for lately, and since which frame
     std::uint64_t steadyCandidateSince_ = 0;
     std::uint64_t steadyLastUse_ = 0;
+    // Blitter coverage maps of the picture (made on first use) and of the baked draw in steady_.view.
+    std::vector<std::uint8_t> coverage_;
+    std::vector<std::uint8_t> steadyCoverage_;
 };
 
 } // namespace engine

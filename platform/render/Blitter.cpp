@@ -1,0 +1,370 @@
+#include "platform/render/Blitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t alphaBits = 0xFF000000u;
+
+// x / 255 rounded down, exact for x up to 255 * 255.
+constexpr std::uint32_t div255(std::uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+std::uint32_t channel(std::uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFFu;
+}
+
+// The colour a copy is multiplied by, one factor a channel (0..255), in the pixels' byte order.
+struct Modulation {
+    std::uint32_t factor[4]; // blue, green, red, alpha
+    explicit Modulation(SDL_Color c) : factor{c.b, c.g, c.r, c.a} {}
+    bool isNone() const { return factor[0] == 255 && factor[1] == 255 && factor[2] == 255 && factor[3] == 255; }
+};
+
+// What SDL's blit of a picture with its own alpha over the target does (its MMX path, the one taken for an
+// unscaled, unmodulated copy): each term shifted down on its own, full alpha copied, none left alone. The
+// alpha channel blends toward 255.
+std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    if (a == 255) return s;
+    if (a == 0) return d;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sc = shift == 24 ? 255 : channel(s, shift);
+        out |= (((sc * a) >> 8) + ((channel(d, shift) * (255 - a)) >> 8)) << shift;
+    }
+    return out;
+}
+
+std::uint32_t modulate(std::uint32_t s, const Modulation& m) {
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i)
+        out |= div255(channel(s, i * 8) * m.factor[i]) << (i * 8);
+    return out;
+}
+
+// What SDL's general blitter does (scaled or modulated copies, blended fills): the source premultiplied
+// by its alpha and the target by the rest, each divided by 255 on its own.
+std::uint32_t blendGeneral(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = s >> 24;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sc = shift == 24 ? 255 : channel(s, shift);
+        out |= (div255(sc * a) + div255(channel(d, shift) * (255 - a))) << shift;
+    }
+    return out;
+}
+
+#if defined(__SSE2__)
+using Vec = __m128i;
+
+Vec load(const std::uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
+}
+void store(std::uint32_t* p, Vec v) {
+    _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
+}
+// 16-bit lanes x / 255, exact for x up to 255 * 255.
+Vec div255(Vec x) {
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_add_epi16(_mm_set1_epi16(1), _mm_srli_epi16(x, 8))), 8);
+}
+// Each pixel's alpha (16-bit lane 3 of 4) in all four of its lanes.
+Vec spreadAlpha(Vec pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
+}
+Vec select(Vec mask, Vec whereSet, Vec elsewhere) {
+    return _mm_or_si128(_mm_and_si128(mask, whereSet), _mm_andnot_si128(mask, elsewhere));
+}
+#endif
+
+void blendPlainRow(std::uint32_t* d, const std::uint32_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Vec zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(alphaBits));
+    const Vec full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const Vec src = load(s + i);
+        const Vec srcAlpha = _mm_and_si128(src, alpha);
+        const Vec opaque = _mm_cmpeq_epi32(srcAlpha, alpha), clear = _mm_cmpeq_epi32(srcAlpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+            store(d + i, src);
+            continue;
+        }
+        const Vec dst = load(d + i);
+        const Vec toward = _mm_or_si128(src, alpha);
+        const Vec aLo = spreadAlpha(_mm_unpacklo_epi8(src, zero)), aHi = spreadAlpha(_mm_unpackhi_epi8(src, zero));
+        const Vec lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(toward, zero), aLo), 8),
+                                     _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero),
+                                                                    _mm_sub_epi16(full, aLo)),
+                                                    8));
+        const Vec hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(toward, zero), aHi), 8),
+                                     _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero),
+                                                                    _mm_sub_epi16(full, aHi)),
+                                                    8));
+        store(d + i, select(opaque, src, select(clear, dst, _mm_packus_epi16(lo, hi))));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = blendPlain(s[i], d[i]);
+}
+
+// The general blend, the source first multiplied by the modulation when there is one.
+template <bool Modulated>
+void blendGeneralRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulation& m) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Vec zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(alphaBits));
+    const Vec full = _mm_set1_epi16(255);
+    const Vec colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const Vec fullAlphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const Vec factors =
+        _mm_set_epi16(short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]),
+                      short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]));
+    auto half = [&](Vec src16, Vec dst16) {
+        if constexpr (Modulated) src16 = div255(_mm_mullo_epi16(src16, factors));
+        const Vec a = spreadAlpha(src16);
+        const Vec toward = _mm_or_si128(_mm_and_si128(src16, colourLanes), fullAlphaLanes);
+        return _mm_add_epi16(div255(_mm_mullo_epi16(toward, a)),
+                             div255(_mm_mullo_epi16(dst16, _mm_sub_epi16(full, a))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const Vec src = load(s + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha), zero)) == 0xFFFF) continue;
+        const Vec dst = load(d + i);
+        const Vec lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        const Vec hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        store(d + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = blendGeneral(Modulated ? modulate(s[i], m) : s[i], d[i]);
+}
+
+void modulateRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulation& m) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Vec zero = _mm_setzero_si128();
+    const Vec factors =
+        _mm_set_epi16(short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]),
+                      short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]));
+    for (; i + 4 <= n; i += 4) {
+        const Vec src = load(s + i);
+        const Vec lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), factors));
+        const Vec hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), factors));
+        store(d + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = modulate(s[i], m);
+}
+
+// A blended fill: its colour premultiplied once, then the target's share of each pixel added.
+void fillBlendRow(std::uint32_t* d, int n, SDL_Color c) {
+    const std::uint32_t a = c.a, rest = 255 - a;
+    const std::uint32_t term[4] = {div255(c.b * a), div255(c.g * a), div255(c.r * a), a};
+    int i = 0;
+#if defined(__SSE2__)
+    const Vec zero = _mm_setzero_si128();
+    const Vec terms = _mm_set_epi16(short(term[3]), short(term[2]), short(term[1]), short(term[0]),
+                                    short(term[3]), short(term[2]), short(term[1]), short(term[0]));
+    const Vec keep = _mm_set1_epi16(short(rest));
+    for (; i + 4 <= n; i += 4) {
+        const Vec dst = load(d + i);
+        const Vec lo = _mm_add_epi16(terms, div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), keep)));
+        const Vec hi = _mm_add_epi16(terms, div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), keep)));
+        store(d + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t out = 0;
+        for (int k = 0; k < 4; ++k)
+            out |= (term[k] + div255(channel(d[i], k * 8) * rest)) << (k * 8);
+        d[i] = out;
+    }
+}
+
+enum class Kernel : std::uint8_t { Copy, Modulate, BlendPlain, BlendGeneral, BlendModulated };
+
+void runKernel(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, const Modulation& m) {
+    switch (kernel) {
+    case Kernel::Copy:
+        std::memcpy(d, s, std::size_t(n) * sizeof(std::uint32_t));
+        return;
+    case Kernel::Modulate:
+        modulateRow(d, s, n, m);
+        return;
+    case Kernel::BlendPlain:
+        blendPlainRow(d, s, n);
+        return;
+    case Kernel::BlendGeneral:
+        blendGeneralRow<false>(d, s, n, m);
+        return;
+    case Kernel::BlendModulated:
+        blendGeneralRow<true>(d, s, n, m);
+        return;
+    }
+}
+
+// One row of a blend, source column x0 on: the coverage map's transparent runs skipped, its opaque runs
+// copied (or only modulated), the rest blended.
+void blendRow(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, const std::uint8_t* coverage,
+              int x0, const Modulation& m) {
+    if (!coverage) {
+        runKernel(kernel, d, s, n, m);
+        return;
+    }
+    const Kernel opaqueRun = kernel != Kernel::BlendModulated ? Kernel::Copy
+                             : m.factor[3] == 255             ? Kernel::Modulate
+                                                              : kernel;
+    constexpr int block = Blitter::blockPixels;
+    int i = 0;
+    while (i < n) {
+        const std::uint8_t kind = coverage[(x0 + i) / block];
+        int end = std::min(n, ((x0 + i) / block + 1) * block - x0);
+        while (end < n && coverage[(x0 + end) / block] == kind)
+            end = std::min(n, end + block);
+        if (kind == Blitter::Opaque)
+            runKernel(opaqueRun, d + i, s + i, end - i, m);
+        else if (kind == Blitter::Mixed)
+            runKernel(kernel, d + i, s + i, end - i, m);
+        i = end;
+    }
+}
+
+std::uint32_t packed(SDL_Color c) {
+    return (std::uint32_t(c.a) << 24) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Blitter::coverageOf(const std::uint32_t* pixels, int pitchPixels, int width,
+                                              int height) {
+    const int stride = coverageStride(width);
+    std::vector<std::uint8_t> map(std::size_t(stride) * std::size_t(std::max(height, 0)));
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + std::ptrdiff_t(y) * pitchPixels;
+        for (int b = 0; b < stride; ++b) {
+            std::uint32_t all = alphaBits, any = 0;
+            for (int x = b * blockPixels, end = std::min(width, x + blockPixels); x < end; ++x) {
+                all &= row[x];
+                any |= row[x];
+            }
+            all &= alphaBits;
+            any &= alphaBits;
+            map[std::size_t(y) * std::size_t(stride) + std::size_t(b)] =
+                all == alphaBits ? Opaque : any == 0 ? Transparent : Mixed;
+        }
+    }
+    return map;
+}
+
+bool Blitter::setTarget(SDL_Surface* surface) {
+    pixels_ = nullptr;
+    if (!surface || !surface->format || surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0 ||
+        SDL_MUSTLOCK(surface) || !surface->pixels)
+        return false;
+    const Uint32 format = surface->format->format;
+    if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+    pixels_ = static_cast<std::uint32_t*>(surface->pixels);
+    pitchPixels_ = surface->pitch / 4;
+    width_ = surface->w;
+    height_ = surface->h;
+    setClip(nullptr);
+    return true;
+}
+
+void Blitter::setClip(const SDL_Rect* clip) {
+    const SDL_Rect whole{0, 0, width_, height_};
+    if (!clip || !SDL_IntersectRect(clip, &whole, &clip_)) clip_ = clip ? SDL_Rect{0, 0, 0, 0} : whole;
+}
+
+bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& destination, SDL_Color color,
+                   bool blend) {
+    if (!pixels_ || !picture.pixels) return false;
+    // SDL clips the source rect to the picture and keeps the destination as it is.
+    const SDL_Rect bounds{0, 0, picture.width, picture.height};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&source, &bounds, &source) || destination.w <= 0 || destination.h <= 0 ||
+        !SDL_IntersectRect(&destination, &clip_, &visible))
+        return true;
+    const bool scaled = source.w != destination.w || source.h != destination.h;
+    const bool insideTarget = destination.x >= 0 && destination.y >= 0 &&
+                              destination.x + destination.w <= width_ && destination.y + destination.h <= height_;
+    // Cut by the clip rect, SDL picks the texels of the part that shows anew.
+    if (scaled && insideTarget && !SDL_RectEquals(&visible, &destination)) return false;
+
+    const Modulation m(color);
+    Kernel kernel = Kernel::Copy;
+    if (!blend)
+        kernel = m.isNone() ? Kernel::Copy : Kernel::Modulate;
+    else if (!m.isNone())
+        kernel = Kernel::BlendModulated;
+    else
+        // SDL scales a copy that leaves the target into a scratch picture first, then blits that plainly.
+        kernel = scaled && insideTarget ? Kernel::BlendGeneral : Kernel::BlendPlain;
+    // An opaque picture blends as it copies, unless its alpha is modulated.
+    if (blend && picture.opaque && m.factor[3] == 255)
+        kernel = kernel == Kernel::BlendModulated ? Kernel::Modulate : Kernel::Copy;
+    const std::uint8_t* coverage = blend && !picture.opaque ? picture.coverage : nullptr;
+    const int stride = coverageStride(picture.width);
+
+    if (!scaled) {
+        const int x0 = source.x + visible.x - destination.x;
+        for (int y = visible.y; y < visible.y + visible.h; ++y) {
+            const int sy = source.y + y - destination.y;
+            const std::uint32_t* s = picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels + x0;
+            blendRow(kernel, row(y) + visible.x, s, visible.w, coverage ? coverage + std::ptrdiff_t(sy) * stride : nullptr,
+                     x0, m);
+        }
+        return true;
+    }
+    // The nearest texel as SDL steps to it: 16.16 fixed point from half a step in.
+    const std::int64_t stepX = (std::int64_t(source.w) << 16) / destination.w;
+    const std::int64_t stepY = (std::int64_t(source.h) << 16) / destination.h;
+    columns_.resize(std::size_t(visible.w));
+    gathered_.resize(std::size_t(visible.w));
+    int* columns = columns_.data();
+    std::uint32_t* gathered = gathered_.data();
+    for (int x = 0; x < visible.w; ++x)
+        columns[x] = source.x + int((stepX / 2 + std::int64_t(visible.x - destination.x + x) * stepX) >> 16);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        const int sy = source.y + int((stepY / 2 + std::int64_t(y - destination.y) * stepY) >> 16);
+        const std::uint32_t* s = picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels;
+        for (int x = 0; x < visible.w; ++x)
+            gathered[x] = s[columns[x]];
+        blendRow(kernel, row(y) + visible.x, gathered, visible.w, nullptr, 0, m);
+    }
+    return true;
+}
+
+void Blitter::fill(const SDL_Rect& rect, SDL_Color color, bool blend) {
+    SDL_Rect visible;
+    if (!pixels_ || !SDL_IntersectRect(&rect, &clip_, &visible)) return;
+    if (blend && color.a == 0) return;
+    const bool store = !blend || color.a == 255;
+    const std::uint32_t pixel = packed(color);
+    for (int y = visible.y; y < visible.y + visible.h; ++y) {
+        std::uint32_t* d = row(y) + visible.x;
+        if (store)
+            std::fill_n(d, visible.w, pixel);
+        else
+            fillBlendRow(d, visible.w, color);
+    }
+}
+
+void Blitter::clear(SDL_Color color) {
+    if (!pixels_) return;
+    const std::uint32_t pixel = packed(color);
+    for (int y = 0; y < height_; ++y)
+        std::fill_n(row(y), width_, pixel);
+}
+
+} // namespace engine
