@@ -25,7 +25,9 @@ std::uint32_t channel(std::uint32_t pixel, int shift) {
 struct Modulation {
     std::uint32_t factor[4]; // blue, green, red, alpha
     explicit Modulation(SDL_Color c) : factor{c.b, c.g, c.r, c.a} {}
-    bool isNone() const { return factor[0] == 255 && factor[1] == 255 && factor[2] == 255 && factor[3] == 255; }
+    bool isNone() const {
+        return factor[0] == 255 && factor[1] == 255 && factor[2] == 255 && factor[3] == 255;
+    }
 };
 
 // What SDL's blit of a picture with its own alpha over the target does (its MMX path, the one taken for an
@@ -100,15 +102,14 @@ void blendPlainRow(std::uint32_t* d, const std::uint32_t* s, int n) {
         }
         const Vec dst = load(d + i);
         const Vec toward = _mm_or_si128(src, alpha);
-        const Vec aLo = spreadAlpha(_mm_unpacklo_epi8(src, zero)), aHi = spreadAlpha(_mm_unpackhi_epi8(src, zero));
-        const Vec lo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(toward, zero), aLo), 8),
-                                     _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero),
-                                                                    _mm_sub_epi16(full, aLo)),
-                                                    8));
-        const Vec hi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(toward, zero), aHi), 8),
-                                     _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero),
-                                                                    _mm_sub_epi16(full, aHi)),
-                                                    8));
+        const Vec aLo = spreadAlpha(_mm_unpacklo_epi8(src, zero)),
+                  aHi = spreadAlpha(_mm_unpackhi_epi8(src, zero));
+        const Vec lo = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(toward, zero), aLo), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, aLo)), 8));
+        const Vec hi = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(toward, zero), aHi), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, aHi)), 8));
         store(d + i, select(opaque, src, select(clear, dst, _mm_packus_epi16(lo, hi))));
     }
 #endif
@@ -259,8 +260,9 @@ std::vector<std::uint8_t> Blitter::coverageOf(const std::uint32_t* pixels, int p
             }
             all &= alphaBits;
             any &= alphaBits;
-            map[std::size_t(y) * std::size_t(stride) + std::size_t(b)] =
-                all == alphaBits ? Opaque : any == 0 ? Transparent : Mixed;
+            map[std::size_t(y) * std::size_t(stride) + std::size_t(b)] = all == alphaBits ? Opaque
+                                                                         : any == 0       ? Transparent
+                                                                                          : Mixed;
         }
     }
     return map;
@@ -297,7 +299,8 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
         return true;
     const bool scaled = source.w != destination.w || source.h != destination.h;
     const bool insideTarget = destination.x >= 0 && destination.y >= 0 &&
-                              destination.x + destination.w <= width_ && destination.y + destination.h <= height_;
+                              destination.x + destination.w <= width_ &&
+                              destination.y + destination.h <= height_;
     // Cut by the clip rect, SDL picks the texels of the part that shows anew.
     if (scaled && insideTarget && !SDL_RectEquals(&visible, &destination)) return false;
 
@@ -321,8 +324,8 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
         for (int y = visible.y; y < visible.y + visible.h; ++y) {
             const int sy = source.y + y - destination.y;
             const std::uint32_t* s = picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels + x0;
-            blendRow(kernel, row(y) + visible.x, s, visible.w, coverage ? coverage + std::ptrdiff_t(sy) * stride : nullptr,
-                     x0, m);
+            blendRow(kernel, row(y) + visible.x, s, visible.w,
+                     coverage ? coverage + std::ptrdiff_t(sy) * stride : nullptr, x0, m);
         }
         return true;
     }
@@ -338,9 +341,11 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
     for (int y = visible.y; y < visible.y + visible.h; ++y) {
         const int sy = source.y + int((stepY / 2 + std::int64_t(y - destination.y) * stepY) >> 16);
         const std::uint32_t* s = picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels;
+        // A plain copy gathers straight into the target.
+        std::uint32_t* d = kernel == Kernel::Copy ? row(y) + visible.x : gathered;
         for (int x = 0; x < visible.w; ++x)
-            gathered[x] = s[columns[x]];
-        blendRow(kernel, row(y) + visible.x, gathered, visible.w, nullptr, 0, m);
+            d[x] = s[columns[x]];
+        if (kernel != Kernel::Copy) blendRow(kernel, row(y) + visible.x, gathered, visible.w, nullptr, 0, m);
     }
     return true;
 }
