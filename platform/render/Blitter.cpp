@@ -1,6 +1,7 @@
 #include "platform/render/Blitter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -214,6 +215,23 @@ void runKernel(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, c
     }
 }
 
+// The end of the run of blocks from first on that hold the same as first, at most end.
+int sameRunEnd(const std::uint8_t* coverage, int first, int end) {
+    const std::uint8_t kind = coverage[first];
+    int b = first + 1;
+#if defined(__SSE2__)
+    const Vec same = _mm_set1_epi8(char(kind));
+    for (; b + 16 <= end; b += 16) {
+        const int equal = _mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const Vec*>(coverage + b)), same));
+        if (equal != 0xFFFF) return b + std::countr_zero(unsigned(~equal));
+    }
+#endif
+    while (b < end && coverage[b] == kind)
+        ++b;
+    return b;
+}
+
 // One row of a blend, source column x0 on: the coverage map's transparent runs skipped, its opaque runs
 // copied (or only modulated), the rest blended.
 void blendRow(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, const std::uint8_t* coverage,
@@ -226,17 +244,15 @@ void blendRow(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, co
                              : m.factor[3] == 255             ? Kernel::Modulate
                                                               : kernel;
     constexpr int block = Blitter::blockPixels;
-    int i = 0;
-    while (i < n) {
-        const std::uint8_t kind = coverage[(x0 + i) / block];
-        int end = std::min(n, ((x0 + i) / block + 1) * block - x0);
-        while (end < n && coverage[(x0 + end) / block] == kind)
-            end = std::min(n, end + block);
-        if (kind == Blitter::Opaque)
-            runKernel(opaqueRun, d + i, s + i, end - i, m);
-        else if (kind == Blitter::Mixed)
-            runKernel(kernel, d + i, s + i, end - i, m);
-        i = end;
+    const int endBlock = (x0 + n - 1) / block + 1;
+    for (int b = x0 / block; b < endBlock;) {
+        const int e = sameRunEnd(coverage, b, endBlock);
+        const int i0 = std::max(b * block - x0, 0), i1 = std::min(e * block - x0, n);
+        if (coverage[b] == Blitter::Opaque)
+            runKernel(opaqueRun, d + i0, s + i0, i1 - i0, m);
+        else if (coverage[b] == Blitter::Mixed)
+            runKernel(kernel, d + i0, s + i0, i1 - i0, m);
+        b = e;
     }
 }
 

@@ -89,8 +89,8 @@ void drawWithSdl(const Case& c, SDL_Surface* picture, SDL_Surface* target) {
 // Every channel of every pixel within the bound; the largest difference in worst.
 ::testing::AssertionResult sameFrame(SDL_Surface* actual, SDL_Surface* expected, int& worst) {
     worst = 0;
-    for (int y = 0; y < targetHeight; ++y)
-        for (int x = 0; x < targetWidth; ++x) {
+    for (int y = 0; y < actual->h; ++y)
+        for (int x = 0; x < actual->w; ++x) {
             const std::uint32_t a = pixelRow(actual, y)[x], e = pixelRow(expected, y)[x];
             for (int shift = 0; shift < 32; shift += 8) {
                 const int off = std::abs(int((a >> shift) & 0xFF) - int((e >> shift) & 0xFF));
@@ -179,6 +179,38 @@ TEST(BlitterTest, DrawsWhatSdlsSoftwareRendererDraws) {
         SDL_FreeSurface(expected);
         SDL_FreeSurface(actual);
     }
+}
+
+TEST(BlitterTest, LongRunsOfClearOpaqueAndMixedBlocksBlendAsSdlBlends) {
+    // Runs of every kind longer than the blitter scans at once, ending at odd places.
+    constexpr int wide = 700, high = 6;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, wide, high, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < high; ++y)
+        for (int x = 0; x < wide; ++x) {
+            const int run = (x + y * 37) / 131 % 3;
+            const std::uint32_t alpha = run == 0 ? 0 : run == 1 ? 255 : std::uint32_t(x * 13 % 256);
+            pixelRow(picture, y)[x] = (alpha << 24) | std::uint32_t(x * 7 % 256 << 8) | std::uint32_t(y * 40);
+        }
+    auto target = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 720, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0x80406020u);
+        return s;
+    };
+    SDL_Surface* expected = target();
+    SDL_Surface* actual = target();
+    const Case c{"wide", {9, 0, 680, 6}, {17, 1, 680, 6}};
+    drawWithSdl(c, picture, expected);
+    const auto* pixels = static_cast<const std::uint32_t*>(picture->pixels);
+    const std::vector<std::uint8_t> coverage = Blitter::coverageOf(pixels, picture->pitch / 4, wide, high);
+    Blitter blitter;
+    ASSERT_TRUE(blitter.setTarget(actual));
+    EXPECT_TRUE(blitter.copy({pixels, picture->pitch / 4, wide, high, false, coverage.data()}, c.source,
+                             c.destination, c.color, true));
+    int worst = 0;
+    EXPECT_TRUE(sameFrame(actual, expected, worst));
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(actual);
 }
 
 TEST(BlitterTest, LeavesToSdlWhatItCannotDrawAlike) {
