@@ -268,7 +268,23 @@ std::vector<std::uint8_t> Blitter::coverageOf(const std::uint32_t* pixels, int p
     std::vector<std::uint8_t> map(std::size_t(stride) * std::size_t(std::max(height, 0)));
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels + std::ptrdiff_t(y) * pitchPixels;
-        for (int b = 0; b < stride; ++b) {
+        int b = 0;
+#if defined(__SSE2__)
+        const Vec alpha = _mm_set1_epi32(int(alphaBits)), zero = _mm_setzero_si128();
+        for (; (b + 1) * blockPixels <= width; ++b) {
+            const std::uint32_t* p = row + b * blockPixels;
+            const Vec v0 = load(p), v1 = load(p + 4), v2 = load(p + 8), v3 = load(p + 12);
+            const Vec all = _mm_and_si128(_mm_and_si128(v0, v1), _mm_and_si128(v2, v3));
+            const Vec any = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+            const bool opaque =
+                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF;
+            const bool clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), zero)) == 0xFFFF;
+            map[std::size_t(y) * std::size_t(stride) + std::size_t(b)] = opaque  ? Opaque
+                                                                         : clear ? Transparent
+                                                                                 : Mixed;
+        }
+#endif
+        for (; b < stride; ++b) {
             std::uint32_t all = alphaBits, any = 0;
             for (int x = b * blockPixels, end = std::min(width, x + blockPixels); x < end; ++x) {
                 all &= row[x];

@@ -84,24 +84,34 @@ std::unordered_set<Texture*>& borrowers() {
     return textures;
 }
 
-// The pixels as a software renderer's streaming texture, and a view of its copy of them (which lives as
-// long as the texture); null when it cannot.
-SDL_Texture* uploadViewed(SDL_Renderer* renderer, const SDL_Surface* pixels, SDL_Surface*& view) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                             pixels->w, pixels->h);
+// A software renderer's streaming texture of that size, and a view of its pixels (which live as long as
+// the texture); null when it cannot.
+SDL_Texture* createViewed(SDL_Renderer* renderer, int width, int height, SDL_Surface*& view) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     void* lent = nullptr;
     int pitch = 0;
     view = nullptr;
-    if (SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) == 0 &&
-        SDL_LockTexture(texture, nullptr, &lent, &pitch) == 0) {
+    if (SDL_LockTexture(texture, nullptr, &lent, &pitch) == 0) {
         // The software renderer hands out its own surface's pixels.
         SDL_UnlockTexture(texture);
-        view = SDL_CreateRGBSurfaceWithFormatFrom(lent, pixels->w, pixels->h, 32, pitch,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+        view = SDL_CreateRGBSurfaceWithFormatFrom(lent, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
     }
     if (!view) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+// The same holding a copy of the pixels.
+SDL_Texture* uploadViewed(SDL_Renderer* renderer, const SDL_Surface* pixels, SDL_Surface*& view) {
+    SDL_Texture* texture = createViewed(renderer, pixels->w, pixels->h, view);
+    if (texture && SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_FreeSurface(view);
+        view = nullptr;
         SDL_DestroyTexture(texture);
         return nullptr;
     }
@@ -423,10 +433,28 @@ SDL_Texture* Texture::uploadFor(Upload& upload, const std::shared_ptr<SDL_Render
     }
     SDL_Surface* source = surface_;
     if (variant == Variant::Steady && lendingRenderers().count(renderer.get())) {
-        // The baked pixels live only in the upload, where a software device's blitter reads them.
-        SDL_Surface* baked = bakeSteady();
-        upload.texture = baked ? uploadViewed(renderer.get(), baked, upload.view) : nullptr;
-        if (baked) SDL_FreeSurface(baked);
+        // The baked pixels live only in the upload, where a software device's blitter reads them; it
+        // bakes them there too, sampling and tinting as bakeSteady does, in one pass.
+        const SteadyDraw& d = steadyBaked_;
+        const SDL_Rect source{d.sourceX, d.sourceY, d.sourceWidth, d.sourceHeight};
+        const SDL_Rect bounds{0, 0, width_, height_};
+        SDL_Rect inside{};
+        if (SDL_IntersectRect(&source, &bounds, &inside) && SDL_RectEquals(&inside, &source)) {
+            upload.texture = createViewed(renderer.get(), d.width, d.height, upload.view);
+            Blitter baker;
+            const SDL_Color tint{std::uint8_t(d.rgb >> 16), std::uint8_t(d.rgb >> 8), std::uint8_t(d.rgb),
+                                 255};
+            if (upload.texture &&
+                (!baker.setTarget(upload.view) || !baker.copy(blitPictureOf(surface_, opaque_, {}), source,
+                                                              {0, 0, d.width, d.height}, tint, false))) {
+                release(upload);
+                upload.renderer = renderer;
+            }
+        } else {
+            SDL_Surface* baked = bakeSteady();
+            upload.texture = baked ? uploadViewed(renderer.get(), baked, upload.view) : nullptr;
+            if (baked) SDL_FreeSurface(baked);
+        }
         if (upload.texture) {
             steadyCoverage_ = Blitter::coverageOf(static_cast<const std::uint32_t*>(upload.view->pixels),
                                                   upload.view->pitch / 4, upload.view->w, upload.view->h);
