@@ -13,7 +13,8 @@
 
 namespace engine {
 
-// Where frames are drawn: a real window or an off-screen surface, both through one SDL_Renderer code path.
+// Where frames are drawn: a real window or an off-screen surface, both through one SDL_Renderer code path
+// (on SDL's software renderer, copies and rects through our own Blitter into the same pixels).
 // Screen coordinates are pixels with the origin at the bottom left.
 // A frame: beginFrame, execute (any number of lists), then saveScreenshot/readPixel if wanted, endFrame.
 class RenderDevice {
@@ -22,8 +23,8 @@ public:
     // no window can be opened (no display), so the caller can fall back to createOffscreen.
     static std::unique_ptr<RenderDevice> createWindow(const std::string& title, int width, int height,
                                                       bool resizable);
-    // Surface in the pictures' own format (ARGB8888), so SDL blits them with its fast paths; software
-    // renderer, needs no video subsystem. Null only on bad sizes.
+    // Surface in the pictures' own format (ARGB8888), which the blitter draws into; software renderer,
+    // needs no video subsystem. Null only on bad sizes.
     static std::unique_ptr<RenderDevice> createOffscreen(int width, int height);
 
     RenderDevice(const RenderDevice&) = delete;
