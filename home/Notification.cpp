@@ -17,6 +17,7 @@ void Notification::start() {
 
 void Notification::onDestroy() {
     if (TaskManager* tasks = TaskManager::Instance()) tasks->CreatNewTaskTips.removeAll(this);
+    YaSingleMono::onDestroy();
 }
 
 void Notification::showNewTasks(std::vector<std::shared_ptr<TaskEventArgs>> tasks) {
