@@ -9,16 +9,8 @@
 
 #include <string>
 
-namespace {
-engine::Handle<AntiAddictionMgr> shared;
-}
-
-AntiAddictionMgr* AntiAddictionMgr::instance() {
-    return shared.get();
-}
-
 void AntiAddictionMgr::awake() {
-    if (!shared) shared = this;
+    YaSingleMono::awake();
 }
 
 void AntiAddictionMgr::setSystemSwitch(int value) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Object.h"
 
 #include <string>
@@ -10,10 +10,10 @@ class Node;
 
 // The anti-addiction switch holder: on (not 0) or off (0), 1 from creation until the compliance
 // configuration sets it. The first one created is the shared instance.
-class AntiAddictionMgr : public engine::Component {
+class AntiAddictionMgr : public YaSingleMono<AntiAddictionMgr, SingletonPolicy::FirstKeeps> {
 public:
     // The shared instance, or null.
-    static AntiAddictionMgr* instance();
+    static AntiAddictionMgr* instance() { return Instance(); }
 
     int systemSwitch() const { return systemSwitch_; }
     // Logged on every change.

@@ -21,7 +21,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "ConfigCN";
-Handle<ConfigCN> shared;
 
 // Channel and version code as the native SDK reports them.
 std::string channelName() {
@@ -61,12 +60,8 @@ std::optional<int> channelEntry(const std::string& text, const std::string& chan
 
 } // namespace
 
-ConfigCN* ConfigCN::instance() {
-    return shared.get();
-}
-
 void ConfigCN::start() {
-    if (!shared) shared = this;
+    YaSingleMono::start();
     configUrl_CN = ConfigLoad::resourceUrl("seekrow_and_config_CN.json");
     LoadConfig();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "content/ConfigItem.h"
 #include "content/OnResourceDownloadedEventHandler.h"
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 
 #include <string>
 #include <vector>
@@ -9,10 +9,10 @@
 // Holder of the China compliance configuration: sets the anti-addiction switch per distribution channel,
 // stores "fcmswitch" and "fcmSystemSwitch" and raises EventMgr::GetAntiAddictionSwitchAction. Loaded from
 // the resource server or the packaged copy when it starts; the first instance to start is the shared one.
-class ConfigCN : public engine::Component {
+class ConfigCN : public YaSingleMono<ConfigCN, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The shared instance, or null.
-    static ConfigCN* instance();
+    static ConfigCN* instance() { return Instance(); }
 
     std::vector<ConfigItem> configItemsList;
     std::string configUrl_CN;

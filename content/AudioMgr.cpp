@@ -20,11 +20,6 @@ namespace {
 constexpr const char* kTag = "AUDIO";
 constexpr int64_t kVibrateMilliseconds = 1;
 
-Handle<AudioMgr>& instanceHandle() {
-    static Handle<AudioMgr> instance;
-    return instance;
-}
-
 // The game's own texts, untagged.
 void logError(const std::string& text) {
     Log::error("", text);
@@ -32,20 +27,12 @@ void logError(const std::string& text) {
 
 } // namespace
 
-AudioMgr* AudioMgr::Instance() {
-    return instanceHandle().get();
-}
-
-void AudioMgr::resetForTests() {
-    instanceHandle().reset();
-}
-
 void AudioMgr::awake() {
-    if (Instance() && Instance() != this) {
+    YaSingleMono::awake();
+    if (!isInstance()) {
         node().destroy();
         return;
     }
-    instanceHandle() = Handle<AudioMgr>(this);
     isInstance_ = true;
     Engine::current().keepAcrossLoads(node());
 }
@@ -58,7 +45,7 @@ void AudioMgr::start() {
 }
 
 void AudioMgr::onDestroy() {
-    if (isInstance_ && Instance() == this) instanceHandle().reset();
+    if (isInstance_) YaSingleMono::onDestroy();
 }
 
 void AudioMgr::StartLoadTestConfigAsset() {

@@ -1,7 +1,7 @@
 #pragma once
 #include "content/AudioInfo.h"
+#include "core/YaSingleMono.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
 
 #include <map>
 #include <memory>
@@ -14,10 +14,8 @@ class AudioSource;
 // The game's music and sounds, and vibration. The first one becomes Instance and survives scene
 // loads; a later one destroys its own node. Music by type (1 home, 2 level), sounds by name, both
 // from the packaged table "Config/audioData"; every play, pause and resume applies the settings first.
-class AudioMgr : public engine::Component {
+class AudioMgr : public YaSingleMono<AudioMgr, SingletonPolicy::FirstKeeps> {
 public:
-    static AudioMgr* Instance();
-
     std::map<std::string, AudioInfo> audioDataDic; // sounds by name
     std::map<int, AudioInfo> bgMusicDic;           // music by type
     engine::AudioSource* soundSource = nullptr;
@@ -43,9 +41,6 @@ public:
     void Vibrate();
     // Music volume "music_on" (0.5), sound volume "sound_on" (1).
     void ResetFromSetting();
-
-    // Forgets the instance (tests).
-    static void resetForTests();
 
 protected:
     void awake() override;

@@ -15,7 +15,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "ConfigRoot";
-Handle<ConfigRoot> shared;
 
 // The analytics facade's once-only user property; logged until that facade exists.
 
@@ -30,12 +29,8 @@ bool parseInteger(const std::string& text, int& value) {
 
 } // namespace
 
-ConfigRoot* ConfigRoot::instance() {
-    return shared.get();
-}
-
 void ConfigRoot::start() {
-    if (!shared) shared = this;
+    YaSingleMono::start();
     startRoutine(InitABType());
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Routine.h"
 
 #include <string>
 
 // Decides the install's A/B group once the A/B test configuration is in, and keeps it in "PlayABType".
 // The first instance to start is the shared one.
-class ConfigRoot : public engine::Component {
+class ConfigRoot : public YaSingleMono<ConfigRoot, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The shared instance, or null.
-    static ConfigRoot* instance();
+    static ConfigRoot* instance() { return Instance(); }
 
     // "A" or "B"; empty until decided (and for the whole run when the A/B file gives no usable share).
     std::string CurrentAB;

@@ -14,7 +14,6 @@
 using namespace engine;
 
 namespace {
-Handle<LanaguageManager> shared;
 
 std::string languageUrl(const std::string& language) {
     return ConfigLoad::resourceUrl("seekrow_language_" + language + ".json");
@@ -68,16 +67,8 @@ void onDownloaded(const LoadedResource&, const ResourceLoadCompletedEventArgs& a
 }
 } // namespace
 
-LanaguageManager* LanaguageManager::Instance() {
-    return shared.get();
-}
-
 void LanaguageManager::awake() {
-    if (!shared) shared = this;
-}
-
-void LanaguageManager::onDestroy() {
-    if (shared.get() == this) shared.reset();
+    YaSingleMono::awake();
 }
 
 void LanaguageManager::start() {

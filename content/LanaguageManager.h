@@ -1,6 +1,6 @@
 #pragma once
 #include "content/LocalizedItemData.h"
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 
 #include <string>
 #include <vector>
@@ -8,10 +8,8 @@
 // The language table: every visible text is a key into it. Loaded once when the manager starts, from
 // the resource server for the device's language (English when that file is unreachable), with a
 // packaged Chinese or English copy as fallback. The first instance created is the shared one.
-class LanaguageManager : public engine::Component {
+class LanaguageManager : public YaSingleMono<LanaguageManager, SingletonPolicy::FirstKeeps> {
 public:
-    static LanaguageManager* Instance();
-
     std::vector<LocalizedItemData> localizedText;
     size_t _listCount = 0;
     bool isReady = false;
@@ -41,5 +39,4 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 };

@@ -10,15 +10,10 @@ using namespace engine;
 
 namespace {
 constexpr const char* kTag = "NetConfigManager";
-Handle<NetConfigManager> shared;
 } // namespace
 
-NetConfigManager* NetConfigManager::instance() {
-    return shared.get();
-}
-
 void NetConfigManager::start() {
-    if (!shared) shared = this;
+    YaSingleMono::start();
     configUrl_AB = ConfigLoad::resourceUrl("seekrow_abtest_config.json");
     LoadConfig();
 }

@@ -1,17 +1,18 @@
 #pragma once
 #include "content/NetItem.h"
 #include "content/OnResourceDownloadedEventHandler.h"
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 
 #include <string>
 #include <vector>
 
 // Holder of the A/B test configuration, loaded from the resource server or the packaged copy when it
 // starts. The first instance to start is the shared one.
-class NetConfigManager : public engine::Component {
+class NetConfigManager
+    : public YaSingleMono<NetConfigManager, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The shared instance, or null.
-    static NetConfigManager* instance();
+    static NetConfigManager* instance() { return Instance(); }
 
     std::vector<NetItem> netItemsList;
     std::string configUrl_AB;

@@ -6,21 +6,9 @@
 
 using namespace engine;
 
-namespace {
-Handle<PrefebSpawner> shared;
-} // namespace
-
-PrefebSpawner* PrefebSpawner::instance() {
-    return shared.get();
-}
-
 void PrefebSpawner::awake() {
     if (Engine::exists()) Engine::current().keepAcrossLoads(node());
-    if (!shared) shared = this;
-}
-
-void PrefebSpawner::onDestroy() {
-    if (shared.get() == this) shared.reset();
+    YaSingleMono::awake();
 }
 
 Node* PrefebSpawner::spawn(const std::string& path, Node* parent) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@ class Node;
 
 // The shared holder of template paths that several screens instantiate. Survives scene changes; the
 // first one created is the instance.
-class PrefebSpawner : public engine::Component {
+class PrefebSpawner : public YaSingleMono<PrefebSpawner, SingletonPolicy::FirstKeeps> {
 public:
-    static PrefebSpawner* instance();
+    static PrefebSpawner* instance() { return Instance(); }
 
     std::string dialogueWindow = "UI/DialogueWindow";         // story window
     std::string RoleDialogueWindow = "UI/RoleDialogueWindow"; // character bubble
@@ -26,5 +26,4 @@ public:
 
 protected:
     void awake() override;
-    void onDestroy() override;
 };

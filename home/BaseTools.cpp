@@ -23,20 +23,8 @@
 
 using namespace engine;
 
-namespace {
-Handle<BaseTools> instance;
-} // namespace
-
-BaseTools* BaseTools::Instance() {
-    return instance.get();
-}
-
 void BaseTools::start() {
-    if (!instance) instance = this;
-}
-
-void BaseTools::onDestroy() {
-    if (instance.get() == this) instance.reset();
+    YaSingleMono::start();
 }
 
 bool BaseTools::cameraOnMainLayer() const {

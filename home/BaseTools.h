@@ -1,7 +1,7 @@
 #pragma once
 #include "core/UIPanelType.h"
+#include "core/YaSingleMono.h"
 
-#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -15,10 +15,8 @@ class Sprite;
 
 // The home's toolbox: the home and tutorial cameras, the input switches, the adaptation factor,
 // the floor unlock states and the floating tip. The first instance to start is the instance.
-class BaseTools : public engine::Component {
+class BaseTools : public YaSingleMono<BaseTools, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
-    static BaseTools* Instance();
-
     engine::Handle<engine::Camera> MainSceneCamera;
     engine::Handle<engine::Camera> TutorCamera;
     engine::Handle<engine::Node> EventSystemMain;
@@ -53,7 +51,6 @@ public:
 protected:
     void start() override;
     void update() override;
-    void onDestroy() override;
 
 private:
     bool cameraOnMainLayer() const;

@@ -21,8 +21,6 @@ using namespace engine;
 
 namespace {
 
-Handle<HomeManager> shared;
-
 // Numbers go through their text form, so "12.5" and 12.5 read alike; anything else is 0.
 float readFloat(const nlohmann::ordered_json& record, const char* key) {
     auto it = record.find(key);
@@ -39,22 +37,14 @@ float readFloat(const nlohmann::ordered_json& record, const char* key) {
 
 } // namespace
 
-HomeManager* HomeManager::Instance() {
-    return shared.get();
-}
-
 void HomeManager::start() {
-    if (!shared) shared = this;
+    YaSingleMono::start();
     homeLoadFinished = false;
     StartLoadTestConfigAsset();
     startRoutine(InitLevelsWhenGrouped());
     GameDataMgr::instance().Init();
     // The characters' registry lives in the home scene and starts itself once the home's tools are up.
     DialogueMgr::instance().Init();
-}
-
-void HomeManager::onDestroy() {
-    if (shared.get() == this) shared.reset();
 }
 
 void HomeManager::update() {

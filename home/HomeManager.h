@@ -1,7 +1,7 @@
 #pragma once
+#include "core/YaSingleMono.h"
 #include "home/SkinsItem.h"
 
-#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
@@ -10,15 +10,13 @@
 
 // Owner of the home layout and the furniture registry built from it. The first instance to start is
 // the instance.
-class HomeManager : public engine::Component {
+class HomeManager : public YaSingleMono<HomeManager, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The home camera's view as the layout is authored: 900 x 1600 pixels at orthographic size 8
     // (100 pixels per unit), centred on the world origin. Placements never depend on the window.
     static constexpr float kStartViewWidth = 900;
     static constexpr float kStartViewHeight = 1600;
     static constexpr float kStartViewSize = 8;
-
-    static HomeManager* Instance();
 
     std::vector<SkinsItem> skinsItemList;
     std::string imagePath;
@@ -37,7 +35,6 @@ public:
 protected:
     void start() override;
     void update() override;
-    void onDestroy() override;
 
 private:
     static engine::Routine InitLevelsWhenGrouped();

@@ -16,25 +16,13 @@
 using namespace engine;
 
 namespace {
-Handle<Game1FingerController> live;
 // The pan's movement threshold: 0.02 units, taken as centimetres of screen.
 constexpr float kPanThresholdCm = 0.02f;
 } // namespace
 
-Game1FingerController* Game1FingerController::instance() {
-    return live.get();
-}
-
 void Game1FingerController::awake() {
-    if (live && live.get() != this) {
-        node().destroy();
-        return;
-    }
-    live = this;
-}
-
-void Game1FingerController::onDestroy() {
-    if (live.get() == this) live.reset();
+    YaSingleMono::awake();
+    if (!isInstance()) node().destroy();
 }
 
 void Game1FingerController::start() {

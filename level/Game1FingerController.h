@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -18,7 +18,7 @@ class GameController;
 // goes to the session as a possible wrong tap, a double tap zooms in on its point (and out again).
 // Released pans and pinches glide back into bounds.
 // Positions are canvas units relative to the centre of the map root's parent.
-class Game1FingerController : public engine::Component {
+class Game1FingerController : public YaSingleMono<Game1FingerController, SingletonPolicy::FirstKeeps> {
 public:
     // Height of the item bar and of the top bar (with and without a notch), canvas units.
     static constexpr float bottomBarHeight = 400.0f;
@@ -37,7 +37,7 @@ public:
     // Room kept between a button over the map and an item brought out from under it, canvas units.
     static constexpr float overlayGap = 20.0f;
 
-    static Game1FingerController* instance();
+    static Game1FingerController* instance() { return Instance(); }
 
     engine::Handle<GameController> controller;
     engine::Handle<engine::Node> targetPivot;
@@ -84,7 +84,6 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
 private:
     // n's rectangle in canvas units relative to the centre of the map root's parent.

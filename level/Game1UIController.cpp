@@ -27,19 +27,10 @@ namespace {
 constexpr const char* kTag = "Game1UIController";
 // Longest wait for the A/B group before the catalogue starts with the default group.
 constexpr double kGroupWaitSeconds = 5.0;
-Handle<Game1UIController> current;
 } // namespace
 
-Game1UIController* Game1UIController::Instance() {
-    return current.get();
-}
-
 void Game1UIController::awake() {
-    current = this;
-}
-
-void Game1UIController::onDestroy() {
-    if (current.get() == this) current.reset();
+    YaSingleMono::awake();
 }
 
 void Game1UIController::start() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -14,14 +14,12 @@ class SettingUI;
 
 // The level screen: opens the windows that end a level and holds the quit, music, sound and
 // vibration buttons and the settings drop-down.
-class Game1UIController : public engine::Component {
+class Game1UIController : public YaSingleMono<Game1UIController> {
 public:
     static constexpr const char* levelScene = "gameScene";
     static constexpr float windowShowSeconds = 0.35f;
     static constexpr float returnHomeSeconds = 1.5f; // from the curtain's close to the return home
 
-    // The level screen of the loaded level scene, or null.
-    static Game1UIController* Instance();
     // What the play button will do, without its curtain and menu: once the install's A/B group is
     // known (or after a few seconds without one), start the catalogue, load the level scene over the
     // home and switch the home's input off. An ownerless routine (Engine::startRoutine).
@@ -51,7 +49,6 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
 private:
     // A copy of the template under this node at scale 1 and position 0; null (logged) when it cannot be made.

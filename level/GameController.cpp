@@ -57,8 +57,6 @@ namespace {
 
 constexpr const char* kTag = "GameController";
 
-Handle<GameController> current;
-
 // Decoded pixels a level may hold when the build settings name no "levelPixelBudget": 32 M pixels
 // (128 MB of RGBA), several times the largest level of the game.
 constexpr std::int64_t kDefaultLevelPixelBudget = std::int64_t{32} << 20;
@@ -152,12 +150,8 @@ OrbSDK::PropertyMap replayProperties(const std::string& levelName, int number, i
 
 } // namespace
 
-GameController* GameController::Instance() {
-    return current.get();
-}
-
 void GameController::awake() {
-    current = this;
+    YaSingleMono::awake();
 }
 
 void GameController::start() {
@@ -177,7 +171,7 @@ void GameController::update() {
 void GameController::onDestroy() {
     setTapParticles(true);
     if (myPackage) myPackage->unload();
-    if (current.get() == this) current.reset();
+    YaSingleMono::onDestroy();
 }
 
 void GameController::setTapParticles(bool on) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -23,7 +23,7 @@ class Game1UIController;
 // One play-through of a hidden-object level: downloads the level's package, builds the map, the
 // items and the item bar, turns taps into collects and wrong taps, answers the hint buttons, and on
 // the last find advances the level, pays one star and opens the finish screen.
-class GameController : public engine::Component {
+class GameController : public YaSingleMono<GameController> {
 public:
     static constexpr float introSeconds = 0.5f;   // zoom-out of the intro
     static constexpr float promptSeconds = 20.0f; // dynamic-hint countdown
@@ -34,7 +34,6 @@ public:
     static constexpr const char* packagePath = "/resource/inookfind/test/Android/";
 
     // The session of the loaded level scene, or null.
-    static GameController* Instance();
 
     // Wiring of the scene.
     engine::Handle<engine::Node> UIController; // the level screen

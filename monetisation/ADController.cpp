@@ -26,7 +26,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "ADController";
-Handle<ADController> shared;
 
 // A JSON number, or a text that reads wholly as one, that fits in float.
 std::optional<float> numberOf(const nlohmann::json& value) {
@@ -42,23 +41,19 @@ OrbSDK::PropertyMap position(InterstitialType type) {
 
 } // namespace
 
-ADController* ADController::instance() {
-    return shared.get();
-}
-
 void ADController::awake() {
-    if (shared) return;
-    shared = this;
+    YaSingleMono::awake();
+    if (!isInstance()) return;
     if (Engine::exists()) Engine::current().keepAcrossLoads(node());
     configUrl = ConfigLoad::resourceUrl("seekrow_ADS_config.json");
 }
 
 void ADController::start() {
-    if (shared.get() == this) LoadConfig();
+    if (isInstance()) LoadConfig();
 }
 
 void ADController::onDestroy() {
-    if (shared.get() == this) shared.reset();
+    YaSingleMono::onDestroy();
     ADSStateManager::InterstitialClosedCallBack.remove(this, &ADController::InterstitialVideoCompleted);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
+#include "core/YaSingleMono.h"
 #include "monetisation/InterstitialType.h"
-
-#include "platform/core/Component.h"
 
 #include <string>
 
@@ -9,9 +8,9 @@
 // cool-down since the last ad of any kind, and after enough played levels. Its own rule fields come
 // from "seekrow_ADS_config.json" (kept at the defaults without it); the check reads the drawn rules of
 // AdsControllerMgr. Survives scene loads; the first instance to wake is the instance.
-class ADController : public engine::Component {
+class ADController : public YaSingleMono<ADController, SingletonPolicy::FirstKeeps> {
 public:
-    static ADController* instance();
+    static ADController* instance() { return Instance(); }
 
     float lastADSTime = 0; // game time of the last ad shown, seconds
     int totalCount = 0;    // levels played since the last interstitial

@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* kTag = "ADS";
 constexpr std::chrono::hours kFirstDay{24};
-Handle<ADSStateManager> shared;
 
 // "ecpm" as a number or a text holding one.
 std::optional<double> readEcpm(const nlohmann::json& value) {
@@ -54,10 +53,6 @@ ADSStateManager::RewardHandle ADSStateManager::RewardedClosedCallBack;
 ADSStateManager::InterstitialHandle ADSStateManager::InterstitialClosedCallBack;
 ADSStateManager::BannerHandle ADSStateManager::BannerShewCallBack;
 
-ADSStateManager* ADSStateManager::Instance() {
-    return shared.get();
-}
-
 void ADSStateManager::clearEventsForTests() {
     RewardLoadedCallBack.clear();
     RewardedCompletedCallBack.clear();
@@ -67,20 +62,16 @@ void ADSStateManager::clearEventsForTests() {
 }
 
 void ADSStateManager::awake() {
-    if (shared && shared.get() != this) {
+    YaSingleMono::awake();
+    if (!isInstance()) {
         node().destroy();
         return;
     }
-    shared = this;
     if (Engine::exists()) Engine::current().keepAcrossLoads(node());
 }
 
-void ADSStateManager::onDestroy() {
-    if (shared.get() == this) shared.reset();
-}
-
 void ADSStateManager::start() {
-    if (shared.get() == this) attachToAdService();
+    if (isInstance()) attachToAdService();
 }
 
 void ADSStateManager::attachToAdService() {

@@ -1,8 +1,8 @@
 #pragma once
+#include "core/YaSingleMono.h"
 #include "monetisation/InterstitialType.h"
 #include "monetisation/RewardType.h"
 
-#include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
 #include <string>
@@ -11,13 +11,11 @@
 // and interruption, interstitial close, banner impressions, the attribution answer; keeps the ad
 // revenue counters of impression reports. The first instance lives on across scene loads; a second
 // destroys its own node.
-class ADSStateManager : public engine::Component {
+class ADSStateManager : public YaSingleMono<ADSStateManager, SingletonPolicy::FirstKeeps> {
 public:
     using RewardHandle = engine::Event<RewardType>;
     using InterstitialHandle = engine::Event<InterstitialType>;
     using BannerHandle = engine::Event<>;
-
-    static ADSStateManager* Instance();
 
     RewardType currentADSRewardType = RewardType::Scan;         // the reward being watched
     InterstitialType currentInterType = InterstitialType::Exit; // the interstitial being shown
@@ -44,7 +42,6 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
 private:
     void attachToAdService();

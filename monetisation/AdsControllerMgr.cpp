@@ -21,7 +21,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "AdsControllerMgr";
-Handle<AdsControllerMgr> latest;
 
 std::optional<int> integerMember(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
@@ -81,12 +80,8 @@ std::optional<std::map<std::string, InteristialInfoData>> readRules(const std::s
 
 } // namespace
 
-AdsControllerMgr* AdsControllerMgr::instance() {
-    return latest.get();
-}
-
 void AdsControllerMgr::awake() {
-    latest = this;
+    YaSingleMono::awake();
     channelName = CommonUtils::getChannelName();
     if (!Settings::current().hasKey(SettingKeys::interAB))
         TGAEvent::TrackUserUpdateProperty("ads_abtest", -1.0);
@@ -95,10 +90,6 @@ void AdsControllerMgr::awake() {
 
 void AdsControllerMgr::start() {
     LoadConfig();
-}
-
-void AdsControllerMgr::onDestroy() {
-    if (latest.get() == this) latest.reset();
 }
 
 void AdsControllerMgr::loadInfoFromSettings() {

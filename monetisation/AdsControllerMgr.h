@@ -1,8 +1,7 @@
 #pragma once
+#include "core/YaSingleMono.h"
 #include "monetisation/InteristialInfo.h"
 #include "monetisation/InteristialInfoData.h"
-
-#include "platform/core/Component.h"
 
 #include <map>
 #include <optional>
@@ -12,9 +11,9 @@
 // Owner of the per-channel interstitial rules: loads "seekrow_ADS_config_Android.json" into
 // "AdConfig.db" (packaged fallback "AdConfig"), draws one weighted rule set per installation
 // ("interAB") and keeps the drawn values in the stored settings. The latest one created is the instance.
-class AdsControllerMgr : public engine::Component {
+class AdsControllerMgr : public YaSingleMono<AdsControllerMgr> {
 public:
-    static AdsControllerMgr* instance();
+    static AdsControllerMgr* instance() { return Instance(); }
 
     std::map<std::string, InteristialInfoData> AllInterialInfos;
     std::optional<InteristialInfoData> curInterialInfos; // the entry of this device
@@ -39,5 +38,4 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 };

@@ -15,7 +15,6 @@ namespace OrbSDK {
 namespace {
 
 constexpr const char* kTag = "ADS";
-Handle<AdsManager> shared;
 
 struct Dispatch {
     const char* message;
@@ -65,13 +64,9 @@ void raise(const AdsManager::StringEvent& event, const std::string& text) {
 
 } // namespace
 
-AdsManager* AdsManager::instance() {
-    return shared.get();
-}
-
 void AdsManager::awake() {
     if (Engine::exists()) Engine::current().keepAcrossLoads(node());
-    if (!shared) shared = this;
+    YaSingleMono::awake();
     AndroidAdsManager = NativeBridge::current().callStatic(nativeClass, "instance");
 
     auto* receiver = node().getComponent<MessageReceiver>();
@@ -87,10 +82,6 @@ void AdsManager::awake() {
         this);
     receiver->listen(
         "GetIDCallback", [this](const std::string& text) { GetIDCallback(text); }, this);
-}
-
-void AdsManager::onDestroy() {
-    if (shared.get() == this) shared.reset();
 }
 
 void AdsManager::callNative(std::string_view method, const std::vector<NativeValue>& args) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Event.h"
 #include "platform/native/NativeValue.h"
 
@@ -14,7 +14,7 @@ namespace OrbSDK {
 // every answer a message on the ad bridge object that becomes one of the events below. No policy here.
 // Lives on the ad bridge object (node name nodeName), which survives scene loads; the first one
 // created is the instance.
-class AdsManager : public engine::Component {
+class AdsManager : public YaSingleMono<AdsManager, SingletonPolicy::FirstKeeps> {
 public:
     static constexpr const char* nativeClass = "com.lumora.ads.AdsManager";
     // The node the native side addresses its messages to.
@@ -56,7 +56,7 @@ public:
     static constexpr const char* REWARD_CLOSE = "REWARD_CLOSE";
     static constexpr const char* REWARD_COMPLETE = "REWARD_COMPLETE";
 
-    static AdsManager* instance();
+    static AdsManager* instance() { return Instance(); }
 
     engine::NativeValue AndroidAdsManager; // the native ad object
     bool isInitAdsSucceed = false;
@@ -124,7 +124,6 @@ public:
 
 protected:
     void awake() override;
-    void onDestroy() override;
 
 private:
     void callNative(std::string_view method, const std::vector<engine::NativeValue>& args);

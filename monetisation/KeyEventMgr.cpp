@@ -24,7 +24,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "KeyEventMgr";
-Handle<KeyEventMgr> current;
 
 int intOf(const nlohmann::json& object, const char* key, int fallback) {
     auto it = object.find(key);
@@ -38,12 +37,8 @@ std::string textOf(const nlohmann::json& object, const char* key) {
 
 } // namespace
 
-KeyEventMgr* KeyEventMgr::instance() {
-    return current.get();
-}
-
 void KeyEventMgr::awake() {
-    current = this;
+    YaSingleMono::awake();
     allpackages.clear();
     curPackage = nullptr;
     serverTime = Clock::now();
@@ -68,8 +63,8 @@ void KeyEventMgr::start() {
 }
 
 void KeyEventMgr::onDestroy() {
-    if (current.get() != this) return;
-    current = {};
+    if (!isInstance()) return;
+    YaSingleMono::onDestroy();
     KeyEventReport::setReceiver({});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/YaSingleMono.h"
 #include "monetisation/EventPackage.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Component.h"
 
 #include <map>
 #include <string>
@@ -9,12 +9,12 @@
 // Reports, once per device, each marketing milestone that a new player reaches within a window after
 // the first launch: the rules come from a remote file (kept in "KeyEvent.db"), the counters from the
 // ad code. The last one created is the instance and receives the counters.
-class KeyEventMgr : public engine::Component {
+class KeyEventMgr : public YaSingleMono<KeyEventMgr> {
 public:
     static constexpr const char* rulesFile = "Mira-yy-fenbao.json";
     static constexpr const char* cacheFile = "KeyEvent.db";
 
-    static KeyEventMgr* instance();
+    static KeyEventMgr* instance() { return Instance(); }
 
     std::map<std::string, EventPackage> allpackages;
     const EventPackage* curPackage = nullptr; // into allpackages

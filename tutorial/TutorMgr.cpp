@@ -16,7 +16,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTag = "TutorMgr";
-Handle<TutorMgr> current;
 
 std::string describe(Vec2 v) {
     // Appended in place: GCC 12 warns falsely (-Wrestrict) about the operator+ chain at -O2.
@@ -27,21 +26,13 @@ std::string describe(Vec2 v) {
 
 } // namespace
 
-TutorMgr* TutorMgr::instance() {
-    return current.get();
-}
-
 void TutorMgr::awake() {
     if (!parent) parent = &node();
 }
 
 void TutorMgr::start() {
-    current = this;
+    YaSingleMono::start();
     ChangeDecorateTutor = false;
-}
-
-void TutorMgr::onDestroy() {
-    if (current.get() == this) current = {};
 }
 
 Vec2 TutorMgr::screenPointOf(const Node& target) {

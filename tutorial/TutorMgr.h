@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "core/YaSingleMono.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -15,13 +15,13 @@ class Focus;
 
 // The one guide overlay of the run: dims the screen around a target, points an arrow at it and
 // optionally explains the step in a text panel or shows a long-press hand. One guide at a time.
-class TutorMgr : public engine::Component {
+class TutorMgr : public YaSingleMono<TutorMgr, SingletonPolicy::LastTakesOver, SingletonClaim::AtStart> {
 public:
     // The hand's place relative to the highlight (canvas units).
     static constexpr engine::Vec2 handOffset{228, 120};
 
     // The running manager, or null.
-    static TutorMgr* instance();
+    static TutorMgr* instance() { return Instance(); }
 
     engine::Handle<engine::Node> parent;   // root of the overlay
     engine::Handle<engine::Node> focusObj; // the dimming highlight's node
@@ -63,7 +63,6 @@ public:
 protected:
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
 private:
     void showFocus(engine::Node* target, engine::Vec2 size, std::shared_ptr<engine::Sprite> sp,
