@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,8 +18,11 @@ constexpr int kChunkFrames = 1024;
 } // namespace
 
 AudioSystem& AudioSystem::instance() {
-    static AudioSystem system;
-    return system;
+    return Services::current().get<AudioSystem>([] { return std::make_unique<AudioSystem>(); });
+}
+
+AudioSystem::~AudioSystem() {
+    close();
 }
 
 bool AudioSystem::openDriver(bool dummy) {

@@ -12,7 +12,12 @@ class AudioSource;
 // clips still decode and sources still track their state in game time, nothing is heard.
 class AudioSystem {
 public:
+    // The process's mixer (held by the current Services).
     static AudioSystem& instance();
+    AudioSystem() = default;
+    ~AudioSystem(); // closes the mixer
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
 
     // Skips the real device; takes effect at the next open (call before the first clip loads).
     void setSilent(bool silent) { forceSilent_ = silent; }

@@ -3,6 +3,7 @@
 #include "platform/core/JsonNumber.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 #include <cmath>
 #include <limits>
@@ -10,8 +11,7 @@
 namespace engine {
 
 BuildSettings& BuildSettings::instance() {
-    static BuildSettings settings;
-    return settings;
+    return Services::current().get<BuildSettings>([] { return std::make_unique<BuildSettings>(); });
 }
 
 bool BuildSettings::loadFile(const std::string& path) {

@@ -12,6 +12,7 @@ namespace engine {
 // are secrets.
 class BuildSettings {
 public:
+    // The run's settings (held by the current Services).
     static BuildSettings& instance();
 
     // Replaces the values with the file's; false (logged, values kept) when it cannot be read or parsed.

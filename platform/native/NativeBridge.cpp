@@ -1,22 +1,16 @@
 #include "platform/native/NativeBridge.h"
 
+#include "platform/core/Services.h"
 #include "platform/native/DesktopNative.h"
 
 namespace engine {
-namespace {
-std::unique_ptr<NativeBridge>& slot() {
-    static std::unique_ptr<NativeBridge> bridge;
-    return bridge;
-}
-} // namespace
-
 NativeBridge& NativeBridge::current() {
-    if (!slot()) slot() = std::make_unique<DesktopNative>();
-    return *slot();
+    return Services::current().get<NativeBridge>(
+        []() -> std::unique_ptr<NativeBridge> { return std::make_unique<DesktopNative>(); });
 }
 
 void NativeBridge::setCurrent(std::unique_ptr<NativeBridge> bridge) {
-    slot() = bridge ? std::move(bridge) : std::make_unique<DesktopNative>();
+    Services::current().replace<NativeBridge>(bridge ? std::move(bridge) : std::make_unique<DesktopNative>());
 }
 
 } // namespace engine

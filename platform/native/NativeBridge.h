@@ -34,7 +34,7 @@ public:
     // What the host activity's "getApplicationContext" returns.
     NativeValue applicationContext() { return call(hostActivity(), "getApplicationContext"); }
 
-    // The run's bridge; the desktop stand-in until one is installed.
+    // The run's bridge (held by the current Services); the desktop stand-in until one is installed.
     static NativeBridge& current();
     // Owns it; null installs a fresh desktop stand-in.
     static void setCurrent(std::unique_ptr<NativeBridge> bridge);

@@ -1,12 +1,14 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 #include <curl/curl.h>
 
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <charconv>
 #include <chrono>
@@ -19,6 +21,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "HTTP";
+// The client of the current services, and the one a fork in progress holds locked.
+std::atomic<HttpClient*> engineClient{nullptr};
+HttpClient* forkingClient = nullptr;
 constexpr const char* kProtocols = "http,https";
 constexpr long kMaxRedirects = 5;
 
@@ -69,6 +74,8 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+    HttpClient* self = this;
+    engineClient.compare_exchange_strong(self, nullptr);
     cancelAll();
     {
         std::lock_guard lock(mutex_);
@@ -86,31 +93,42 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient& HttpClient::instance() {
-    static HttpClient client;
-    // A forked child has no network thread and a transfer set caught at any point: it starts afresh,
-    // dropping the parent's transfers.
+    // A forked child has no network thread and a transfer set caught at any point: the engine's client
+    // starts afresh there, dropping the parent's transfers.
     static const bool forkSafe = [] {
-        pthread_atfork([] { client.mutex_.lock(); }, [] { client.mutex_.unlock(); },
-                       [] {
-                           client.mutex_.unlock();
-                           (void)client.network_.release();
-                           for (auto* list : {&client.attached_, &client.toAttach_, &client.toDetach_,
-                                              &client.active_, &client.failedAtStart_})
-                               for (auto& request : *list)
-                                   request->easy_ = request->headerList_ = nullptr;
-                           client.attached_.clear();
-                           client.toAttach_.clear();
-                           client.toDetach_.clear();
-                           client.active_.clear();
-                           client.failedAtStart_.clear();
-                           client.finished_.clear();
-                           client.networkRunning_ = false;
-                           client.multi_ = curl_multi_init();
-                       });
+        pthread_atfork(
+            [] {
+                forkingClient = engineClient.load();
+                if (forkingClient) forkingClient->mutex_.lock();
+            },
+            [] {
+                if (forkingClient) forkingClient->mutex_.unlock();
+            },
+            [] {
+                if (forkingClient) forkingClient->startAfreshAfterFork();
+            });
         return true;
     }();
     (void)forkSafe;
+    HttpClient& client = Services::current().get<HttpClient>([] { return std::make_unique<HttpClient>(); });
+    engineClient = &client;
     return client;
+}
+
+void HttpClient::startAfreshAfterFork() {
+    mutex_.unlock();
+    (void)network_.release();
+    for (auto* list : {&attached_, &toAttach_, &toDetach_, &active_, &failedAtStart_})
+        for (auto& request : *list)
+            request->easy_ = request->headerList_ = nullptr;
+    attached_.clear();
+    toAttach_.clear();
+    toDetach_.clear();
+    active_.clear();
+    failedAtStart_.clear();
+    finished_.clear();
+    networkRunning_ = false;
+    multi_ = curl_multi_init();
 }
 
 void HttpClient::setTimeoutSeconds(double seconds) {

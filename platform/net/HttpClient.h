@@ -25,7 +25,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // The engine's client, polled by the frame loop.
+    // The engine's client (held by the current Services), polled by the frame loop.
     static HttpClient& instance();
 
     std::shared_ptr<HttpRequest> get(const std::string& url, HttpRequest::Completion onDone = {});
@@ -73,6 +73,8 @@ private:
     void wakeNetwork();
     void runNetwork();
     static void freeTransfer(HttpRequest& request);
+    // In a forked child (the fork holds mutex_): no thread, no transfers, a new transfer set.
+    void startAfreshAfterFork();
     // libcurl callbacks, on the network thread; user is the HttpRequest.
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);

@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Services.h"
 
 #include <sqlite3.h>
 
@@ -72,11 +73,6 @@ std::string uriPath(const std::string& path) {
         }
     }
     return out;
-}
-
-std::unique_ptr<Settings>& currentSlot() {
-    static std::unique_ptr<Settings> store;
-    return store;
 }
 
 } // namespace
@@ -249,14 +245,12 @@ Settings::Transaction::~Transaction() {
 }
 
 Settings& Settings::current() {
-    auto& store = currentSlot();
-    if (!store) store = std::make_unique<Settings>(std::string());
-    return *store;
+    return Services::current().get<Settings>([] { return std::make_unique<Settings>(std::string()); });
 }
 
 void Settings::setCurrent(std::unique_ptr<Settings> store) {
     // The previous store is destroyed (and so flushed) only once the new one is installed.
-    auto previous = std::exchange(currentSlot(), std::move(store));
+    auto previous = Services::current().replace<Settings>(std::move(store));
     previous.reset();
 }
 

@@ -111,7 +111,7 @@ public:
         Settings& store_;
     };
 
-    // The game's store. Until one is installed, an in-memory store.
+    // The game's store (held by the current Services). Until one is installed, an in-memory store.
     static Settings& current();
     // Owns it; the previous one is flushed and closed. A null store installs a fresh in-memory one.
     static void setCurrent(std::unique_ptr<Settings> store);
