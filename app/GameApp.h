@@ -2,6 +2,7 @@
 #include "app/AppOptions.h"
 
 #include "platform/core/Object.h"
+#include "platform/core/Services.h"
 
 #include <chrono>
 #include <memory>
@@ -17,8 +18,8 @@ class DayAutoplay;
 class LevelAutoplay;
 class ScriptRunner;
 
-// The game process: data folder, stored settings, log, the engine and its frame loop, in a window
-// or headless with a fixed frame time.
+// The game process: data folder, stored settings, log, the process-wide services, the engine and its
+// frame loop, in a window or headless with a fixed frame time.
 class GameApp {
 public:
     explicit GameApp(AppOptions options);
@@ -47,6 +48,8 @@ private:
     void timedFrame(double deltaSeconds);
 
     AppOptions options_;
+    // The HTTP client, audio, build settings, native bridge and store; they end after everything below.
+    engine::Services services_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::RenderDevice> device_;
     std::unique_ptr<engine::SceneRenderer> renderer_;
