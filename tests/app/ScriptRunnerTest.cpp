@@ -31,7 +31,6 @@ class ScriptRunnerTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
         Node* canvas = Node::createUi("Canvas");
         canvas->addComponent<Canvas>();
         button_ = Node::createUi("Play", canvas, {200, 100});

@@ -15,14 +15,7 @@ namespace {
 
 class StateHashTest : public mira::test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
-    }
-    void TearDown() override {
-        Settings::setCurrent(nullptr);
-        EngineTest::TearDown();
-    }
+    void SetUp() override { EngineTest::SetUp(); }
 };
 
 TEST_F(StateHashTest, TheTextIsCanonicalAndTheHashFollowsIt) {

@@ -43,7 +43,6 @@ class CharacterTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Settings::setCurrent(nullptr);
         engine::Screen::setSize(720, 1280);
         DialogueMgr::resetForTests();
         MesCallBack::ShowDialogueUIEvent.clear();

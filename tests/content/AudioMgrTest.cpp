@@ -35,7 +35,6 @@ protected:
         EngineTest::SetUp();
         AudioSystem::instance().setSilent(true);
         AudioMgr::resetForTests();
-        Settings::setCurrent(nullptr);
         auto bridge = std::make_unique<DesktopNative>(DesktopNative::Values{});
         native = bridge.get();
         NativeBridge::setCurrent(std::move(bridge));
@@ -50,8 +49,6 @@ protected:
     }
     void TearDown() override {
         AudioMgr::resetForTests();
-        NativeBridge::setCurrent(nullptr);
-        Settings::setCurrent(nullptr);
         EngineTest::TearDown();
     }
     // A manager that has started: the table parsed and the home music on.

@@ -20,7 +20,6 @@ class BaseStaticAnimTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
         sink = Log::addSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
     }
     void TearDown() override {

@@ -222,7 +222,6 @@ protected:
         EngineTest::SetUp();
         dataDir_ = freshDir(testing::UnitTest::GetInstance()->current_test_info()->name());
         engine::Paths::setPersistentDataPath(dataDir_.string());
-        engine::Settings::setCurrent(nullptr);
         engine::HttpClient::instance().setTimeoutSeconds(kTestTimeoutSeconds);
         engine().addSystem(engine::Engine::Phase::Network, [] { engine::HttpClient::instance().poll(2); });
         engine::BuildSettings::instance().set("resourceBaseUrl", server_.base());
@@ -233,11 +232,7 @@ protected:
     }
     void TearDown() override {
         engine::Log::removeSink(sink_);
-        engine::HttpClient::instance().cancelAll();
-        engine::HttpClient::instance().setTimeoutSeconds(engine::HttpClient::kDefaultTimeoutSeconds);
-        engine::HttpClient::instance().setMaxBodyBytes(engine::HttpClient::kDefaultMaxBodyBytes);
         EngineTest::TearDown();
-        engine::Settings::setCurrent(nullptr);
     }
 
     // Steps frames until pred holds; false when it did not within maxFrames.

@@ -1,6 +1,7 @@
 #include "core/GameDataMgr.h"
 #include "core/SettingKeys.h"
 
+#include "platform/core/Services.h"
 #include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 class GameDataMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Settings::setCurrent(nullptr);
+        engine::Services::current().reset();
         GameDataMgr::resetForTests();
     }
     engine::Settings& store() { return engine::Settings::current(); }

@@ -66,7 +66,6 @@ protected:
         Device::setLanguageOverride("");
         UIManager::resetForTests();
         EngineTest::TearDown();
-        Settings::setCurrent(nullptr);
         fs::remove_all(dir_);
     }
     std::string storePath() const { return (dir_ / "settings.db").string(); }

@@ -23,7 +23,6 @@ class BaseToolsTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
         Node* camNode = Node::create("Main Camera");
         camNode->setLayer(LayerMask::nameToLayer("mainscene"));
         cam = camNode->addComponent<Camera>();

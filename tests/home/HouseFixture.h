@@ -30,7 +30,6 @@ class HouseTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::Settings::setCurrent(nullptr);
         engine::Screen::setSize(720, 1280);
         engine::Input::install(engine());
         engine::Input::setScreenDpi(160);

@@ -31,7 +31,6 @@ class MainMenuPanelTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
         native_ = &mira::test::RecordingNative::install();
         UIManager::resetForTests();
         LevelDataMgr::resetForTests();

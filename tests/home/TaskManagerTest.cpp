@@ -55,7 +55,6 @@ class TaskManagerTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
         GameDataMgr::resetForTests();
         native = &RecordingNative::install();
         // No packaged files: a manager starts empty and takes only the texts given here.

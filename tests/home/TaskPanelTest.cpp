@@ -54,7 +54,6 @@ class TaskPanelTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Settings::setCurrent(nullptr);
         native = &mira::test::RecordingNative::install();
         UIManager::resetForTests();
         GameDataMgr::resetForTests();

@@ -52,7 +52,6 @@ protected:
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
         engine::Paths::setPersistentDataPath(dataDir_.string());
-        engine::Settings::setCurrent(nullptr);
         LevelDataMgr::resetForTests();
         engine::NativeMessages::clear();
         engine::NativeMessages::install(engine());
@@ -68,12 +67,10 @@ protected:
     }
     void TearDown() override {
         engine::Log::removeSink(sink_);
-        engine::HttpClient::instance().cancelAll();
         EngineTest::TearDown();
         ADSStateManager::clearEventsForTests();
         engine::NativeMessages::clear();
         mira::test::RecordingNative::uninstall();
-        engine::Settings::setCurrent(nullptr);
     }
 
     // The ad bridge object and the monitor, started.

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Engine.h"
+#include "platform/core/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,19 @@
 
 namespace mira::test {
 
-// A fresh engine per test, stepped with the fixed headless frame time.
+// A fresh engine and fresh process-wide services (HTTP client, audio, build settings, native bridge,
+// store) per test, stepped with the fixed headless frame time. The services end after the engine.
 class EngineTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
-    void SetUp() override { engine_ = std::make_unique<engine::Engine>(); }
-    void TearDown() override { engine_.reset(); }
+    void SetUp() override {
+        engine::Services::current().reset();
+        engine_ = std::make_unique<engine::Engine>();
+    }
+    void TearDown() override {
+        engine_.reset();
+        engine::Services::current().reset();
+    }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i)
             engine_->step(kFrame);
