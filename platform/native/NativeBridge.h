@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/native/NativeValue.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,16 @@ public:
     static NativeBridge& current();
     // Owns it; null installs a fresh desktop stand-in.
     static void setCurrent(std::unique_ptr<NativeBridge> bridge);
+
+    // Tells bridges apart, also one made where an ended one lay: what a caller keeps of a bridge's
+    // objects it keeps with the serial, and takes again from a bridge with another. Never 0.
+    std::uint64_t serial() const { return serial_; }
+
+protected:
+    NativeBridge();
+
+private:
+    std::uint64_t serial_;
 };
 
 } // namespace engine

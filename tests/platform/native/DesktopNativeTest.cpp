@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,23 @@ TEST_F(DesktopNativeTest, RegisteredClassesGetTheirCallsBoxedAndUnknownCallsGetN
     EXPECT_TRUE(native.callStatic("com.example.Nothing", "go", {1}).isEmpty());
     EXPECT_TRUE(native.call(NativeValue(), "getPackageName").isEmpty());
     EXPECT_EQ(lines.size(), 3u);
+}
+
+// What a caller keeps of a bridge it keeps by serial: every bridge has its own, also one made where an
+// ended one lay, so a kept object is never taken for the new bridge's.
+TEST(NativeBridgeTest, EveryBridgeHasASerialOfItsOwn) {
+    std::vector<std::uint64_t> serials;
+    for (int i = 0; i < 3; ++i) {
+        NativeBridge::setCurrent(std::make_unique<DesktopNative>(DesktopNative::Values{}));
+        serials.push_back(NativeBridge::current().serial());
+    }
+    NativeBridge::setCurrent(nullptr);
+    serials.push_back(NativeBridge::current().serial());
+    for (size_t i = 0; i < serials.size(); ++i) {
+        EXPECT_NE(serials[i], 0u);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(serials[i], serials[j]) << i << " and " << j;
+    }
 }
 
 TEST(NativeValueTest, UnboxingWidensNumbersAndRefusesOtherKinds) {
