@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/native/NativeBridge.h"
 
+#include <cstdint>
+
 using engine::NativeBridge;
 using engine::NativeValue;
 
@@ -11,7 +13,8 @@ namespace {
 
 constexpr const char* kAnalyticsClass = "com.lumora.analytics.Analytics";
 
-bool taken = false;
+// The serial of the bridge the native object was taken from (0: none yet).
+std::uint64_t takenFrom = 0;
 
 // One call on the native object, when there is one.
 void send(const char* method, const NativeBridge::Args& args = {}) {
@@ -24,15 +27,12 @@ void send(const char* method, const NativeBridge::Args& args = {}) {
 
 NativeValue& Analytics::AnalyitcsInstance() {
     static NativeValue instance;
-    if (!taken) {
-        taken = true;
-        instance = NativeBridge::current().callStatic(kAnalyticsClass, "instance");
+    NativeBridge& bridge = NativeBridge::current();
+    if (takenFrom != bridge.serial()) {
+        takenFrom = bridge.serial();
+        instance = bridge.callStatic(kAnalyticsClass, "instance");
     }
     return instance;
-}
-
-void Analytics::resetForTests() {
-    taken = false;
 }
 
 std::string Analytics::toJsonText(const PropertyMap* dict) {

@@ -14,10 +14,8 @@ using PropertyMap = nlohmann::ordered_json;
 // without the native object; those that take a leading name or token skip an empty one.
 class Analytics {
 public:
-    // The native object, taken from the SDK the first time the class is used.
+    // The native object, taken from the bridge the first time the class uses it (and again from a new one).
     static engine::NativeValue& AnalyitcsInstance();
-    // Takes the native object again (a new bridge, for tests).
-    static void resetForTests();
 
     static void LogAdjustEvent(const std::string& eventToken);
     static void LogAdjustRevenueEvent(const std::string& eventToken, double prices,

@@ -4,17 +4,21 @@
 #include "platform/core/Log.h"
 #include "platform/native/NativeBridge.h"
 
+#include <cstdint>
+
 using engine::NativeBridge;
 using engine::NativeValue;
 
 namespace {
-bool taken = false;
+// The serial of the bridge the activity and context were taken from (0: none yet).
+std::uint64_t takenFrom = 0;
 
 void take() {
-    if (taken) return;
-    taken = true;
-    AndroidNativeCode::activity() = NativeBridge::current().hostActivity();
-    AndroidNativeCode::context() = NativeBridge::current().applicationContext();
+    NativeBridge& bridge = NativeBridge::current();
+    if (takenFrom == bridge.serial()) return;
+    takenFrom = bridge.serial();
+    AndroidNativeCode::activity() = bridge.hostActivity();
+    AndroidNativeCode::context() = bridge.applicationContext();
 }
 
 NativeValue onActivity(const char* method, const NativeBridge::Args& args = {}) {
@@ -31,10 +35,6 @@ NativeValue& AndroidNativeCode::activity() {
 NativeValue& AndroidNativeCode::context() {
     static NativeValue c;
     return c;
-}
-
-void AndroidNativeCode::resetForTests() {
-    taken = false;
 }
 
 void AndroidNativeCode::WeChatLogin() {

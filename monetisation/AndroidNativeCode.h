@@ -8,7 +8,6 @@ class AndroidNativeCode {
 public:
     static engine::NativeValue& activity();
     static engine::NativeValue& context();
-    static void resetForTests();
 
     static void WeChatLogin();
     static void QQLogin();

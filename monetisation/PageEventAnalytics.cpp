@@ -4,19 +4,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 using engine::NativeBridge;
 using engine::NativeValue;
 
 namespace {
 
 constexpr const char* kThinkingClass = "com.lumora.analytics.thinking.ThinkingManager";
-bool taken = false;
+// The serial of the bridge the native objects were taken from (0: none yet).
+std::uint64_t takenFrom = 0;
 
 void take() {
-    if (taken) return;
-    taken = true;
-    PageEventAnalytics::AnalyitcsInstance() = NativeBridge::current().callStatic(kThinkingClass, "instance");
-    PageEventAnalytics::currentlyActivity() = NativeBridge::current().hostActivity();
+    NativeBridge& bridge = NativeBridge::current();
+    if (takenFrom == bridge.serial()) return;
+    takenFrom = bridge.serial();
+    PageEventAnalytics::AnalyitcsInstance() = bridge.callStatic(kThinkingClass, "instance");
+    PageEventAnalytics::currentlyActivity() = bridge.hostActivity();
 }
 
 void send(const char* method, const NativeBridge::Args& args = {}) {
@@ -36,12 +40,6 @@ NativeValue& PageEventAnalytics::AnalyitcsInstance() {
 NativeValue& PageEventAnalytics::currentlyActivity() {
     static NativeValue activity;
     return activity;
-}
-
-void PageEventAnalytics::resetForTests() {
-    taken = false;
-    AnalyitcsInstance() = {};
-    currentlyActivity() = {};
 }
 
 std::string PageEventAnalytics::listText(const Args& args) {

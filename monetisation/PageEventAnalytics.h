@@ -12,7 +12,6 @@ public:
 
     static engine::NativeValue& AnalyitcsInstance();
     static engine::NativeValue& currentlyActivity();
-    static void resetForTests();
 
     static void InitPageEventAnalytics(const std::string& appName, const std::string& appId,
                                        const std::string& url);

@@ -1,7 +1,4 @@
 #pragma once
-#include "core/Analytics.h"
-#include "monetisation/AndroidNativeCode.h"
-#include "monetisation/PageEventAnalytics.h"
 #include "platform/native/DesktopNative.h"
 
 #include <memory>
@@ -43,17 +40,9 @@ public:
         auto owned = std::make_unique<RecordingNative>(std::move(values));
         RecordingNative& r = *owned;
         engine::NativeBridge::setCurrent(std::move(owned));
-        OrbSDK::Analytics::resetForTests();
-        PageEventAnalytics::resetForTests();
-        AndroidNativeCode::resetForTests();
         return r;
     }
-    static void uninstall() {
-        engine::NativeBridge::setCurrent(nullptr);
-        OrbSDK::Analytics::resetForTests();
-        PageEventAnalytics::resetForTests();
-        AndroidNativeCode::resetForTests();
-    }
+    static void uninstall() { engine::NativeBridge::setCurrent(nullptr); }
 
 private:
     void record(std::string_view method, const Args& args) {
