@@ -1,5 +1,7 @@
 #include "characters/DialogueMgr.h"
 
+#include "platform/core/Services.h"
+
 #include "characters/DialogueDataMgr.h"
 #include "characters/DialogueWindow.h"
 #include "characters/RoleDialogueWindow.h"
@@ -21,8 +23,7 @@ constexpr const char* kTag = "DialogueMgr";
 }
 
 DialogueMgr& DialogueMgr::instance() {
-    static DialogueMgr shared;
-    return shared;
+    return engine::Services::current().get<DialogueMgr>([] { return std::make_unique<DialogueMgr>(); });
 }
 
 void DialogueMgr::resetForTests() {

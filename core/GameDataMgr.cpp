@@ -1,5 +1,7 @@
 #include "core/GameDataMgr.h"
 
+#include "platform/core/Services.h"
+
 #include "core/SettingKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -18,8 +20,7 @@ engine::Settings& store() {
 } // namespace
 
 GameDataMgr& GameDataMgr::instance() {
-    static GameDataMgr mgr;
-    return mgr;
+    return engine::Services::current().get<GameDataMgr>([] { return std::make_unique<GameDataMgr>(); });
 }
 
 void GameDataMgr::resetForTests() {

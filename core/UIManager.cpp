@@ -4,26 +4,19 @@
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Services.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace engine;
 
-namespace {
-std::unique_ptr<UIManager>& holder() {
-    static std::unique_ptr<UIManager> m;
-    return m;
-}
-} // namespace
-
 UIManager& UIManager::Instance() {
-    auto& m = holder();
-    if (!m) m.reset(new UIManager());
-    return *m;
+    return engine::Services::current().get<UIManager>(
+        [] { return std::unique_ptr<UIManager>(new UIManager()); });
 }
 
 void UIManager::resetForTests() {
-    holder().reset();
+    engine::Services::current().replace<UIManager>(nullptr);
 }
 
 UIManager::UIManager() {

@@ -1,5 +1,7 @@
 #include "level/LevelDataMgr.h"
 
+#include "platform/core/Services.h"
+
 #include "content/ConfigLoad.h"
 #include "content/ConfigRoot.h"
 #include "core/SettingKeys.h"
@@ -20,8 +22,7 @@ constexpr const char* kFileB = "seekrow_level_1.0b.json";
 } // namespace
 
 LevelDataMgr& LevelDataMgr::instance() {
-    static LevelDataMgr mgr;
-    return mgr;
+    return engine::Services::current().get<LevelDataMgr>([] { return std::make_unique<LevelDataMgr>(); });
 }
 
 void LevelDataMgr::resetForTests() {

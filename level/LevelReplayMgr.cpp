@@ -1,5 +1,7 @@
 #include "level/LevelReplayMgr.h"
 
+#include "platform/core/Services.h"
+
 #include "core/SAUtil.h"
 #include "core/SettingKeys.h"
 #include "level/LevelDataMgr.h"
@@ -15,8 +17,7 @@
 using namespace engine;
 
 LevelReplayMgr& LevelReplayMgr::instance() {
-    static LevelReplayMgr mgr;
-    return mgr;
+    return engine::Services::current().get<LevelReplayMgr>([] { return std::make_unique<LevelReplayMgr>(); });
 }
 
 void LevelReplayMgr::resetForTests() {

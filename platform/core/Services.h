@@ -8,8 +8,9 @@
 namespace engine {
 
 // The process-wide services: the HTTP client, the audio system, the build settings, the native bridge
-// and the settings store. Each module's accessor (HttpClient::instance(), Settings::current(), ...) finds
-// its service here and makes it on first use, so this context owns them without knowing their modules.
+// and the settings store, and whatever else a caller keeps once per process. Each accessor
+// (HttpClient::instance(), Settings::current(), ...) finds its service here and makes it on first use, so
+// this context owns them without knowing their modules.
 // The app makes one at start-up and ends it at shut-down; without one (tests, tools, the server) the
 // process has a default context. Services end in the reverse order of their making.
 class Services {
