@@ -27,7 +27,6 @@ class SplashPanelTest : public contenttest::ContentTest {
 protected:
     void SetUp() override {
         ContentTest::SetUp();
-        UIManager::resetForTests();
         BuildSettings::instance().set("packageBaseUrl", server_.base());
         SplashScene::registerWith(engine());
         ComplianceScene::registerWith(engine());

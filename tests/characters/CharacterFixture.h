@@ -44,7 +44,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Screen::setSize(720, 1280);
-        DialogueMgr::resetForTests();
         MesCallBack::ShowDialogueUIEvent.clear();
         sink_ = engine::Log::addSink(
             [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
@@ -73,8 +72,6 @@ protected:
     void TearDown() override {
         engine::Log::removeSink(sink_);
         MesCallBack::ShowDialogueUIEvent.clear();
-        DialogueMgr::resetForTests();
-        UIManager::resetForTests();
         EngineTest::TearDown();
     }
 

@@ -20,14 +20,6 @@ namespace {
 
 class HomeCharactersTest : public HouseTest {
 protected:
-    void SetUp() override {
-        HouseTest::SetUp();
-        DialogueMgr::resetForTests();
-    }
-    void TearDown() override {
-        DialogueMgr::resetForTests();
-        HouseTest::TearDown();
-    }
     RoleMgr* openWithCharacters() {
         startManager();
         openHome();

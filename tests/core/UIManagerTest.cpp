@@ -33,7 +33,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         calls.clear();
-        UIManager::resetForTests();
         engine().registerScene("home", [](Scene& s) { Node::createUi("Canvas", &s.root()); });
         engine().loadScene("home");
         made = 0;
@@ -48,10 +47,6 @@ protected:
                 return n;
             });
         }
-    }
-    void TearDown() override {
-        UIManager::resetForTests();
-        EngineTest::TearDown();
     }
     UIManager& ui() { return UIManager::Instance(); }
     TestPanel* panel(UIPanelType t) { return static_cast<TestPanel*>(ui().GetPanel(t)); }

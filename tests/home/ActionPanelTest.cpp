@@ -43,7 +43,6 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Settings::setCurrent(std::make_unique<Settings>(storePath()));
-        UIManager::resetForTests();
         Device::setLanguageOverride("English");
         sink_ = Log::addSink([this](LogLevel, std::string_view line) { log_.emplace_back(line); });
         ActionScene::registerWith(engine());
@@ -64,7 +63,6 @@ protected:
     void TearDown() override {
         Log::removeSink(sink_);
         Device::setLanguageOverride("");
-        UIManager::resetForTests();
         EngineTest::TearDown();
         fs::remove_all(dir_);
     }

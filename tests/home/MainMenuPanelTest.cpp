@@ -32,8 +32,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         native_ = &mira::test::RecordingNative::install();
-        UIManager::resetForTests();
-        LevelDataMgr::resetForTests();
         MainMenuScene::registerWith(engine());
         engine().registerScene("home", [](Scene& s) {
             Node::createUi("Canvas", &s.root())->addComponent<Canvas>();

@@ -44,7 +44,6 @@ protected:
     void SetUp() override {
         HouseTest::SetUp();
         native_ = &mira::test::RecordingNative::install();
-        UIManager::resetForTests();
         ReplaceScene::registerWith(engine());
         token_ = MesCallBack::checkEvent.add(
             [this](const std::shared_ptr<TaskEventArgs>& e) { finished.push_back(e); });

@@ -87,7 +87,6 @@ protected:
     void SetUp() override {
         HouseTest::SetUp();
         mira::test::RecordingNative::install();
-        UIManager::resetForTests();
         ReplaceScene::registerWith(engine());
         const char* root = std::getenv("MIRA_TEST_TMP");
         dir_ = fs::path(root && *root ? root : fs::temp_directory_path().string()) /

@@ -55,7 +55,6 @@ class TaskManagerTest : public mira::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameDataMgr::resetForTests();
         native = &RecordingNative::install();
         // No packaged files: a manager starts empty and takes only the texts given here.
         savedRoots = Resources::roots();
@@ -68,8 +67,6 @@ protected:
         Log::removeSink(sink);
         Resources::setRoots(savedRoots);
         RecordingNative::uninstall();
-        UIManager::resetForTests();
-        GameDataMgr::resetForTests();
         EngineTest::TearDown();
     }
     // A new run: the stored stars and day as given, the manager started over the text.

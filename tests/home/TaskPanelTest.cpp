@@ -55,8 +55,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         native = &mira::test::RecordingNative::install();
-        UIManager::resetForTests();
-        GameDataMgr::resetForTests();
         MainMenuScene::registerWith(engine());
         TaskScene::registerWith(engine());
         engine().registerScene("home", [](Scene& s) {
@@ -78,8 +76,6 @@ protected:
     }
     void TearDown() override {
         mira::test::RecordingNative::uninstall();
-        UIManager::resetForTests();
-        GameDataMgr::resetForTests();
         EngineTest::TearDown();
     }
     TaskManager& tasks(int stars) {

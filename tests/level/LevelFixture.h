@@ -71,7 +71,6 @@ protected:
         engine::Input::install(engine());
     }
     void TearDown() override {
-        LevelDataMgr::resetForTests();
         mira::test::RecordingNative::uninstall();
         ContentTest::TearDown();
     }

@@ -37,7 +37,6 @@ class LevelReplayMgrTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        LevelReplayMgr::resetForTests();
         // Level 1 was won: the player is at level 2 with three stars, the guides done.
         Settings::current().set(SettingKeys::HuntPlayLevel, 2);
         Settings::current().set(SettingKeys::allStar, 3);
