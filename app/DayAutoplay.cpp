@@ -58,7 +58,7 @@ bool pressable(const Node* n) {
 }
 
 DialogueWindow* storyShown() {
-    DialogueWindow* window = DialogueMgr::instance().dialogueUI.get();
+    DialogueWindow* window = DialogueMgr::Instance().dialogueUI.get();
     return window && window->node().activeInHierarchy() && !window->hided ? window : nullptr;
 }
 
@@ -66,7 +66,7 @@ DialogueWindow* storyShown() {
 const TaskData* payableTask() {
     const TaskManager* tasks = TaskManager::Instance();
     if (!tasks) return nullptr;
-    const int stars = GameDataMgr::instance().getStar();
+    const int stars = GameDataMgr::Instance().getStar();
     for (const auto& [id, task] : tasks->acceptedTask_Dic)
         if (task.taskSpendStar <= stars) return &task;
     return nullptr;
@@ -75,7 +75,7 @@ const TaskData* payableTask() {
 // Day 1 is done once the stored day has moved on and the next day's tasks are on offer.
 bool nextDayOffered() {
     const TaskManager* tasks = TaskManager::Instance();
-    return GameDataMgr::instance().GetCurDay() >= 1 && tasks && !tasks->acceptedTask_Dic.empty() &&
+    return GameDataMgr::Instance().GetCurDay() >= 1 && tasks && !tasks->acceptedTask_Dic.empty() &&
            tasks->acceptedTask_Dic.begin()->first.rfind("2-", 0) == 0;
 }
 
@@ -235,7 +235,7 @@ Routine DayAutoplay::play() {
         if (nextDayOffered()) {
             finish(0, "day done: " + std::to_string(levelsWon_) + " levels won, " +
                           std::to_string(tasksDone_) + " tasks done, " + std::to_string(sentencesRead_) +
-                          " sentences read, day " + std::to_string(GameDataMgr::instance().GetCurDay() + 1) +
+                          " sentences read, day " + std::to_string(GameDataMgr::Instance().GetCurDay() + 1) +
                           " reached");
             co_return;
         }

@@ -249,8 +249,8 @@ void GameApp::createScript() {
                          done = true;
                          int level = args.empty() ? 0 : std::atoi(args[0].c_str());
                          if (level <= 0) return std::string("set-level: give a level number from 1");
-                         LevelDataMgr::instance().curLevel = level;
-                         LevelDataMgr::instance().setCurrentLevelIndex(level);
+                         LevelDataMgr::Instance().curLevel = level;
+                         LevelDataMgr::Instance().setCurrentLevelIndex(level);
                          return std::nullopt;
                      });
     // The level on screen played to the win by the autoplayer, then back home.

@@ -117,7 +117,7 @@ std::optional<Vec2> LevelAutoplay::findEmptyMapPoint(int skip) {
 namespace {
 // The highlight of a guide on screen, which takes the touches a player must make first.
 Node* activeGuideArea() {
-    TutorMgr* tutor = TutorMgr::instance();
+    TutorMgr* tutor = TutorMgr::Instance();
     if (!tutor || !tutor->focusObj || !tutor->focusObj->activeInHierarchy()) return nullptr;
     Focus* focus = tutor->focus.get();
     Node* area = focus ? focus->tutorShowArea.get() : nullptr;
@@ -163,7 +163,7 @@ Routine LevelAutoplay::play() {
                 ++guideTaps;
                 Log::line("autoplay: following the guide");
                 // Once the spotlight has closed on it, as a player waits to see where it lands.
-                Handle<Focus> spot(TutorMgr::instance() ? TutorMgr::instance()->focus.get() : nullptr);
+                Handle<Focus> spot(TutorMgr::Instance() ? TutorMgr::Instance()->focus.get() : nullptr);
                 auto closed = [spot] { return !spot || !spot->focusLocal; };
                 co_await until(closed);
                 co_await seconds(0.1);

@@ -70,7 +70,7 @@ ScriptRunner::Verb LevelVerbs::expectPackage() {
 }
 
 ScriptRunner::Verb LevelVerbs::waitNextKept() {
-    auto next = [] { return LevelDataMgr::instance().GetCurLevelName(); };
+    auto next = [] { return LevelDataMgr::Instance().GetCurLevelName(); };
     return waitUntil(
         "wait-next-kept",
         [next] {

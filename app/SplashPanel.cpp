@@ -30,13 +30,13 @@ using namespace engine;
 namespace {
 
 int storedSwitch() {
-    const AntiAddictionMgr* mgr = AntiAddictionMgr::instance();
+    const AntiAddictionMgr* mgr = AntiAddictionMgr::Instance();
     return Settings::current().get(SettingKeys::fcmSystemSwitch, mgr ? mgr->systemSwitch() : 1);
 }
 
 bool configurationArrived() {
-    const ConfigCN* compliance = ConfigCN::instance();
-    const NetConfigManager* groups = NetConfigManager::instance();
+    const ConfigCN* compliance = ConfigCN::Instance();
+    const NetConfigManager* groups = NetConfigManager::Instance();
     return compliance && !compliance->configItemsList.empty() && groups && !groups->netItemsList.empty();
 }
 
@@ -64,7 +64,7 @@ void SplashPanel::showCompliance() {
 }
 
 void SplashPanel::getAntiAddictionSwitch() {
-    const AntiAddictionMgr* mgr = AntiAddictionMgr::instance();
+    const AntiAddictionMgr* mgr = AntiAddictionMgr::Instance();
     Log::line("getAntiAddictionSwitch: " + std::to_string(mgr ? mgr->systemSwitch() : 1));
     showCompliance();
 }
@@ -113,5 +113,5 @@ void SplashPanel::OnExit() {
 }
 
 void SplashPanel::ClickOnFcm() {
-    if (AntiAddictionMgr* mgr = AntiAddictionMgr::instance()) mgr->ShowWarning();
+    if (AntiAddictionMgr* mgr = AntiAddictionMgr::Instance()) mgr->ShowWarning();
 }

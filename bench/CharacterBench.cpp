@@ -66,9 +66,9 @@ void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
     for (int i = 0; i < 30; ++i)
         engine.step(kFrame);
     for (auto _ : state) {
-        if (!DialogueMgr::instance().RoleDialogueUI ||
-            !DialogueMgr::instance().RoleDialogueUI->node().activeSelf())
-            DialogueMgr::instance().showRoleDialogue("tap_1", 1, roles->role(1)->animTrans.get());
+        if (!DialogueMgr::Instance().RoleDialogueUI ||
+            !DialogueMgr::Instance().RoleDialogueUI->node().activeSelf())
+            DialogueMgr::Instance().showRoleDialogue("tap_1", 1, roles->role(1)->animTrans.get());
         engine.step(kFrame);
     }
     state.counters["walks_done"] = arrivals;

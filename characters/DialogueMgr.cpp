@@ -22,12 +22,12 @@ namespace {
 constexpr const char* kTag = "DialogueMgr";
 }
 
-DialogueMgr& DialogueMgr::instance() {
+DialogueMgr& DialogueMgr::Instance() {
     return engine::Services::current().get<DialogueMgr>([] { return std::make_unique<DialogueMgr>(); });
 }
 
 void DialogueMgr::resetForTests() {
-    instance() = DialogueMgr();
+    Instance() = DialogueMgr();
 }
 
 void DialogueMgr::Init() {
@@ -82,7 +82,7 @@ void DialogueMgr::showRoleDialogue(const std::string& key, int type, Node* playe
                                          : getCompleteTaskContent(key);
     if (text.empty()) return;
     if (!RoleDialogueUI) {
-        PrefebSpawner* spawner = PrefebSpawner::instance();
+        PrefebSpawner* spawner = PrefebSpawner::Instance();
         const std::string path = spawner ? spawner->RoleDialogueWindow : std::string("UI/RoleDialogueWindow");
         Node* window = PrefebSpawner::spawn(path, player ? &player->scene()->root() : nullptr);
         RoleDialogueUI = window ? window->getComponent<RoleDialogueWindow>() : nullptr;
@@ -119,7 +119,7 @@ void DialogueMgr::ShowDialogueUI(const std::string& key, std::function<void()> _
     if (!tutorialRunning())
         if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
     if (!dialogueUI) {
-        PrefebSpawner* spawner = PrefebSpawner::instance();
+        PrefebSpawner* spawner = PrefebSpawner::Instance();
         const std::string path = spawner ? spawner->dialogueWindow : std::string("UI/DialogueWindow");
         Node* window = PrefebSpawner::spawn(path, homeRoot());
         dialogueUI = window ? window->getComponent<DialogueWindow>() : nullptr;

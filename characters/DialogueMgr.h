@@ -18,7 +18,7 @@ class RoleDialogueWindow;
 // bubble. One per run.
 class DialogueMgr {
 public:
-    static DialogueMgr& instance();
+    static DialogueMgr& Instance();
 
     engine::Handle<DialogueDataMgr> dataMgr;
     engine::Handle<DialogueWindow> dialogueUI;         // the story window, created on first use

@@ -154,7 +154,7 @@ void RoleAction::Stop() {
 }
 
 void RoleAction::ShowBubble(const std::string& key, int bubbleType) {
-    DialogueMgr::instance().showRoleDialogue(key, bubbleType, animTrans.get());
+    DialogueMgr::Instance().showRoleDialogue(key, bubbleType, animTrans.get());
 }
 
 void RoleAction::RandomState() {
@@ -296,7 +296,7 @@ void RoleAction::SetRoleIdleWhenPlayMissionAnim() {
 
 void RoleAction::PlayDialogue() {
     actionState = ActionState::MissionPlay;
-    MesCallBack::ShowDialogueUI(std::to_string(GameDataMgr::instance().GetCurDay()));
+    MesCallBack::ShowDialogueUI(std::to_string(GameDataMgr::Instance().GetCurDay()));
 }
 
 void RoleAction::SetPosWhenCreateRole(Vec3 vector3) {
@@ -317,7 +317,7 @@ void RoleAction::SetPos(const std::string& _furnitureName) {
     Log::line("tempInfo===>" + describe(found->pos));
     StopAndSwitchOffAgent();
     node().setLocalPosition(found->pos);
-    DialogueMgr::instance().HideRoleDialogue();
+    DialogueMgr::Instance().HideRoleDialogue();
     ClearPlayFlags();
     PlayIdle();
     waitTime = 10;
@@ -325,7 +325,7 @@ void RoleAction::SetPos(const std::string& _furnitureName) {
 }
 
 void RoleAction::SetDialogueHideWhenPlayGame() {
-    DialogueMgr::instance().HideRoleDialogue();
+    DialogueMgr::Instance().HideRoleDialogue();
     Stop();
     ClearPlayFlags();
     PlayIdle();

@@ -13,7 +13,6 @@ class Node;
 class AntiAddictionMgr : public YaSingleMono<AntiAddictionMgr, SingletonPolicy::FirstKeeps> {
 public:
     // The shared instance, or null.
-    static AntiAddictionMgr* instance() { return Instance(); }
 
     int systemSwitch() const { return systemSwitch_; }
     // Logged on every change.

@@ -109,7 +109,7 @@ bool ConfigCN::ParsingContent(const std::string& text) {
     ConfigItem item;
     item.fcm_system_switch = *switchText;
 
-    AntiAddictionMgr* manager = AntiAddictionMgr::instance();
+    AntiAddictionMgr* manager = AntiAddictionMgr::Instance();
     // Without a manager the switch keeps its creation value, and what is stored still follows the rules.
     int systemSwitch = manager ? manager->systemSwitch() : 1;
     if (switchValue) {

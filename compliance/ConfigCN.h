@@ -12,7 +12,6 @@
 class ConfigCN : public YaSingleMono<ConfigCN, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The shared instance, or null.
-    static ConfigCN* instance() { return Instance(); }
 
     std::vector<ConfigItem> configItemsList;
     std::string configUrl_CN;

@@ -40,14 +40,14 @@ std::string ConfigRoot::ABTypeFor(int abtestPercent, int draw) {
 
 Routine ConfigRoot::InitABType() {
     co_await until([] {
-        auto* net = NetConfigManager::instance();
+        auto* net = NetConfigManager::Instance();
         return net && !net->netItemsList.empty();
     });
     auto& settings = Settings::current();
     if (settings.hasKey(SettingKeys::PlayABType)) {
         CurrentAB = settings.get(SettingKeys::PlayABType);
     } else {
-        const std::string share = NetConfigManager::instance()->GetItemValue("level_abtest");
+        const std::string share = NetConfigManager::Instance()->GetItemValue("level_abtest");
         int percent = 0;
         if (!parseInteger(share, percent)) {
             // The group stays unset for this run; the next start draws again.

@@ -9,7 +9,6 @@
 class ConfigRoot : public YaSingleMono<ConfigRoot, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The shared instance, or null.
-    static ConfigRoot* instance() { return Instance(); }
 
     // "A" or "B"; empty until decided (and for the whole run when the A/B file gives no usable share).
     std::string CurrentAB;

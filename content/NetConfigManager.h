@@ -12,7 +12,6 @@ class NetConfigManager
     : public YaSingleMono<NetConfigManager, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
     // The shared instance, or null.
-    static NetConfigManager* instance() { return Instance(); }
 
     std::vector<NetItem> netItemsList;
     std::string configUrl_AB;

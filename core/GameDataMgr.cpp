@@ -19,12 +19,12 @@ engine::Settings& store() {
 }
 } // namespace
 
-GameDataMgr& GameDataMgr::instance() {
+GameDataMgr& GameDataMgr::Instance() {
     return engine::Services::current().get<GameDataMgr>([] { return std::make_unique<GameDataMgr>(); });
 }
 
 void GameDataMgr::resetForTests() {
-    instance() = GameDataMgr();
+    Instance() = GameDataMgr();
 }
 
 void GameDataMgr::Init() {

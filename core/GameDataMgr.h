@@ -4,7 +4,7 @@
 // the task day, each one key of the stored settings.
 class GameDataMgr {
 public:
-    static GameDataMgr& instance();
+    static GameDataMgr& Instance();
 
     int allStar = 0;   // the balance the game shows and spends
     bool init = false; // allStar has been read from the stored settings

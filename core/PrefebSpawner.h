@@ -11,8 +11,6 @@ class Node;
 // first one created is the instance.
 class PrefebSpawner : public YaSingleMono<PrefebSpawner, SingletonPolicy::FirstKeeps> {
 public:
-    static PrefebSpawner* instance() { return Instance(); }
-
     std::string dialogueWindow = "UI/DialogueWindow";         // story window
     std::string RoleDialogueWindow = "UI/RoleDialogueWindow"; // character bubble
     std::string trailParticle = "Effects/TrailParticle";      // the star trail of a finished task

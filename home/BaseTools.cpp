@@ -153,7 +153,7 @@ void BaseTools::update() {
 }
 
 void BaseTools::showAdNotReady() {
-    PrefebSpawner* spawner = PrefebSpawner::instance();
+    PrefebSpawner* spawner = PrefebSpawner::Instance();
     if (!spawner) {
         Log::warning("BaseTools",
                      "no PrefebSpawner for the ad-not-ready notice; create the template holder first");

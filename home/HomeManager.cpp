@@ -42,15 +42,15 @@ void HomeManager::start() {
     homeLoadFinished = false;
     StartLoadTestConfigAsset();
     startRoutine(InitLevelsWhenGrouped());
-    GameDataMgr::instance().Init();
+    GameDataMgr::Instance().Init();
     // The characters' registry lives in the home scene and starts itself once the home's tools are up.
-    DialogueMgr::instance().Init();
+    DialogueMgr::Instance().Init();
 }
 
 void HomeManager::update() {
     // Development shortcut.
     if (Input::getKeyDown("A")) {
-        GameDataMgr& data = GameDataMgr::instance();
+        GameDataMgr& data = GameDataMgr::Instance();
         data.allStar += 10;
         data.setStar(data.allStar);
     }
@@ -58,10 +58,10 @@ void HomeManager::update() {
 
 Routine HomeManager::InitLevelsWhenGrouped() {
     co_await until([] {
-        ConfigRoot* root = ConfigRoot::instance();
+        ConfigRoot* root = ConfigRoot::Instance();
         return root && !root->CurrentAB.empty();
     });
-    LevelDataMgr::instance().Init();
+    LevelDataMgr::Instance().Init();
 }
 
 void HomeManager::StartLoadTestConfigAsset() {

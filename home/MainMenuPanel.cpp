@@ -61,7 +61,7 @@ bool canPayForATask() {
 }
 
 void hideTutor() {
-    if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
+    if (TutorMgr* guide = TutorMgr::Instance()) guide->HideTutor();
 }
 
 Button* buttonOf(const Handle<Node>& n) {
@@ -197,7 +197,7 @@ void MainMenuPanel::OnEnter() {
     soundBtnToggle = AudioSwitches::soundOff();
     vibrateBtnToggle = AudioSwitches::vibrateOff();
     if (Button* play = buttonOf(PlayButton)) play->setInteractable(true);
-    if (AntiAddictionMgr* compliance = AntiAddictionMgr::instance()) compliance->CheckCertifiction();
+    if (AntiAddictionMgr* compliance = AntiAddictionMgr::Instance()) compliance->CheckCertifiction();
     TaskRedTips(canPayForATask());
     slideIn();
     setInput(true);
@@ -253,9 +253,9 @@ void MainMenuPanel::setInput(bool on) {
 }
 
 void MainMenuPanel::SetUI() {
-    if (Text* stars = starText.get()) stars->setText(std::to_string(GameDataMgr::instance().getStar()));
+    if (Text* stars = starText.get()) stars->setText(std::to_string(GameDataMgr::Instance().getStar()));
     if (Text* level = levelText.get())
-        level->setText(std::to_string(LevelDataMgr::instance().getCurrentLevelIndex()));
+        level->setText(std::to_string(LevelDataMgr::Instance().getCurrentLevelIndex()));
 }
 
 void MainMenuPanel::TaskRedTips(bool state) {
@@ -263,7 +263,7 @@ void MainMenuPanel::TaskRedTips(bool state) {
 }
 
 void MainMenuPanel::checkTutorials() {
-    TutorMgr* guide = TutorMgr::instance();
+    TutorMgr* guide = TutorMgr::Instance();
     if (!TutorEnterGame::IsCompletedEnterGameTutor()) {
         // The first-entry tutorial takes the menu from here, on this panel's node; the menu's own guides
         // come on its next entry.
@@ -300,7 +300,7 @@ void MainMenuPanel::checkTutorials() {
 
 Routine MainMenuPanel::longPressTutorial() {
     auto& settings = Settings::current();
-    if (LevelDataMgr::instance().getCurrentLevelIndex() != 3 ||
+    if (LevelDataMgr::Instance().getCurrentLevelIndex() != 3 ||
         settings.hasKey(SettingKeys::ChangeDecorateTutor))
         co_return;
     settings.set(SettingKeys::ChangeDecorateTutor, 1);
@@ -312,7 +312,7 @@ Routine MainMenuPanel::longPressTutorial() {
         if (auto* data = target->getComponent<SkinItemData>())
             pan->targetPosition = {data->itemPos.x, data->itemPos.y, -10};
     co_await seconds(0.3);
-    TutorMgr* guide = TutorMgr::instance();
+    TutorMgr* guide = TutorMgr::Instance();
     if (!guide || !target) co_return;
     guide->ChangeDecorateTutor = true;
     const auto* render = target->getComponent<SpriteRenderer>();

@@ -83,7 +83,7 @@ void ReplaceCell::OnSelectEvent() {
     if (replace) replace->willReplaceName = itemData.name;
     if (!targetObj || itemData.name.empty()) return;
     showSprite(targetObj.get(), itemData.name);
-    if (TutorMgr* guide = TutorMgr::instance(); guide && guide->ChangeDecorateTutor) {
+    if (TutorMgr* guide = TutorMgr::Instance(); guide && guide->ChangeDecorateTutor) {
         guide->HideTutor();
         guide->ChangeDecorateTutor = false;
     }

@@ -38,7 +38,7 @@ Button* buttonOf(const Handle<Node>& n) {
 }
 
 void hideTutor() {
-    if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
+    if (TutorMgr* guide = TutorMgr::Instance()) guide->HideTutor();
 }
 
 PanController* homePan() {
@@ -81,7 +81,7 @@ void ReplaceItemPanel::OnEnter() {
     BasePanel::OnEnter();
     if (BaseTools* tools = BaseTools::Instance()) tools->topPanel = UIPanelType::ReplaceItem;
     startRoutine(display());
-    if (TutorMgr* guide = TutorMgr::instance(); guide && guide->ChangeDecorateTutor) guide->HideTutor();
+    if (TutorMgr* guide = TutorMgr::Instance(); guide && guide->ChangeDecorateTutor) guide->HideTutor();
     SAUtil::MoveX(CloseButton.get(), closeOut, closeIn, slideSeconds, nullptr);
     Handle<ReplaceItemPanel> self(this);
     SAUtil::MoveX(ConfirmButton.get(), confirmOut, confirmIn, slideSeconds, [self] {
@@ -116,7 +116,7 @@ Routine ReplaceItemPanel::display() {
 }
 
 void ReplaceItemPanel::ConfirmMoveComplete() {
-    TutorMgr* guide = TutorMgr::instance();
+    TutorMgr* guide = TutorMgr::Instance();
     if (!guide) return;
     if (guide->UnlockTutorStep == 2 && ConfirmButton) {
         const Image* picture = ConfirmButton->getComponent<Image>();
@@ -170,7 +170,7 @@ void ReplaceItemPanel::ConfirmButtonClick() {
     BaseStaticAnim::ButtonShiny(ConfirmButton.get(), [self] {
         if (!self) return;
         hideTutor();
-        if (TutorMgr* guide = TutorMgr::instance(); guide && guide->UnlockTutorStep == 2) {
+        if (TutorMgr* guide = TutorMgr::Instance(); guide && guide->UnlockTutorStep == 2) {
             guide->UnlockTutorStep = 3;
             Settings::current().set(SettingKeys::tasktutor2, 3);
             Settings::current().set(SettingKeys::taskTutor, 1);

@@ -101,7 +101,7 @@ std::shared_ptr<Sprite> ReplayPanel::thumbnailOf(const std::string& levelName) {
 void ReplayPanel::showPage(int page) {
     page_ = std::clamp(page, 0, pageCount() - 1);
     const std::vector<int> shown = levelsShown();
-    const auto& levels = LevelDataMgr::instance();
+    const auto& levels = LevelDataMgr::Instance();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         Node* card = cards[i].get();
         if (!card) continue;
@@ -156,7 +156,7 @@ void ReplayPanel::OnCard(int index) {
     leavingForLevel_ = true;
     if (CanvasGroup* group = canvasGroup.get()) group->interactable = false;
     BaseStaticAnim::ButtonShiny(cards[std::size_t(index)].get(), [number] {
-        LevelReplayMgr::instance().replayLevel = number;
+        LevelReplayMgr::Instance().replayLevel = number;
         if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimClose();
         if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(2);
         UIManager::Instance().PopPanel();

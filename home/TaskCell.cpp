@@ -111,11 +111,11 @@ void TaskCell::ClickTaskStartButton() {
     Handle<TaskCell> self(this);
     BaseStaticAnim::ButtonShiny(taskStartButton.get(), [self] {
         if (!self) return;
-        if (TutorMgr* guide = TutorMgr::instance(); guide && guide->UnlockTutorStep == 1) {
+        if (TutorMgr* guide = TutorMgr::Instance(); guide && guide->UnlockTutorStep == 1) {
             guide->UnlockTutorStep = 2;
             guide->HideTutor();
         }
-        if (GameDataMgr::instance().getStar() - self->task.taskSpendStar >= 0) {
+        if (GameDataMgr::Instance().getStar() - self->task.taskSpendStar >= 0) {
             self->FlyingStar();
             return;
         }

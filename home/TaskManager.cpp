@@ -55,7 +55,7 @@ void TaskManager::LoadTaskConfig(const std::string& jsonTxt) {
 }
 
 std::optional<std::string> TaskManager::storedDayKey() const {
-    const int day = GameDataMgr::instance().GetCurDay();
+    const int day = GameDataMgr::Instance().GetCurDay();
     if (day >= 0 && size_t(day) < dayTaskAll_list.size()) return dayTaskAll_list[size_t(day)].days;
     Log::warning(kTag, "no task day " + std::to_string(day) + " in a configuration of " +
                            std::to_string(dayTaskAll_list.size()) +
@@ -112,7 +112,7 @@ void TaskManager::SetTaskCompleteState(const TaskEventArgs& e) {
     Settings& settings = Settings::current();
     settings.set(SettingKeys::ComplateTask(e.taskID), 1);
     settings.set(SettingKeys::taskBtnState(e.taskID), 1);
-    if (!GameDataMgr::instance().costStar(e.taskSpendStar))
+    if (!GameDataMgr::Instance().costStar(e.taskSpendStar))
         Log::warning(kTag, "task \"" + e.taskID + "\" completed without its " +
                                std::to_string(e.taskSpendStar) +
                                " stars: the balance is short (start only tasks the balance covers)");
@@ -123,13 +123,13 @@ void TaskManager::SetTaskCompleteState(const TaskEventArgs& e) {
     if (acceptedTask_Dic.empty()) GetCurDayTaskDic(curDay, true);
     // Only a configured day can be done; past the last one the day stays where it is.
     if (curDayAllInfo.empty() && curDayTask_Dic.contains(curDay)) {
-        GameDataMgr& data = GameDataMgr::instance();
+        GameDataMgr& data = GameDataMgr::Instance();
         data.SetCurDay(data.GetCurDay() + 1);
     }
 }
 
 bool TaskManager::taskRedTips() const {
-    const int stars = GameDataMgr::instance().getStar();
+    const int stars = GameDataMgr::Instance().getStar();
     for (const auto& [taskID, task] : acceptedTask_Dic)
         if (task.taskSpendStar <= stars) return true;
     return false;
@@ -153,7 +153,7 @@ void TaskManager::ShowDialogUI(std::string _curDay) { // NOLINT(performance-unne
     curDay = *nextDay;
     GetCurDayTaskDic(curDay, true);
     // The story's close brings the menu back, resets the characters and announces the new tasks.
-    DialogueMgr::instance().ShowDialogueUI(_curDay, nullptr);
+    DialogueMgr::Instance().ShowDialogueUI(_curDay, nullptr);
 }
 
 void TaskManager::returnToMainMenu() {

@@ -39,7 +39,7 @@ void TaskPanel::checkTaskTutorial() {
     const TaskManager* tasks = TaskManager::Instance();
     if (Settings::current().get(SettingKeys::tasktutor2) != 0 || !tasks || !tasks->taskRedTips()) return;
     TGAEvent::TrackGuide(5);
-    TutorMgr* guide = TutorMgr::instance();
+    TutorMgr* guide = TutorMgr::Instance();
     if (!guide) return;
     guide->UnlockTutorStep = 1;
     const TaskPanelView* list = TaskPanelView::Instance();

@@ -11,7 +11,7 @@ using namespace engine;
 
 void DynamicBtn::start() {
     node().setActive(adsSwitchedOn());
-    num = GameDataMgr::instance().getFindNum();
+    num = GameDataMgr::Instance().getFindNum();
     showed = false;
     keepConnection(EventMgr::ShowDynamicAd.connect(this, &DynamicBtn::ShowDynamic));
 }

@@ -30,11 +30,11 @@ void FailedWindowUI::OnExit() {
         self->leaving_ = true;
         GameController* session = self->controller.get();
         OrbSDK::PropertyMap properties;
-        properties["id"] = session ? session->levelName : LevelDataMgr::instance().GetCurLevelName();
-        properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
+        properties["id"] = session ? session->levelName : LevelDataMgr::Instance().GetCurLevelName();
+        properties["sequence"] = LevelDataMgr::Instance().getCurrentLevelIndex();
         TGAEvent::TrackEvent("level_giveup", properties);
         ADS_SwitchData* adsSwitch = ADS_SwitchData::Instance();
-        ADController* ads = ADController::instance();
+        ADController* ads = ADController::Instance();
         if (adsSwitch && adsSwitch->GetGameShowADS() && ads &&
             ads->IsAvailableInterstitial(InterstitialType::Exit))
             ads->ShowInterstitial("inter", InterstitialType::Exit);

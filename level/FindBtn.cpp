@@ -25,15 +25,15 @@ bool FindBtn::useHint() {
     auto& settings = Settings::current();
     if (!settings.hasKey(SettingKeys::FindBtnTutor)) {
         settings.set(SettingKeys::FindBtnTutor, 1);
-        if (TutorMgr* guide = TutorMgr::instance()) guide->HideTutor();
+        if (TutorMgr* guide = TutorMgr::Instance()) guide->HideTutor();
     }
     return true;
 }
 
 int FindBtn::storedCharges() const {
-    return GameDataMgr::instance().getFindNum();
+    return GameDataMgr::Instance().getFindNum();
 }
 
 void FindBtn::storeCharges(int charges) const {
-    GameDataMgr::instance().setFindNum(charges);
+    GameDataMgr::Instance().setFindNum(charges);
 }

@@ -48,7 +48,7 @@ void FinishUI::Init() {
     setShown(replayText.get(), false);
     colsed = false;
     arrived_ = false;
-    showStarBalance(GameDataMgr::instance().getStar() - 1);
+    showStarBalance(GameDataMgr::Instance().getStar() - 1);
     Handle<FinishUI> self(this);
     SAUtil::WindowScaleShow(moveParent.get(), showSeconds, [self] {
         if (self) self->onBodyIn();
@@ -115,7 +115,7 @@ void FinishUI::OnContinue() {
     const Vec3 p1 = p0 + towards * (0.1f * length) + Vec3{-3, 0, 0};
 
     ADS_SwitchData* adsSwitch = ADS_SwitchData::Instance();
-    ADController* ads = ADController::instance();
+    ADController* ads = ADController::Instance();
     if (adsSwitch && adsSwitch->GetGameShowADS() && ads &&
         ads->IsAvailableInterstitial(InterstitialType::Complete))
         ads->ShowInterstitial("inter", InterstitialType::Complete);
@@ -131,7 +131,7 @@ void FinishUI::OnContinue() {
 
 void FinishUI::onStarArrived() {
     arrived_ = true;
-    showStarBalance(GameDataMgr::instance().getStar());
+    showStarBalance(GameDataMgr::Instance().getStar());
     if (AudioMgr* audio = AudioMgr::Instance()) audio->PlayBgmByType(1);
     invoke(curtainDelaySeconds, [] {
         if (AnimMgr* curtain = AnimMgr::Instance()) curtain->PlaySwitchSceneAnimClose();

@@ -37,8 +37,6 @@ public:
     // Room kept between a button over the map and an item brought out from under it, canvas units.
     static constexpr float overlayGap = 20.0f;
 
-    static Game1FingerController* instance() { return Instance(); }
-
     engine::Handle<GameController> controller;
     engine::Handle<engine::Node> targetPivot;
     engine::Vec2 curPosition;

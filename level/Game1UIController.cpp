@@ -111,10 +111,10 @@ void Game1UIController::loadScene() {
 Routine Game1UIController::playFromHome() {
     const double since = Time::time();
     co_await until([since] {
-        ConfigRoot* root = ConfigRoot::instance();
+        ConfigRoot* root = ConfigRoot::Instance();
         return (root && !root->CurrentAB.empty()) || Time::time() - since > kGroupWaitSeconds;
     });
-    LevelDataMgr::instance().Init();
+    LevelDataMgr::Instance().Init();
     auto& engine = Engine::current();
     if (!engine.hasSceneBuilder(levelScene)) {
         Log::warning("LevelScene", "the level scene is not registered; call LevelScene::registerWith");

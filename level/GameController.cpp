@@ -184,16 +184,16 @@ void GameController::setTapParticles(bool on) {
 }
 
 Routine GameController::startSession() {
-    auto& levels = LevelDataMgr::instance();
+    auto& levels = LevelDataMgr::Instance();
     levels.Init();
     // The catalogue may still be on its way when the play starts.
     if (!levels.gamelevels && !levels.loadFinished)
         co_await until(
-            [] { return LevelDataMgr::instance().gamelevels || LevelDataMgr::instance().loadFinished; });
+            [] { return LevelDataMgr::Instance().gamelevels || LevelDataMgr::Instance().loadFinished; });
     // A replay asked for by the replay panel is this session's; the next one plays on as usual.
-    replayLevel_ = std::exchange(LevelReplayMgr::instance().replayLevel, 0);
-    packageName = isReplay() ? LevelDataMgr::instance().GetLevelName(replayLevel_)
-                             : LevelDataMgr::instance().GetCurLevelName();
+    replayLevel_ = std::exchange(LevelReplayMgr::Instance().replayLevel, 0);
+    packageName = isReplay() ? LevelDataMgr::Instance().GetLevelName(replayLevel_)
+                             : LevelDataMgr::Instance().GetCurLevelName();
     setTapParticles(false);
     if (packageName.empty()) {
         failLoad("no level name: the level catalogue did not load");
@@ -291,7 +291,7 @@ bool GameController::GameInit(std::shared_ptr<AssetPackage> package) {
     } else {
         OrbSDK::PropertyMap properties;
         properties["id"] = levelName;
-        properties["sequence"] = LevelDataMgr::instance().getCurrentLevelIndex();
+        properties["sequence"] = LevelDataMgr::Instance().getCurrentLevelIndex();
         TGAEvent::TrackEvent("level_start", properties);
     }
     playSwitchSceneAnimOpen();
@@ -410,7 +410,7 @@ Node* GameController::firstRemainingItem() const {
 }
 
 void GameController::hideEffect(Node* rect) {
-    if (TutorMgr* guide = TutorMgr::instance(); showTutor && guide) guide->HideTutor();
+    if (TutorMgr* guide = TutorMgr::Instance(); showTutor && guide) guide->HideTutor();
     if (auto* scan = scanBar ? scanBar->getComponent<ScanItem>() : nullptr; scan && rect)
         scan->FoudItem(rect->name());
 }
@@ -442,14 +442,14 @@ void GameController::CheckWin(Node* rect) {
     std::erase_if(allFIndItems, [rect](const Handle<Node>& n) { return !n || n.get() == rect; });
     if (rect) std::erase_if(activeChips, [rect](const auto& entry) { return entry.first == rect->name(); });
     if (curFindCount == 0) {
-        if (ADController* ads = ADController::instance()) ads->totalCount += 1;
+        if (ADController* ads = ADController::Instance()) ads->totalCount += 1;
     }
     curFindCount += 1;
     refreshProgress();
     if (curFindCount != needCollectCount) return;
 
     won_ = true;
-    auto& levels = LevelDataMgr::instance();
+    auto& levels = LevelDataMgr::Instance();
     if (isReplay()) {
         // The level was won before: no star, and the level number stays.
         invoke(finishDelaySeconds, [this] { ShowFinishiUI(); });
@@ -472,8 +472,8 @@ void GameController::CheckWin(Node* rect) {
 
 void GameController::recordWin() {
     Settings::Transaction win;
-    LevelDataMgr::instance().levelFinish();
-    auto& data = GameDataMgr::instance();
+    LevelDataMgr::Instance().levelFinish();
+    auto& data = GameDataMgr::Instance();
     data.Init();
     data.addStar(1);
 }
@@ -540,8 +540,8 @@ void GameController::ShowTutor(Node* target) {
     // A replayed level was won before: its guides are over.
     if (isReplay()) return;
     auto& settings = Settings::current();
-    TutorMgr* guide = TutorMgr::instance();
-    const int level = LevelDataMgr::instance().getCurrentLevelIndex();
+    TutorMgr* guide = TutorMgr::Instance();
+    const int level = LevelDataMgr::Instance().getCurrentLevelIndex();
     if (level == 1) {
         if (!settings.hasKey(SettingKeys::HuntPlayTutor1)) {
             Node* third = thirdItem();

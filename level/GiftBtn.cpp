@@ -9,7 +9,7 @@ using namespace engine;
 
 void GiftBtn::start() {
     if (!adsSwitchedOn()) node().setActive(false);
-    num = GameDataMgr::instance().getFindNum();
+    num = GameDataMgr::Instance().getFindNum();
 }
 
 void GiftBtn::Click() {

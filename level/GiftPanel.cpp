@@ -13,7 +13,7 @@
 using namespace engine;
 
 GiftPanel* GiftPanel::create(Node* parent) {
-    const PrefebSpawner* spawner = PrefebSpawner::instance();
+    const PrefebSpawner* spawner = PrefebSpawner::Instance();
     const std::string path = spawner ? spawner->GiftPanel : std::string(PrefebSpawner::giftPanelPath);
     Node* copy = PrefebSpawner::spawn(path, parent);
     if (!copy) return nullptr;

@@ -21,12 +21,12 @@ constexpr const char* kFileA = "seekrow_level_1.0a.json";
 constexpr const char* kFileB = "seekrow_level_1.0b.json";
 } // namespace
 
-LevelDataMgr& LevelDataMgr::instance() {
+LevelDataMgr& LevelDataMgr::Instance() {
     return engine::Services::current().get<LevelDataMgr>([] { return std::make_unique<LevelDataMgr>(); });
 }
 
 void LevelDataMgr::resetForTests() {
-    instance() = LevelDataMgr();
+    Instance() = LevelDataMgr();
 }
 
 LevelDataMgr::LevelDataMgr() : levelUrl(ConfigLoad::resourceUrl(kFileA)) {}
@@ -45,7 +45,7 @@ void LevelDataMgr::Init() {
 }
 
 Routine LevelDataMgr::loadCatalogue() {
-    ConfigRoot* root = ConfigRoot::instance();
+    ConfigRoot* root = ConfigRoot::Instance();
     const std::string group = root ? root->CurrentAB : std::string();
     if (group == "A" || group == "B") levelUrl = urlForGroup(group);
 
@@ -60,10 +60,10 @@ Routine LevelDataMgr::loadCatalogue() {
         auto parsed = ParseCatalogue(text);
         if (!parsed) return false;
         // The instance, not a capture: a test may reset it while a load runs.
-        instance().gamelevels = std::move(parsed);
+        Instance().gamelevels = std::move(parsed);
         return true;
     });
-    instance().loadFinished = true;
+    Instance().loadFinished = true;
 }
 
 std::optional<std::vector<levelData>> LevelDataMgr::ParseCatalogue(const std::string& text) {

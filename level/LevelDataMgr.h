@@ -13,7 +13,7 @@ public:
     // The last catalogue that came from the server, in the persistent data folder.
     static constexpr const char* cacheFile = "LevelData.db";
 
-    static LevelDataMgr& instance();
+    static LevelDataMgr& Instance();
 
     bool inited = false;
     // Current level number, 1-based; 0 stands for no level.

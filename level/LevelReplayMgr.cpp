@@ -16,16 +16,16 @@
 
 using namespace engine;
 
-LevelReplayMgr& LevelReplayMgr::instance() {
+LevelReplayMgr& LevelReplayMgr::Instance() {
     return engine::Services::current().get<LevelReplayMgr>([] { return std::make_unique<LevelReplayMgr>(); });
 }
 
 void LevelReplayMgr::resetForTests() {
-    instance() = LevelReplayMgr();
+    Instance() = LevelReplayMgr();
 }
 
 int LevelReplayMgr::wonCount() {
-    const auto& levels = LevelDataMgr::instance();
+    const auto& levels = LevelDataMgr::Instance();
     if (!levels.gamelevels) return 0;
     return std::max(0, std::min(levels.getCurrentLevelIndex() - 1, int(levels.gamelevels->size())));
 }

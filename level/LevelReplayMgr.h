@@ -11,7 +11,7 @@ class Texture;
 // Process-wide, made on first access.
 class LevelReplayMgr {
 public:
-    static LevelReplayMgr& instance();
+    static LevelReplayMgr& Instance();
 
     // Number (1-based) of the level the next level session replays; 0: it plays the next level as usual.
     int replayLevel = 0;

@@ -9,9 +9,9 @@ bool ScanBtn::useHint() {
 }
 
 int ScanBtn::storedCharges() const {
-    return GameDataMgr::instance().getScanNum();
+    return GameDataMgr::Instance().getScanNum();
 }
 
 void ScanBtn::storeCharges(int charges) const {
-    GameDataMgr::instance().setScanNum(charges);
+    GameDataMgr::Instance().setScanNum(charges);
 }

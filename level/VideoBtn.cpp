@@ -30,12 +30,12 @@ void VideoBtn::ShowReward(RewardType rewardType) {
     TGAEvent::TrackEvent("reward_request", properties);
     OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string(requestTokenKey));
 
-    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance();
+    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::Instance();
     if (!ads || !ads->IsAvailableRewardVideo()) {
         RewardVideoNotAvailable();
         return;
     }
-    if (ADController* policy = ADController::instance()) policy->lastADSTime = float(Time::time());
+    if (ADController* policy = ADController::Instance()) policy->lastADSTime = float(Time::time());
 
     auto& settings = Settings::current();
     const int shown = math::addChecked(settings.get(SettingKeys::rewardNum), 1).value_or(INT_MAX);
@@ -77,7 +77,7 @@ void VideoBtn::showRewardPanel(RewardType type, int add) {
 int VideoBtn::grantFindHints(RewardType type, int add) {
     showRewardPanel(type, add);
     // The stock as stored now: finds spent in this level count.
-    auto& data = GameDataMgr::instance();
+    auto& data = GameDataMgr::Instance();
     const int stock = data.getFindNum() + add;
     data.setFindNum(stock);
     return stock;

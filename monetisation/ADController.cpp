@@ -81,7 +81,7 @@ bool ADController::ParsingContent(const std::string& text) {
 
 bool ADController::IsAvailableInterstitial(InterstitialType interstitialType) {
     InteristialInfo rules;
-    if (AdsControllerMgr* mgr = AdsControllerMgr::instance()) {
+    if (AdsControllerMgr* mgr = AdsControllerMgr::Instance()) {
         rules = mgr->info;
     } else {
         auto& s = Settings::current();
@@ -94,7 +94,7 @@ bool ADController::IsAvailableInterstitial(InterstitialType interstitialType) {
 
     TGAEvent::TrackEvent("interstitial_request", position(interstitialType));
     OrbSDK::Analytics::LogAdjustEvent(BuildSettings::instance().string("adjustTokenInterstitialRequest"));
-    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance();
+    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::Instance();
     return ads && ads->IsAvailableInterstitial();
 }
 
@@ -112,7 +112,7 @@ void ADController::ShowInterstitial(const std::string& scene, InterstitialType t
     s.set(SettingKeys::inter_num, shown);
     KeyEventReport::KeyEvents("inter_num", shown, -1);
 
-    if (OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance()) ads->ShowInterstitial(scene);
+    if (OrbSDK::AdsManager* ads = OrbSDK::AdsManager::Instance()) ads->ShowInterstitial(scene);
 }
 
 void ADController::InterstitialVideoCompleted(InterstitialType interType) {

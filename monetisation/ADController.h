@@ -10,8 +10,6 @@
 // AdsControllerMgr. Survives scene loads; the first instance to wake is the instance.
 class ADController : public YaSingleMono<ADController, SingletonPolicy::FirstKeeps> {
 public:
-    static ADController* instance() { return Instance(); }
-
     float lastADSTime = 0; // game time of the last ad shown, seconds
     int totalCount = 0;    // levels played since the last interstitial
     int interstitial_start_level = 2;

@@ -75,7 +75,7 @@ void ADSStateManager::start() {
 }
 
 void ADSStateManager::attachToAdService() {
-    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance();
+    OrbSDK::AdsManager* ads = OrbSDK::AdsManager::Instance();
     if (!ads) {
         Log::warning(kTag, "no AdsManager when the ad monitor started; create the ad bridge object first");
         return;

@@ -13,8 +13,6 @@
 // ("interAB") and keeps the drawn values in the stored settings. The latest one created is the instance.
 class AdsControllerMgr : public YaSingleMono<AdsControllerMgr> {
 public:
-    static AdsControllerMgr* instance() { return Instance(); }
-
     std::map<std::string, InteristialInfoData> AllInterialInfos;
     std::optional<InteristialInfoData> curInterialInfos; // the entry of this device
     std::string channelName;

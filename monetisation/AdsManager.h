@@ -56,8 +56,6 @@ public:
     static constexpr const char* REWARD_CLOSE = "REWARD_CLOSE";
     static constexpr const char* REWARD_COMPLETE = "REWARD_COMPLETE";
 
-    static AdsManager* instance() { return Instance(); }
-
     engine::NativeValue AndroidAdsManager; // the native ad object
     bool isInitAdsSucceed = false;
 

@@ -54,7 +54,7 @@ void KeyEventMgr::awake() {
     }
     hasReqTime = true;
     KeyEventReport::setReceiver([](const std::string& eventName, double num, int dividenum) {
-        if (KeyEventMgr* mgr = instance()) mgr->KeyEvents(eventName, num, dividenum);
+        if (KeyEventMgr* mgr = Instance()) mgr->KeyEvents(eventName, num, dividenum);
     });
 }
 

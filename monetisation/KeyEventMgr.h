@@ -14,8 +14,6 @@ public:
     static constexpr const char* rulesFile = "Mira-yy-fenbao.json";
     static constexpr const char* cacheFile = "KeyEvent.db";
 
-    static KeyEventMgr* instance() { return Instance(); }
-
     std::map<std::string, EventPackage> allpackages;
     const EventPackage* curPackage = nullptr; // into allpackages
     int allEventCount = 0;

@@ -21,7 +21,7 @@ void OMCommonData::start() {
     PageEventAnalytics::InitPageEventAnalytics(appTitle, appId, build.string("thinkingDataServerUrl"));
     OrbSDK::Analytics::InitShuShuSDK(appId);
     OrbSDK::Analytics::InitReYunSDK(build.string("reyunAppKey"), channelName);
-    if (OrbSDK::AdsManager* ads = OrbSDK::AdsManager::instance()) ads->Init();
+    if (OrbSDK::AdsManager* ads = OrbSDK::AdsManager::Instance()) ads->Init();
 
     dateTime = Clock::now();
     const std::string now = Clock::format(dateTime);

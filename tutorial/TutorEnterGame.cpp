@@ -110,7 +110,7 @@ void TutorEnterGame::OnMoveCompletedCallback() {
 void TutorEnterGame::OnAnimCompletedCallback() {
     if (RoleMgr* roles = RoleMgr::Instance()) roles->SetRoleDoAnimByRoleID(roleID, "daiji", true, nullptr);
     Handle<TutorEnterGame> self(this);
-    DialogueMgr::instance().ShowDialogueUI(gameInfo ? gameInfo->dialogID : std::string(), [self] {
+    DialogueMgr::Instance().ShowDialogueUI(gameInfo ? gameInfo->dialogID : std::string(), [self] {
         if (self) self->OnDialogCompletedCallback();
     });
 }
@@ -133,7 +133,7 @@ void TutorEnterGame::OnCompletedCallback() {
         tools->SetCameraState(true);
         tools->SetCameraShowByType(0);
     }
-    DialogueMgr::instance().DestoryObj();
+    DialogueMgr::Instance().DestoryObj();
     isStartTutor = false;
     isNeedMove = false;
     isNeedZoom = false;

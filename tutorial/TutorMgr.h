@@ -21,7 +21,6 @@ public:
     static constexpr engine::Vec2 handOffset{228, 120};
 
     // The running manager, or null.
-    static TutorMgr* instance() { return Instance(); }
 
     engine::Handle<engine::Node> parent;   // root of the overlay
     engine::Handle<engine::Node> focusObj; // the dimming highlight's node

@@ -46,8 +46,8 @@ protected:
         return top ? dynamic_cast<SplashPanel*>(top) : nullptr;
     }
     bool configured() {
-        return ConfigCN::instance() && !ConfigCN::instance()->configItemsList.empty() &&
-               NetConfigManager::instance() && !NetConfigManager::instance()->netItemsList.empty();
+        return ConfigCN::Instance() && !ConfigCN::Instance()->configItemsList.empty() &&
+               NetConfigManager::Instance() && !NetConfigManager::Instance()->netItemsList.empty();
     }
 };
 
@@ -125,7 +125,7 @@ TEST_F(SplashPanelTest, ComplianceNoticeFollowsTheStoredSwitch) {
 
     // Its button shows the warning, which stays across scene loads and slides away on close.
     panel->ClickOnFcm();
-    Handle<Node> warning = AntiAddictionMgr::instance()->warning;
+    Handle<Node> warning = AntiAddictionMgr::Instance()->warning;
     ASSERT_TRUE(warning);
     runFor(WarningPanel::showSeconds + 0.05);
     EXPECT_NEAR(warning->getComponent<WarningPanel>()->movePanel->anchoredPosition().y, 0, 1e-3f);

@@ -64,7 +64,7 @@ protected:
             {"id": "spot", "unlockText": "spot text"},
             {"id": "piece", "unlockText": "piece unlocked", "lockText": "piece locked", "completeTaskText": "piece done"},
             {"id": "tap", "unlockText": "tapped"}])"));
-        DialogueMgr::instance().dataMgr = dialogues;
+        DialogueMgr::Instance().dataMgr = dialogues;
         dialogues->node().setName("DialogueDataMgr");
 
         data = engine::Node::create("ActionDataMgr")->addComponent<ActionDataMgr>();
@@ -120,7 +120,7 @@ protected:
             return n;
         });
     }
-    RoleDialogueWindow* bubble() { return DialogueMgr::instance().RoleDialogueUI.get(); }
+    RoleDialogueWindow* bubble() { return DialogueMgr::Instance().RoleDialogueUI.get(); }
     std::string bubbleText() {
         RoleDialogueWindow* b = bubble();
         return b && b->node().activeInHierarchy() ? b->content : std::string();

@@ -17,13 +17,13 @@ protected:
     void SetUp() override {
         CharacterTest::SetUp();
         countingMenu();
-        auto* dialogues = DialogueMgr::instance().dataMgr.get();
+        auto* dialogues = DialogueMgr::Instance().dataMgr.get();
         ASSERT_TRUE(dialogues->initialData(R"([
             {"id": "two", "dialogueContent": "A|B|"},
             {"id": "long", "dialogueContent": "这是一个很长很长的句子，要打好一会儿。|Second"},
             {"id": "silent", "dialogueContent": ""}])"));
     }
-    DialogueWindow* window() { return DialogueMgr::instance().dialogueUI.get(); }
+    DialogueWindow* window() { return DialogueMgr::Instance().dialogueUI.get(); }
     std::string label() { return window()->contentLbl->text(); }
     void tap() { window()->showDialogue(); }
     // Runs until the window's node is gone from view.
@@ -40,7 +40,7 @@ protected:
 TEST_F(DialogueWindowTest, ATrailingSeparatorMakesAnEmptyLastSentenceAndTheNextTapCloses) {
     tutorialRunning(true);
     int done = 0;
-    DialogueMgr::instance().ShowDialogueUI("two", [&] { ++done; });
+    DialogueMgr::Instance().ShowDialogueUI("two", [&] { ++done; });
     ASSERT_NE(window(), nullptr);
     EXPECT_EQ(window()->dialogueArr, (std::vector<std::string>{"A", "B", ""}));
     runFor(1.2); // the portrait's slide and the panel's pop
@@ -65,7 +65,7 @@ TEST_F(DialogueWindowTest, ATrailingSeparatorMakesAnEmptyLastSentenceAndTheNextT
 
 TEST_F(DialogueWindowTest, ATapWhileTypingStartsTheNextSentenceAtOnceAndCharactersStayWhole) {
     tutorialRunning(true);
-    DialogueMgr::instance().ShowDialogueUI("long", nullptr);
+    DialogueMgr::Instance().ShowDialogueUI("long", nullptr);
     runFor(1.0);
     frames(2);
     const std::string partial = label();
@@ -85,7 +85,7 @@ TEST_F(DialogueWindowTest, OutsideTheTutorialTheCloseReturnsToTheMenuWithoutTheC
     role->SetRoleState(ActionState::MissionPlay);
     Node::create("RoleMgr")->addComponent<RoleMgr>()->roleDic[1] = role;
     int done = 0;
-    DialogueMgr::instance().ShowDialogueUI("two", [&] { ++done; });
+    DialogueMgr::Instance().ShowDialogueUI("two", [&] { ++done; });
     runFor(1.2);
     window()->DialogueFinish();
     ASSERT_TRUE(closes(2));
@@ -100,7 +100,7 @@ TEST_F(DialogueWindowTest, AKeyWithoutAStoryShowsNothingAndClosesAtOnce) {
         lines.clear();
         int done = 0;
         CountingPanel::entered = 0;
-        DialogueMgr::instance().ShowDialogueUI("missing", [&] { ++done; });
+        DialogueMgr::Instance().ShowDialogueUI("missing", [&] { ++done; });
         EXPECT_TRUE(logged("the dialogue \"missing\" has no entry"));
         EXPECT_FALSE(window()->node().activeSelf());
         EXPECT_EQ(done, inTutorial ? 1 : 0);
@@ -108,7 +108,7 @@ TEST_F(DialogueWindowTest, AKeyWithoutAStoryShowsNothingAndClosesAtOnce) {
     }
     tutorialRunning(true);
     int done = 0;
-    DialogueMgr::instance().ShowDialogueUI("silent", [&] { ++done; });
+    DialogueMgr::Instance().ShowDialogueUI("silent", [&] { ++done; });
     EXPECT_EQ(done, 1) << "an entry without a story reads as closed too";
 }
 

@@ -77,7 +77,7 @@ TEST_F(RoleActionTest, TapsAreIgnoredDuringMissionsGamesAndTheTutorial) {
 
 TEST_F(RoleActionTest, AFinishedTaskPlaysItsAnimationAndBubbleThenAsksForTheDaysStory) {
     actions(spot(3), piece(1));
-    GameDataMgr::instance().SetCurDay(2);
+    GameDataMgr::Instance().SetCurDay(2);
     std::vector<std::string> days;
     MesCallBack::ShowDialogueUIEvent.add([&](const std::string& day) { days.push_back(day); });
     RoleAction* role = spawn();

@@ -118,7 +118,7 @@ TEST_F(ConfigCNTest, RemoteTextThatDoesNotParseFallsBackToThePackagedCopy) {
     ASSERT_TRUE(framesUntil([&] { return !config_->configItemsList.empty(); }));
     EXPECT_EQ(config_->configItemsList.size(), 1u);
     EXPECT_EQ(manager_->systemSwitch(), 0) << "the packaged copy's moren entry";
-    EXPECT_EQ(ConfigCN::instance(), config_);
+    EXPECT_EQ(ConfigCN::Instance(), config_);
 }
 
 } // namespace

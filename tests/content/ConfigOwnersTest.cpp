@@ -101,19 +101,19 @@ TEST_F(ConfigOwnersTest, EveryRemoteFileSurvivesHostileBodiesAndTheCachesKeepThe
             server_.serve(std::string("/resource/file/nookfind/") + file, b.body);
         LevelDataMgr::resetForTests();
         Node* node = owners();
-        LevelDataMgr::instance().Init();
+        LevelDataMgr::Instance().Init();
         auto* keyEvents = node->getComponent<KeyEventMgr>();
         auto* adRules = node->getComponent<AdsControllerMgr>();
         auto* replace = node->getComponent<ReplaceItemManager>();
         auto* language = node->getComponent<LanaguageManager>();
         ASSERT_TRUE(framesUntil([&] {
             return keyEvents->decoded && adRules->curInterialInfos && replace->replaceLoadFinished &&
-                   language->GetIsReady() && LevelDataMgr::instance().loadFinished &&
-                   !ConfigCN::instance()->configItemsList.empty();
+                   language->GetIsReady() && LevelDataMgr::Instance().loadFinished &&
+                   !ConfigCN::Instance()->configItemsList.empty();
         }));
-        EXPECT_FALSE(NetConfigManager::instance()->GetItemValue("level_abtest").empty());
-        ASSERT_TRUE(LevelDataMgr::instance().gamelevels);
-        EXPECT_FALSE(LevelDataMgr::instance().gamelevels->empty());
+        EXPECT_FALSE(NetConfigManager::Instance()->GetItemValue("level_abtest").empty());
+        ASSERT_TRUE(LevelDataMgr::Instance().gamelevels);
+        EXPECT_FALSE(LevelDataMgr::Instance().gamelevels->empty());
         EXPECT_EQ(language->GetLocalizedValue("UI_play"), "Play");
         EXPECT_FALSE(replace->replaceItemList.empty());
         EXPECT_FALSE(keyEvents->allpackages.empty()) << "the rules of the cache";

@@ -67,7 +67,7 @@ TEST_F(ConfigRootTest, StoredGroupWinsOverTheFile) {
     start(R"({"level_abtest":100})");
     ASSERT_TRUE(framesUntil([&] { return !root_->CurrentAB.empty(); }));
     EXPECT_EQ(root_->CurrentAB, "B");
-    EXPECT_EQ(ConfigRoot::instance(), root_);
+    EXPECT_EQ(ConfigRoot::Instance(), root_);
 }
 
 TEST_F(ConfigRootTest, UnusableShareLeavesTheGroupUnsetAndStoresNothing) {

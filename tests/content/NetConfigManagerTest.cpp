@@ -32,7 +32,7 @@ TEST_F(NetConfigManagerTest, FirstToStartIsTheInstanceAndLoadsTheRemoteFile) {
     frames();
     auto* second = Node::create("b")->addComponent<NetConfigManager>();
     ASSERT_TRUE(framesUntil([&] { return !first->netItemsList.empty() && !second->netItemsList.empty(); }));
-    EXPECT_EQ(NetConfigManager::instance(), first);
+    EXPECT_EQ(NetConfigManager::Instance(), first);
     EXPECT_EQ(first->GetItemValue("level_abtest"), "30");
     EXPECT_EQ(first->configUrl_AB, server_.url("/resource/file/nookfind/seekrow_abtest_config.json"));
 }

@@ -17,7 +17,7 @@ protected:
         GameDataMgr::resetForTests();
     }
     engine::Settings& store() { return engine::Settings::current(); }
-    GameDataMgr& mgr() { return GameDataMgr::instance(); }
+    GameDataMgr& mgr() { return GameDataMgr::Instance(); }
 };
 
 TEST_F(GameDataMgrTest, FreshInstallDefaults) {

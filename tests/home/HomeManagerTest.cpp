@@ -63,12 +63,12 @@ TEST_F(HomeManagerTest, TheAKeyAddsTenStoredStars) {
     GameDataMgr::resetForTests();
     Settings::current().set(SettingKeys::allStar, 5);
     startManager();
-    EXPECT_EQ(GameDataMgr::instance().allStar, 5) << "read once at start";
+    EXPECT_EQ(GameDataMgr::Instance().allStar, 5) << "read once at start";
     Input::keyDown("A");
     frames();
     Input::keyUp("A");
     frames();
-    EXPECT_EQ(GameDataMgr::instance().allStar, 15);
+    EXPECT_EQ(GameDataMgr::Instance().allStar, 15);
     EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 15);
     GameDataMgr::resetForTests();
 }

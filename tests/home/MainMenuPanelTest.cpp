@@ -73,7 +73,7 @@ protected:
 
 TEST_F(MainMenuPanelTest, EntrySlidesTheControlsInAndShowsStarsAndLevel) {
     Settings::current().set(SettingKeys::allStar, 7);
-    LevelDataMgr::instance().setCurrentLevelIndex(4);
+    LevelDataMgr::Instance().setCurrentLevelIndex(4);
     MainMenuPanel* menu = enter();
     ASSERT_NE(menu, nullptr);
     EXPECT_NEAR(menu->StarObject->anchoredPosition().x, 246.7f, 1e-3f);
@@ -97,7 +97,7 @@ TEST_F(MainMenuPanelTest, NoMenuGuideBeforeTheFirstEntryTutorialIsDone) {
     enter();
     EXPECT_EQ(Settings::current().get(SettingKeys::tutor1), 1);
     EXPECT_EQ(guideSteps(), std::vector<int>{1});
-    EXPECT_TRUE(TutorMgr::instance()->parent->activeSelf()) << "the play button's guide shows";
+    EXPECT_TRUE(TutorMgr::Instance()->parent->activeSelf()) << "the play button's guide shows";
 }
 
 TEST_F(MainMenuPanelTest, TheTaskButtonKeepsTheStarCounterInPlace) {
@@ -180,7 +180,7 @@ TEST_F(MainMenuPanelTest, TheLongPressGuideIsForLevelThreeOnlyAndOnce) {
     Settings::current().set(SettingKeys::TutorEnterGame, 1);
     Settings::current().set(SettingKeys::tutor1, 1);
     for (int level : {2, 3, 3}) {
-        LevelDataMgr::instance().setCurrentLevelIndex(level);
+        LevelDataMgr::Instance().setCurrentLevelIndex(level);
         const bool before = Settings::current().hasKey(SettingKeys::ChangeDecorateTutor);
         enter();
         UIManager::Instance().PopPanel();

@@ -137,9 +137,9 @@ protected:
         replace->replaceItemList.clear();
         replace->clearItemList.clear();
         replace->ParsingContent(kRecords);
-        GameDataMgr::instance().Init();
-        LevelDataMgr::instance().curLevel = LevelDataMgr::instance().getCurrentLevelIndex();
-        LevelDataMgr::instance().inited = true;
+        GameDataMgr::Instance().Init();
+        LevelDataMgr::Instance().curLevel = LevelDataMgr::Instance().getCurrentLevelIndex();
+        LevelDataMgr::Instance().inited = true;
         tasks->LoadTaskConfig(kTasks);
 
         Random random(seed);
@@ -160,7 +160,7 @@ protected:
             if (busySeconds > 0 || replace->taskEventarg) continue;
             const TaskData* affordable = nullptr;
             for (const auto& [id, task] : tasks->acceptedTask_Dic)
-                if (task.taskSpendStar <= GameDataMgr::instance().allStar) {
+                if (task.taskSpendStar <= GameDataMgr::Instance().allStar) {
                     affordable = &task;
                     break;
                 }
@@ -174,9 +174,9 @@ protected:
                               : type == TasksType::MANUAL ? ReplaceItemPanel::slideSeconds + 0.05
                                                           : ReplaceItemManager::closeAnimSeconds + 0.2;
             } else if (tasks->acceptedTask_Dic.empty() &&
-                       size_t(GameDataMgr::instance().GetCurDay()) < tasks->dayTaskAll_list.size()) {
+                       size_t(GameDataMgr::Instance().GetCurDay()) < tasks->dayTaskAll_list.size()) {
                 // The day is done: the first character asks for the next day's story.
-                MesCallBack::ShowDialogueUI(std::to_string(GameDataMgr::instance().GetCurDay()));
+                MesCallBack::ShowDialogueUI(std::to_string(GameDataMgr::Instance().GetCurDay()));
             } else if (random.range(0, 3) == 0) {
                 GameController::recordWin();
             }

@@ -75,7 +75,7 @@ protected:
         Settings::current().set(SettingKeys::allStar, stars);
         Settings::current().set(SettingKeys::_curDays, day);
         GameDataMgr::resetForTests();
-        GameDataMgr::instance().Init();
+        GameDataMgr::Instance().Init();
         manager =
             Node::create("TaskManager", &engine().persistentScene().root())->addComponent<TaskManager>();
         frames();
@@ -130,7 +130,7 @@ TEST_F(TaskManagerTest, SeriesComeInWavesAndTheLastCompletionAdvancesTheDay) {
     EXPECT_EQ(manager->completeTask_List[0].taskID, "A1");
     EXPECT_TRUE(Settings::current().hasKey(SettingKeys::ComplateTask("A1")));
     EXPECT_TRUE(Settings::current().hasKey(SettingKeys::taskBtnState("A1")));
-    EXPECT_EQ(GameDataMgr::instance().allStar, 8);
+    EXPECT_EQ(GameDataMgr::Instance().allStar, 8);
     EXPECT_EQ(Settings::current().get(SettingKeys::allStar), 8);
     EXPECT_EQ(native->argsOf("logThinkingDataEvent").back(),
               nlohmann::json::array({"task_complete", R"({"id":"A1"})"}));
@@ -139,20 +139,20 @@ TEST_F(TaskManagerTest, SeriesComeInWavesAndTheLastCompletionAdvancesTheDay) {
     MesCallBack::Check(played("B1", TasksType::AUTOMATIC, 1));
     EXPECT_EQ(offered(), Ids{"A2"});
     EXPECT_EQ(announced(), Ids{"A2"});
-    EXPECT_EQ(GameDataMgr::instance().GetCurDay(), 0);
+    EXPECT_EQ(GameDataMgr::Instance().GetCurDay(), 0);
     manager->acceptedTask_List.clear(); // as the notification does once it has shown them
 
     MesCallBack::Check(played("A2", TasksType::MANUAL, 3));
     EXPECT_EQ(offered(), Ids{});
-    EXPECT_EQ(GameDataMgr::instance().GetCurDay(), 1);
-    EXPECT_EQ(GameDataMgr::instance().allStar, 4);
+    EXPECT_EQ(GameDataMgr::Instance().GetCurDay(), 1);
+    EXPECT_EQ(GameDataMgr::Instance().allStar, 4);
     EXPECT_EQ(manager->curDay, "first") << "the next day opens with its dialogue";
 
     MesCallBack::ShowDialogueUI("1");
     EXPECT_EQ(manager->curDay, "second");
     EXPECT_EQ(offered(), (Ids{"C30", "C45", "N"}));
     EXPECT_EQ(announced(), (Ids{"C30", "C45", "N"}));
-    EXPECT_EQ(GameDataMgr::instance().GetCurDay(), 1);
+    EXPECT_EQ(GameDataMgr::Instance().GetCurDay(), 1);
 }
 
 TEST_F(TaskManagerTest, StoredCompletionsAreSkippedAfterARestart) {
@@ -185,7 +185,7 @@ TEST_F(TaskManagerTest, RedTipsWhenTheStoredBalanceCoversOneTaskOnOffer) {
         ASSERT_EQ(offered(), (Ids{"C30", "C45", "N"}));
         EXPECT_EQ(manager->taskRedTips(), row.tips) << row.stars;
     }
-    GameDataMgr::instance().setStar(30);
+    GameDataMgr::Instance().setStar(30);
     EXPECT_TRUE(manager->taskRedTips()) << "the stored balance, not the one in memory";
 }
 
@@ -208,7 +208,7 @@ TEST_F(TaskManagerTest, OnlyAPlayedChangeOfAnAutomaticOrManualTaskOnOfferFinishe
     EXPECT_TRUE(manager->completeTask_List.empty());
     EXPECT_FALSE(Settings::current().hasKey(SettingKeys::ComplateTask("N")));
     EXPECT_FALSE(Settings::current().hasKey(SettingKeys::taskBtnState("N")));
-    EXPECT_EQ(GameDataMgr::instance().allStar, 100);
+    EXPECT_EQ(GameDataMgr::Instance().allStar, 100);
     EXPECT_EQ(native->argsOf("logThinkingDataEvent").size(), eventsBefore);
 }
 
@@ -233,8 +233,8 @@ TEST_F(TaskManagerTest, WithoutAConfiguredDayNothingIsOnOfferAndNothingBreaks) {
         MesCallBack::ShowDialogueUI(std::to_string(row.day));
         EXPECT_EQ(offered(), Ids{}) << row.what;
         EXPECT_EQ(announced(), Ids{}) << row.what;
-        EXPECT_EQ(GameDataMgr::instance().GetCurDay(), row.day) << row.what;
-        EXPECT_EQ(GameDataMgr::instance().allStar, 1000) << row.what;
+        EXPECT_EQ(GameDataMgr::Instance().GetCurDay(), row.day) << row.what;
+        EXPECT_EQ(GameDataMgr::Instance().allStar, 1000) << row.what;
     }
 }
 

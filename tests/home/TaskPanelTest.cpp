@@ -81,7 +81,7 @@ protected:
     TaskManager& tasks(int stars) {
         Settings::current().set(SettingKeys::allStar, stars);
         GameDataMgr::resetForTests();
-        GameDataMgr::instance().Init();
+        GameDataMgr::Instance().Init();
         TaskManager& manager = *TaskManager::Instance();
         manager.LoadTaskConfig(kConfig);
         return manager;
@@ -189,7 +189,7 @@ TEST_F(TaskPanelTest, TheFirstOpeningWithAPayableTaskGuidesToTheFirstRowUntilItI
         if (args[0] == "guide_finish")
             steps.push_back(nlohmann::json::parse(args[1].get<std::string>())["step"]);
     EXPECT_EQ(steps, std::vector<int>{5});
-    TutorMgr* guide = TutorMgr::instance();
+    TutorMgr* guide = TutorMgr::Instance();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->UnlockTutorStep, 1);
     EXPECT_TRUE(guide->parent->activeSelf());

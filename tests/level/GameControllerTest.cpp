@@ -343,7 +343,7 @@ TEST_F(GameControllerTest, TheItemBarDragsToShowEveryRemainingItem) {
 }
 
 TEST_F(GameControllerTest, CountdownRunsFromTheSessionsStartEvenBeforeTheLevelLoads) {
-    auto& mgr = LevelDataMgr::instance();
+    auto& mgr = LevelDataMgr::Instance();
     mgr.inited = true; // a catalogue that never arrives keeps the session loading
     engine().loadAdditive(LevelScene::name);
     runFor(19.9);

@@ -42,7 +42,7 @@ TEST_F(HintTest, EmptyScanStockBuysOneChargeWithAVideoAndTheNextPressScans) {
     runFor(GiftPanel::showSeconds + 0.05);
     EXPECT_TRUE(panel->ScanAnim->node().activeSelf());
     EXPECT_FALSE(panel->hintAnim->node().activeSelf());
-    EXPECT_EQ(GameDataMgr::instance().getScanNum(), 1);
+    EXPECT_EQ(GameDataMgr::Instance().getScanNum(), 1);
     EXPECT_EQ(count("reward_show"), 1);
     EXPECT_FALSE(scan->isWaitingForVideo());
 
@@ -52,7 +52,7 @@ TEST_F(HintTest, EmptyScanStockBuysOneChargeWithAVideoAndTheNextPressScans) {
     EXPECT_FALSE(scan->AdImage->activeSelf());
 
     press(scan);
-    EXPECT_EQ(GameDataMgr::instance().getScanNum(), 0);
+    EXPECT_EQ(GameDataMgr::Instance().getScanNum(), 0);
     EXPECT_EQ(trackedProperties("item_use").value("type", ""), "scan");
     EXPECT_TRUE(s->scanBar->getComponent<ScanItem>()->move);
     EXPECT_EQ(ads_->showing(), DesktopAds::Kind::None) << "a charge is used, no video";
@@ -65,7 +65,7 @@ TEST_F(HintTest, LastFindChargeLeavesTheBadgeAndAClosedVideoGrantsNothing) {
     ASSERT_NE(find, nullptr);
     ASSERT_EQ(find->num, 1) << "a new player has one find";
     press(find);
-    EXPECT_EQ(GameDataMgr::instance().getFindNum(), 0);
+    EXPECT_EQ(GameDataMgr::Instance().getFindNum(), 0);
     EXPECT_TRUE(find->AdImage->activeSelf());
     EXPECT_EQ(text(find->count), "1") << "the label keeps its last text under the badge";
 
@@ -75,7 +75,7 @@ TEST_F(HintTest, LastFindChargeLeavesTheBadgeAndAClosedVideoGrantsNothing) {
     frames(2);
     EXPECT_FALSE(find->isWaitingForVideo());
     EXPECT_EQ(rewardPanel(), nullptr);
-    EXPECT_EQ(GameDataMgr::instance().getFindNum(), 0);
+    EXPECT_EQ(GameDataMgr::Instance().getFindNum(), 0);
     EXPECT_EQ(count("reward_show"), 0);
 }
 
@@ -95,7 +95,7 @@ TEST_F(HintTest, NoVideoReadyLetsGoOfTheMonitorSoALaterVideoReportsOnce) {
     ASSERT_TRUE(ads_->finish());
     frames(2);
     EXPECT_EQ(count("reward_show"), 1);
-    EXPECT_EQ(GameDataMgr::instance().getScanNum(), 1);
+    EXPECT_EQ(GameDataMgr::Instance().getScanNum(), 1);
     EXPECT_EQ(find->num, 0) << "the find button heard nothing of the scan's video";
 }
 
@@ -124,13 +124,13 @@ TEST_F(HintTest, DynamicRewardAddsTwoToTheStockStoredAtThatMoment) {
     auto* find = hint<FindBtn>("FindBtn");
     auto* dynamic = hint<DynamicBtn>("DynamicArea/DynamicBtn");
     press(find); // 1 -> 0 during the level
-    ASSERT_EQ(GameDataMgr::instance().getFindNum(), 0);
+    ASSERT_EQ(GameDataMgr::Instance().getFindNum(), 0);
 
     press(dynamic);
     EXPECT_EQ(ads_->scene(), "Dynamic");
     ASSERT_TRUE(ads_->finish());
     frames(2);
-    EXPECT_EQ(GameDataMgr::instance().getFindNum(), 2) << "stored now + 2, not the level's start + 2";
+    EXPECT_EQ(GameDataMgr::Instance().getFindNum(), 2) << "stored now + 2, not the level's start + 2";
     GiftPanel* panel = rewardPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(text(panel->AddNum), "+2");
@@ -157,7 +157,7 @@ TEST_F(HintTest, SeekRewardShowsPlusOneWithTheHintAnimation) {
     EXPECT_TRUE(panel->hintAnim->node().activeSelf());
     EXPECT_FALSE(panel->ScanAnim->node().activeSelf());
     EXPECT_EQ(find->num, 1);
-    EXPECT_EQ(GameDataMgr::instance().getFindNum(), 1);
+    EXPECT_EQ(GameDataMgr::Instance().getFindNum(), 1);
 }
 
 TEST_F(HintTest, AdsOffGiveUnlimitedChargesAndHideTheVideoButtons) {
@@ -176,7 +176,7 @@ TEST_F(HintTest, AdsOffGiveUnlimitedChargesAndHideTheVideoButtons) {
         EXPECT_EQ(dynamic->activeSelf(), adsOn);
         if (!adsOn) {
             press(scan);
-            EXPECT_EQ(GameDataMgr::instance().getScanNum(), ChargeBtn::unlimited - 1)
+            EXPECT_EQ(GameDataMgr::Instance().getScanNum(), ChargeBtn::unlimited - 1)
                 << "every use is stored";
         }
 
@@ -190,7 +190,7 @@ TEST_F(HintTest, AdsOffGiveUnlimitedChargesAndHideTheVideoButtons) {
             ASSERT_TRUE(ads_->finish());
             frames(2);
             EXPECT_FALSE(gift->activeSelf()) << "the gift is taken once";
-            EXPECT_EQ(GameDataMgr::instance().getFindNum(), 3);
+            EXPECT_EQ(GameDataMgr::Instance().getFindNum(), 3);
             ASSERT_NE(rewardPanel(), nullptr);
             EXPECT_EQ(text(rewardPanel()->AddNum), "+2");
         }

@@ -43,10 +43,10 @@ TEST_F(LevelDataMgrTest, GroupPicksTheCatalogueAndAnythingElseIsVariantA) {
              {"B", "b1"}, {"A", "a1"}, {"", "a1"}, {"C", "a1"}}) {
         LevelDataMgr::resetForTests();
         root->CurrentAB = group;
-        LevelDataMgr::instance().Init();
-        ASSERT_TRUE(framesUntil([] { return LevelDataMgr::instance().loadFinished; })) << group;
-        ASSERT_FALSE(namesOf(LevelDataMgr::instance()).empty()) << group;
-        EXPECT_EQ(namesOf(LevelDataMgr::instance())[0], first) << group;
+        LevelDataMgr::Instance().Init();
+        ASSERT_TRUE(framesUntil([] { return LevelDataMgr::Instance().loadFinished; })) << group;
+        ASSERT_FALSE(namesOf(LevelDataMgr::Instance()).empty()) << group;
+        EXPECT_EQ(namesOf(LevelDataMgr::Instance())[0], first) << group;
     }
 }
 
@@ -55,15 +55,15 @@ TEST_F(LevelDataMgrTest, NoServerCatalogueFallsBackToThePackagedOne) {
     contenttest::writeFile(dataDir_ / "res/Config/levelJsonChina.json",
                            R"([{"name": "local1"}, {"name": "local2"}])");
     Resources::setRoots({(dataDir_ / "res").string()});
-    LevelDataMgr::instance().Init();
-    const bool done = framesUntil([] { return LevelDataMgr::instance().loadFinished; });
+    LevelDataMgr::Instance().Init();
+    const bool done = framesUntil([] { return LevelDataMgr::Instance().loadFinished; });
     Resources::setRoots(saved);
     ASSERT_TRUE(done);
-    EXPECT_EQ(namesOf(LevelDataMgr::instance()), (std::vector<std::string>{"local1", "local2"}));
+    EXPECT_EQ(namesOf(LevelDataMgr::Instance()), (std::vector<std::string>{"local1", "local2"}));
 }
 
 TEST_F(LevelDataMgrTest, LevelNumberAdvancesAndWrapsOverTheCatalogue) {
-    auto& mgr = LevelDataMgr::instance();
+    auto& mgr = LevelDataMgr::Instance();
     EXPECT_EQ(mgr.GetCurLevelName(), "") << "no level before Init";
     mgr.gamelevels = std::vector<levelData>{{"one"}, {"two"}, {"three"}};
     mgr.inited = true;
@@ -84,7 +84,7 @@ TEST_F(LevelDataMgrTest, LevelNumberAdvancesAndWrapsOverTheCatalogue) {
 TEST_F(LevelDataMgrTest, AStoredLevelAtTheEdgeOfIntStaysThereOnAWin) {
     Settings::current().set(SettingKeys::HuntPlayLevel, INT_MAX);
     Settings::current().set(SettingKeys::allStar, 5);
-    auto& mgr = LevelDataMgr::instance();
+    auto& mgr = LevelDataMgr::Instance();
     mgr.inited = true;
     mgr.curLevel = mgr.getCurrentLevelIndex();
     GameController::recordWin();

@@ -73,8 +73,8 @@ TEST_F(LevelPackagesTest, AWinFetchesTheNextLevelThatThenPlaysWithoutTheServer) 
 TEST_F(LevelPackagesTest, ASessionWaitsForItsPackageOnItsWayInsteadOfFetchingItAgain) {
     serveLevels({{"g1-a", leveltest::levelFile(leveltest::spreadItems(3))}});
     // The catalogue first, so the fetch below is for the level the session plays.
-    LevelDataMgr::instance().Init();
-    ASSERT_TRUE(framesUntil([] { return LevelDataMgr::instance().loadFinished; }, 300));
+    LevelDataMgr::Instance().Init();
+    ASSERT_TRUE(framesUntil([] { return LevelDataMgr::Instance().loadFinished; }, 300));
     LevelPackages::prefetch("g1-a");
     ASSERT_TRUE(LevelPackages::isFetching("g1-a"));
     LevelPackages::prefetch("g1-a"); // a second ask while it is on its way changes nothing

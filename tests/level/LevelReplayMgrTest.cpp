@@ -45,7 +45,7 @@ protected:
         Settings::current().set(SettingKeys::FindBtnTutor, 1);
     }
     GameController* replay(int level) {
-        LevelReplayMgr::instance().replayLevel = level;
+        LevelReplayMgr::Instance().replayLevel = level;
         return play();
     }
     // The row (level-file y) the session put its items in.
@@ -60,7 +60,7 @@ TEST_F(LevelReplayMgrTest, AReplayShowsAnotherLayoutAndPaysNoStar) {
     GameController* s = replay(1);
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_TRUE(s->isReplay());
-    EXPECT_EQ(LevelReplayMgr::instance().replayLevel, 0) << "the next session plays on as usual";
+    EXPECT_EQ(LevelReplayMgr::Instance().replayLevel, 0) << "the next session plays on as usual";
     EXPECT_EQ(s->levelName, "g1-a");
     ASSERT_GE(s->layout(), 1);
     EXPECT_FLOAT_EQ(itemRow(s), s->layout() == 1 ? 2600.0f : 3200.0f) << "the items at the replay layout";
@@ -114,7 +114,7 @@ TEST_F(LevelReplayMgrTest, EachReplayDiffersFromTheLastOnePlayed) {
     EXPECT_EQ(seen.size(), 3u) << "the file's own layout comes back once it is not the last";
     // A normal play shows the file's own layout, so the next replay may show any other.
     Settings::current().set(SettingKeys::HuntPlayLevel, 1);
-    LevelDataMgr::instance().curLevel = 1;
+    LevelDataMgr::Instance().curLevel = 1;
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     EXPECT_FALSE(s->isReplay());
@@ -139,8 +139,8 @@ TEST_F(LevelReplayMgrTest, AnOldPackageReplaysWithItsOwnLayout) {
 TEST_F(LevelReplayMgrTest, WonLevelsAreThoseBeforeTheLevelNumberWithinTheCatalogue) {
     serveLevels({{"g1-a", levelWithLayouts(3, {2600})}, {"g1-b", levelWithLayouts(3, {2600})}});
     EXPECT_TRUE(LevelReplayMgr::wonLevels().empty()) << "no catalogue yet";
-    LevelDataMgr::instance().Init();
-    ASSERT_TRUE(framesUntil([] { return LevelDataMgr::instance().loadFinished; }, 300));
+    LevelDataMgr::Instance().Init();
+    ASSERT_TRUE(framesUntil([] { return LevelDataMgr::Instance().loadFinished; }, 300));
     struct Case {
         int levelNumber;
         std::vector<int> won;

@@ -133,7 +133,7 @@ TEST_F(ADControllerTest, OwnRuleFieldsFromTheRemoteFileOrTheDefaults) {
 
 TEST_F(ADControllerTest, TheFirstInstanceWinsAndSurvivesSceneLoads) {
     auto* second = engine::Node::create("Other")->addComponent<ADController>();
-    EXPECT_EQ(ADController::instance(), controller);
+    EXPECT_EQ(ADController::Instance(), controller);
     EXPECT_NE(second, controller);
     EXPECT_EQ(controller->node().scene(), &engine().persistentScene());
 }

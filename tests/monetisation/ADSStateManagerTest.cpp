@@ -24,7 +24,7 @@ public:
         ADSStateManager::Instance()->currentADSRewardType = type;
         ADSStateManager::RewardedCompletedCallBack.add(this, &FakeButton::RewardVideoCompleted);
         ADSStateManager::RewardedClosedCallBack.add(this, &FakeButton::RewardVideoClosed);
-        AdsManager* ads = AdsManager::instance();
+        AdsManager* ads = AdsManager::Instance();
         if (!ads->IsAvailableRewardVideo()) {
             RewardVideoNotAvailable();
             return;

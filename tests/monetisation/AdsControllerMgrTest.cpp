@@ -171,7 +171,7 @@ TEST_F(AdsControllerMgrTest, WithTheServerDownTheFirstStartDecodesThePackagedCop
     EXPECT_EQ(later->curInterialInfos->channelname, "Taptap");
     EXPECT_TRUE(logged("jsoncontent: " + engine::BodyExcerpt::of(kRules)));
     EXPECT_EQ(readFile(dataDir_ / "AdConfig.db"), kRules) << "the cache is left as it was";
-    EXPECT_EQ(AdsControllerMgr::instance(), later) << "the latest one created";
+    EXPECT_EQ(AdsControllerMgr::Instance(), later) << "the latest one created";
 }
 
 } // namespace

@@ -192,7 +192,7 @@ TEST_F(AdsManagerTest, MessagesToTheBridgeObjectReachTheEntryPoints) {
 
 TEST_F(AdsManagerTest, TheFirstOneIsTheInstanceAndSurvivesSceneLoads) {
     auto* second = engine::Node::create("Another")->addComponent<AdsManager>();
-    EXPECT_EQ(AdsManager::instance(), ads);
+    EXPECT_EQ(AdsManager::Instance(), ads);
     EXPECT_NE(second, ads);
     EXPECT_EQ(ads->node().scene(), &engine().persistentScene());
     EXPECT_FALSE(ads->AndroidAdsManager.isEmpty()) << "the native object of \"instance\"";

@@ -20,8 +20,8 @@ const fs::path kServerTree = fs::path(MIRA_SOURCE_RESOURCES).parent_path() / "se
 class PersistentContentTest : public ContentTest {
 protected:
     bool holdersFilled() {
-        return NetConfigManager::instance() && !NetConfigManager::instance()->netItemsList.empty() &&
-               ConfigCN::instance() && !ConfigCN::instance()->configItemsList.empty();
+        return NetConfigManager::Instance() && !NetConfigManager::Instance()->netItemsList.empty() &&
+               ConfigCN::Instance() && !ConfigCN::Instance()->configItemsList.empty();
     }
 };
 
@@ -31,15 +31,15 @@ TEST_F(PersistentContentTest, WithEveryServerUnreachableThePackagedCopyFillsTheH
     engine().registerScene("other", [](Scene&) {});
     Node* node = PersistentContent::create();
     ASSERT_TRUE(framesUntil([&] { return holdersFilled(); }, 60)) << "within one second of game time";
-    EXPECT_EQ(NetConfigManager::instance()->GetItemValue("level_abtest"), "50");
+    EXPECT_EQ(NetConfigManager::Instance()->GetItemValue("level_abtest"), "50");
     EXPECT_TRUE(logged("netConfig is null , load local"));
     EXPECT_TRUE(logged("testConfig == null , load local"));
-    ASSERT_TRUE(framesUntil([] { return !ConfigRoot::instance()->CurrentAB.empty(); }, 5));
+    ASSERT_TRUE(framesUntil([] { return !ConfigRoot::Instance()->CurrentAB.empty(); }, 5));
 
     engine().loadScene("other");
     frames();
     EXPECT_EQ(node->scene(), &engine().persistentScene());
-    EXPECT_NE(NetConfigManager::instance(), nullptr) << "kept across scene loads";
+    EXPECT_NE(NetConfigManager::Instance(), nullptr) << "kept across scene loads";
 }
 
 TEST_F(PersistentContentTest, WithTheServerUpTheRemoteFilesAreUsed) {
@@ -48,11 +48,11 @@ TEST_F(PersistentContentTest, WithTheServerUpTheRemoteFilesAreUsed) {
     ASSERT_TRUE(framesUntil([&] { return holdersFilled(); }, 60));
     EXPECT_TRUE(logged("loaded " + ConfigLoad::resourceUrl("seekrow_abtest_config.json")));
     EXPECT_TRUE(logged("loaded " + ConfigLoad::resourceUrl("seekrow_and_config_CN.json")));
-    EXPECT_EQ(NetConfigManager::instance()->netItemsList.size(), 1u)
+    EXPECT_EQ(NetConfigManager::Instance()->netItemsList.size(), 1u)
         << "the remote file holds only the share";
     EXPECT_FALSE(logged("load local"));
     EXPECT_EQ(Settings::current().get(SettingKeys::fcmSystemSwitch, -1),
-              AntiAddictionMgr::instance()->systemSwitch());
+              AntiAddictionMgr::Instance()->systemSwitch());
 }
 
 } // namespace

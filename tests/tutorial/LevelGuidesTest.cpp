@@ -28,7 +28,7 @@ protected:
         LevelTest::SetUp();
         TutorialScene::buildTutorMgr(&engine().persistentScene().root());
         frames();
-        mgr = TutorMgr::instance();
+        mgr = TutorMgr::Instance();
         ASSERT_NE(mgr, nullptr);
         serveLevels({{"g1-guides", leveltest::levelFile(leveltest::spreadItems(4))}});
     }
@@ -94,7 +94,7 @@ TEST_F(LevelGuidesTest, BothStepsDoneShowNothing) {
 TEST_F(LevelGuidesTest, SecondLevelPointsAtTheFindButtonWithItsPicture) {
     serveLevels({{"g1-one", leveltest::levelFile(leveltest::spreadItems(4))},
                  {"g1-two", leveltest::levelFile(leveltest::spreadItems(4))}});
-    LevelDataMgr::instance().setCurrentLevelIndex(2);
+    LevelDataMgr::Instance().setCurrentLevelIndex(2);
     GameController* s = play();
     ASSERT_TRUE(s && s->isPlayable());
     auto* screen = s->UIController->getComponent<Game1UIController>();

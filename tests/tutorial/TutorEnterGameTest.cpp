@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         CharacterTest::SetUp();
         countingMenu();
-        ASSERT_TRUE(DialogueMgr::instance().dataMgr->initialData(
+        ASSERT_TRUE(DialogueMgr::Instance().dataMgr->initialData(
             R"([{"id": "story", "dialogueContent": "One|Two"}])"));
 
         Node* toolsNode = Node::create("BaseTools");
@@ -58,7 +58,7 @@ protected:
                R"(", "dialogueKey": "story", "animName": "dianji1", "nextStep": )" + std::to_string(next) +
                "}";
     }
-    DialogueWindow* window() { return DialogueMgr::instance().dialogueUI.get(); }
+    DialogueWindow* window() { return DialogueMgr::Instance().dialogueUI.get(); }
     // Waits for the story window and reads it to its end.
     bool readStory() {
         if (!runUntil(

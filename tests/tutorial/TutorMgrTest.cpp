@@ -31,7 +31,7 @@ protected:
         target = Node::createUi("Slot", screenCanvas, {200, 200});
         target->setAnchoredPosition({200, -300});
         frames();
-        mgr = TutorMgr::instance();
+        mgr = TutorMgr::Instance();
         ASSERT_NE(mgr, nullptr);
         mgr->defalutHighLightSp = Sprite::whole(Texture::empty(), "default");
     }
