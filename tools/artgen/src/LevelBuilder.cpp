@@ -705,29 +705,14 @@ SurfacePtr halved(cairo_surface_t* full) {
     return halfPicture;
 }
 
-} // namespace
-
-LevelBuilder::LevelBuilder(const Context& context) : ctx(context) {
-    const auto& th = themes();
-    for (size_t i = 0; i < th.size(); ++i) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "g1-%02d-%s", static_cast<int>(i + 1), th[i].name);
-        all.push_back({buf, static_cast<int>(i), static_cast<int>(i + 1)});
-    }
-}
-
-SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
-    const Theme& th = themes()[level.theme];
-    Rng rng(Rng::hash(level.name));
-    const std::vector<Emoji> pool = loadEmoji(ctx);
-
-    // hidden items: mostly from the theme, some from anywhere
-    const int count = 12 + (level.number - 1) * 18 / 24;
+// The items a level hides: mostly from the theme, some from anywhere. `used` gets their code points.
+std::vector<Emoji> chooseItems(const std::vector<Emoji>& pool, const Theme& th, int number, Rng& rng,
+                               std::set<char32_t>& used) {
+    const int count = 12 + (number - 1) * 18 / 24;
     std::vector<Emoji> themed, other;
     for (const Emoji& e : pool)
         (hasTag(e, th.tags) ? themed : other).push_back(e);
     std::vector<Emoji> chosen;
-    std::set<char32_t> used;
     auto pick = [&](std::vector<Emoji>& from) {
         for (int guard = 0; guard < 200 && !from.empty(); ++guard) {
             const Emoji& e = from[rng.between(0, static_cast<int>(from.size()) - 1)];
@@ -743,9 +728,12 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
         else
             pick(other);
     }
+    return chosen;
+}
 
-    // sizes shrink in later levels
-    const double t = (level.number - 1) / 24.0;
+// The first layout: each item somewhere clear of the others and of the bars; sizes shrink in later levels.
+std::vector<Placed> placeItems(const std::vector<Emoji>& chosen, int number, Rng& rng) {
+    const double t = (number - 1) / 24.0;
     const double minBox = 230 - 80 * t, maxBox = 320 - 70 * t;
     std::vector<Placed> items;
     for (const Emoji& e : chosen) {
@@ -765,12 +753,15 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
             break;
         }
     }
+    return items;
+}
 
-    // Replays hide the same items elsewhere: each alternative layout puts every item far from where any
-    // earlier layout has it, clear of the other items and of the bars, as the first layout does.
+// Replays hide the same items elsewhere: each alternative layout puts every item far from where any
+// earlier layout has it, clear of the other items and of the bars, as the first layout does.
+std::vector<std::vector<Placed>> layoutsFor(const std::vector<Placed>& items, const std::string& name) {
     std::vector<std::vector<Placed>> layouts{items};
     for (int k = 1; k <= replayLayouts; ++k) {
-        Rng lr(Rng::hash(level.name + "/layout" + std::to_string(k)));
+        Rng lr(Rng::hash(name + "/layout" + std::to_string(k)));
         std::vector<Placed> alt;
         for (size_t i = 0; i < items.size(); ++i) {
             Placed p = items[i];
@@ -794,15 +785,13 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
         }
         if (alt.size() == items.size()) layouts.push_back(std::move(alt));
     }
+    return layouts;
+}
 
-    // the map
-    Drawing mapDrawing(opaqueSurface(mapPixels, mapPixels));
-    cairo_t* cr = mapDrawing.cr();
-    cairo_scale(cr, mapPixels / mapSize, mapPixels / mapSize);
-    std::vector<Shelf> shelves;
-    std::vector<Area> areas;
-    // every other room is drawn mirrored, so the door and windows change sides
-    const bool mirrored = level.number % 2 == 0;
+// The room or the outdoors, with the shelves and areas decoys rest on in map units. Every other level is
+// drawn mirrored, so the door and windows change sides.
+void drawScene(cairo_t* cr, const Theme& th, bool mirrored, Rng& rng, std::vector<Shelf>& shelves,
+               std::vector<Area>& areas) {
     cairo_save(cr);
     if (mirrored) {
         cairo_translate(cr, mapSize, 0);
@@ -813,103 +802,116 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     else
         drawOutdoor(cr, th, rng, shelves, areas);
     cairo_restore(cr);
-    if (mirrored) {
-        for (Shelf& sh : shelves) {
-            const double x0 = mapSize - sh.x1, x1 = mapSize - sh.x0;
-            sh.x0 = x0;
-            sh.x1 = x1;
+    if (!mirrored) return;
+    for (Shelf& sh : shelves) {
+        const double x0 = mapSize - sh.x1, x1 = mapSize - sh.x0;
+        sh.x0 = x0;
+        sh.x1 = x1;
+    }
+    for (Area& a : areas) {
+        const double x0 = mapSize - a.x1, x1 = mapSize - a.x0;
+        a.x0 = x0;
+        a.x1 = x1;
+    }
+}
+
+// Decoys: never an emoji of a hidden item; they may touch items but never sit right under one, in any
+// layout, so a replay moves an item to a place no decoy covers either.
+class Decoys {
+public:
+    Decoys(const Context& context, cairo_t* target, Rng& random, const std::vector<Emoji>& pool,
+           const std::set<char32_t>& used, const Theme& th, const std::vector<std::vector<Placed>>& all,
+           LevelBuilder::Plan* record)
+        : ctx(context), cr(target), rng(random), layouts(all), plan(record) {
+        for (const Emoji& e : pool)
+            if (!used.count(e.cp)) candidates.push_back(e);
+        for (const Emoji& e : candidates)
+            if (hasTag(e, th.tags)) themed.push_back(e);
+        themedShare = std::min(0.6, static_cast<double>(themed.size()) / 60.0);
+    }
+    // standing on shelves and tables
+    void onShelves(const std::vector<Shelf>& shelves) {
+        for (const Shelf& s : shelves) {
+            double x = s.x0;
+            while (x < s.x1) {
+                const double size = rng.range(140, s.maxSize);
+                if (x + size > s.x1 + 40) break;
+                const double cx = x + size / 2, cy = s.y - size * 0.45;
+                if (allowed(cx, cy, size)) draw(pick(), cx, cy, size, rng.range(-8, 8));
+                x += size * rng.range(0.75, 1.05);
+            }
         }
-        for (Area& a : areas) {
-            const double x0 = mapSize - a.x1, x1 = mapSize - a.x0;
-            a.x0 = x0;
-            a.x1 = x1;
+    }
+    // clutter around every place of a hidden item, so none sits alone on a bare wall
+    void aroundItems() {
+        std::vector<Placed> places;
+        for (const auto& layout : layouts)
+            places.insert(places.end(), layout.begin(), layout.end());
+        for (const Placed& p : places) {
+            const int around = 2 + rng.between(0, 1);
+            for (int k = 0; k < around; ++k) {
+                const double size = rng.range(150, 300);
+                const double angle = rng.range(0, 2 * M_PI);
+                const double dist = (p.box + size) * rng.range(0.32, 0.44);
+                const double cx = p.cx + std::cos(angle) * dist, cy = p.cy + std::sin(angle) * dist;
+                if (cx < 100 || cx > mapSize - 100 || cy < 300 || cy > 3700 || !allowed(cx, cy, size))
+                    continue;
+                draw(pick(), cx, cy, size, rng.range(-25, 25));
+            }
+        }
+    }
+    // scattered across floor and walls, every third one on the wall area
+    void scattered(const std::vector<Area>& areas, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Area& a = areas[i % 3 == 2 ? 1 : 0];
+            const double size = rng.range(130, 360);
+            const double cx = rng.range(a.x0, a.x1), cy = rng.range(a.y0, a.y1);
+            if (!allowed(cx, cy, size)) continue;
+            draw(pick(), cx, cy, size, rng.range(-28, 28));
         }
     }
 
-    // decoys: never an emoji of a hidden item; they may touch items but never sit right under one
-    std::vector<Emoji> decoyPool;
-    for (const Emoji& e : pool)
-        if (!used.count(e.cp)) decoyPool.push_back(e);
-    std::vector<Emoji> decoyThemed;
-    for (const Emoji& e : decoyPool)
-        if (hasTag(e, th.tags)) decoyThemed.push_back(e);
-    // ... in any layout: a replay moves an item to a place no decoy covers either
-    auto decoyAllowed = [&](double cx, double cy, double size) {
+private:
+    bool allowed(double cx, double cy, double size) const {
         for (const auto& layout : layouts)
             for (const Placed& p : layout)
                 if (std::hypot(p.cx - cx, p.cy - cy) < (p.box + size) * 0.3) return false;
         return true;
-    };
-    if (plan)
-        for (const auto& layout : layouts) {
-            plan->layouts.emplace_back();
-            for (const Placed& p : layout)
-                plan->layouts.back().push_back({p.e.cp, p.cx, p.cy, p.box});
+    }
+    // themed as often as the theme has pictures for; of three candidates the least used, so few repeat
+    const Emoji& pick() {
+        const Emoji* best = nullptr;
+        for (int k = 0; k < 3; ++k) {
+            const bool fromTheme = !themed.empty() && rng.chance(themedShare);
+            const std::vector<Emoji>& from = fromTheme ? themed : candidates;
+            const Emoji& e = from[rng.between(0, static_cast<int>(from.size()) - 1)];
+            if (!best || uses[e.cp] < uses[best->cp]) best = &e;
         }
-    auto drawDecoy = [&](const Emoji& e, double cx, double cy, double size, double rot) {
+        ++uses[best->cp];
+        return *best;
+    }
+    void draw(const Emoji& e, double cx, double cy, double size, double rot) {
         if (plan) plan->decoys.push_back({e.cp, cx, cy, size});
         ctx.emoji.drawSilhouette(cr, e.cp, cx + size * 0.04, cy + size * 0.06, size, rot, 0.12, 0.08, 0.04,
                                  0.25);
         ctx.emoji.draw(cr, e.cp, cx, cy, size, rot);
-    };
-    // themed decoys as often as the theme has pictures for; of three candidates the least used, so few repeat
-    std::map<char32_t, int> decoyUses;
-    const double themedShare = std::min(0.6, static_cast<double>(decoyThemed.size()) / 60.0);
-    auto anyDecoy = [&]() -> const Emoji& {
-        const Emoji* best = nullptr;
-        for (int k = 0; k < 3; ++k) {
-            const bool themed = !decoyThemed.empty() && rng.chance(themedShare);
-            const std::vector<Emoji>& from = themed ? decoyThemed : decoyPool;
-            const Emoji& e = from[rng.between(0, static_cast<int>(from.size()) - 1)];
-            if (!best || decoyUses[e.cp] < decoyUses[best->cp]) best = &e;
-        }
-        ++decoyUses[best->cp];
-        return *best;
-    };
-    // standing on shelves and tables
-    for (const Shelf& s : shelves) {
-        double x = s.x0;
-        while (x < s.x1) {
-            const double size = rng.range(140, s.maxSize);
-            if (x + size > s.x1 + 40) break;
-            const double cx = x + size / 2, cy = s.y - size * 0.45;
-            if (decoyAllowed(cx, cy, size)) drawDecoy(anyDecoy(), cx, cy, size, rng.range(-8, 8));
-            x += size * rng.range(0.75, 1.05);
-        }
     }
-    // clutter around every place of a hidden item, so none sits alone on a bare wall
-    for (const Placed& p : [&] {
-             std::vector<Placed> all;
-             for (const auto& layout : layouts)
-                 all.insert(all.end(), layout.begin(), layout.end());
-             return all;
-         }()) {
-        const int around = 2 + rng.between(0, 1);
-        for (int k = 0; k < around; ++k) {
-            const double size = rng.range(150, 300);
-            const double angle = rng.range(0, 2 * M_PI);
-            const double dist = (p.box + size) * rng.range(0.32, 0.44);
-            const double cx = p.cx + std::cos(angle) * dist, cy = p.cy + std::sin(angle) * dist;
-            if (cx < 100 || cx > mapSize - 100 || cy < 300 || cy > 3700 || !decoyAllowed(cx, cy, size))
-                continue;
-            drawDecoy(anyDecoy(), cx, cy, size, rng.range(-25, 25));
-        }
-    }
-    // scattered across floor and walls
-    const int scattered = 90 + level.number * 4;
-    for (int i = 0; i < scattered; ++i) {
-        const Area& a = areas[i % 3 == 2 ? 1 : 0];
-        const double size = rng.range(130, 360);
-        const double cx = rng.range(a.x0, a.x1), cy = rng.range(a.y0, a.y1);
-        if (!decoyAllowed(cx, cy, size)) continue;
-        drawDecoy(anyDecoy(), cx, cy, size, rng.range(-28, 28));
-    }
-    // corners darker, so the eye goes to the middle
-    Painter::glow(cr, 2000, 2000, 1400, 3000, {{0, {0, 0, 0, 0}}, {1, {0.1, 0.05, 0.1, 0.35}}});
-    const SurfacePtr mapPicture = mapDrawing.finish();
-    cairo_surface_t* map = mapPicture.get();
 
-    // package
+    const Context& ctx;
+    cairo_t* cr;
+    Rng& rng;
+    const std::vector<std::vector<Placed>>& layouts;
+    LevelBuilder::Plan* plan;
+    std::vector<Emoji> candidates, themed;
+    double themedShare = 0;
+    std::map<char32_t, int> uses;
+};
+
+// The level package: the level file with every layout, the map at full and half size, the items' pictures
+// (returned, in find order). Written to the server folder, and among the packaged resources for the first
+// levels.
+std::vector<SurfacePtr> writePackage(const Context& ctx, const LevelBuilder::Level& level,
+                                     const std::vector<std::vector<Placed>>& layouts, cairo_surface_t* map) {
     const std::string dir = "Assets/Game1/Resources/" + level.name + "/";
     ZipWriter zip;
     ordered_json doc;
@@ -937,7 +939,7 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     auto [halfBytes, halfExtension] = FileOut::encodePicture(halved(map).get());
     zip.add(dir + "background_half" + halfExtension, halfBytes);
     std::vector<SurfacePtr> itemPictures;
-    for (const Placed& p : items) {
+    for (const Placed& p : layouts.front()) {
         itemPictures.push_back(renderItem(ctx.emoji, p));
         zip.add(dir + p.e.name + ".png", FileOut::encodePng(itemPictures.back().get()));
     }
@@ -946,11 +948,35 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     // The first levels also ship with the game: a fresh install with no network still plays them.
     if (level.number <= packagedLevels)
         ctx.out.writeBytes("packaged/Levels/" + level.name + ".zip", packageBytes);
+    return itemPictures;
+}
 
-    // contact picture: the map as the player sees it, items outlined and numbered in find order
+// How the contact picture marks each layout's places: the first layout's with the items' pictures in red,
+// the replays' in blue (layout 1) and green (layout 2).
+struct LayoutMark {
+    Rgba edge;
+    double line;
+    double numberSize;
+    Rgba numberOutline;
+    double outlineWidth;
+};
+const std::vector<LayoutMark>& layoutMarks() {
+    static const std::vector<LayoutMark> marks = {
+        {Rgba::hex(0xff2d55, 0.9), 2.5, 13, Rgba::hex(0xff2d55), 4},
+        {Rgba::hex(0x3a86ff, 0.9), 2, 11, Rgba::hex(0x3a86ff, 0.9), 3},
+        {Rgba::hex(0x2ec45a, 0.9), 2, 11, Rgba::hex(0x2ec45a, 0.9), 3},
+    };
+    return marks;
+}
+
+// The contact picture: the map as the player sees it, items outlined and numbered in find order in every
+// layout, and the item bar below.
+SurfacePtr drawContact(const Context& ctx, const LevelBuilder::Level& level,
+                       const std::vector<std::vector<Placed>>& layouts, cairo_surface_t* map,
+                       const std::vector<SurfacePtr>& itemPictures) {
     const int cs = 1024;
     Drawing contact(opaqueSurface(cs, cs + 300));
-    cr = contact.cr();
+    cairo_t* cr = contact.cr();
     Painter::set(cr, Rgba::hex(0x24262b));
     cairo_paint(cr);
     cairo_save(cr);
@@ -959,36 +985,30 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
     cairo_paint(cr);
     cairo_restore(cr);
     const double k = cs / mapSize;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Placed& p = items[i];
-        const double w = cairo_image_surface_get_width(itemPictures[i].get());
-        cairo_save(cr);
-        cairo_translate(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k);
-        cairo_scale(cr, p.box * k / w, p.box * k / w);
-        cairo_set_source_surface(cr, itemPictures[i].get(), 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_rectangle(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k, p.box * k, p.box * k);
-        Painter::set(cr, Rgba::hex(0xff2d55, 0.9));
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-        Painter::text(cr, ctx.fonts, std::to_string(i + 1), (p.cx - p.box / 2) * k + 9,
-                      (p.cy - p.box / 2) * k + 9, 13, Rgba::hex(0xffffff), true, Rgba::hex(0xff2d55), 4);
-    }
-    // the replays' places of the same items, numbered alike: blue for layout 1, green for layout 2
-    for (size_t n = 1; n < layouts.size(); ++n) {
-        const Rgba colour = Rgba::hex(n == 1 ? 0x3a86ff : 0x2ec45a, 0.9);
+    for (size_t n = 0; n < layouts.size(); ++n) {
+        const LayoutMark& mark = layoutMarks()[n];
         for (size_t i = 0; i < layouts[n].size(); ++i) {
             const Placed& p = layouts[n][i];
+            if (n == 0) {
+                const double w = cairo_image_surface_get_width(itemPictures[i].get());
+                cairo_save(cr);
+                cairo_translate(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k);
+                cairo_scale(cr, p.box * k / w, p.box * k / w);
+                cairo_set_source_surface(cr, itemPictures[i].get(), 0, 0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
             cairo_rectangle(cr, (p.cx - p.box / 2) * k, (p.cy - p.box / 2) * k, p.box * k, p.box * k);
-            Painter::set(cr, colour);
-            cairo_set_line_width(cr, 2);
+            Painter::set(cr, mark.edge);
+            cairo_set_line_width(cr, mark.line);
             cairo_stroke(cr);
             Painter::text(cr, ctx.fonts, std::to_string(i + 1), (p.cx - p.box / 2) * k + 9,
-                          (p.cy - p.box / 2) * k + 9, 11, Rgba::hex(0xffffff), true, colour, 3);
+                          (p.cy - p.box / 2) * k + 9, mark.numberSize, Rgba::hex(0xffffff), true,
+                          mark.numberOutline, mark.outlineWidth);
         }
     }
     // UI bands the bars cover
+    const std::vector<Placed>& items = layouts.front();
     Painter::set(cr, Rgba{0, 0, 0, 0.25});
     cairo_rectangle(cr, 0, 0, cs, cs * 0.1);
     cairo_rectangle(cr, 0, cs * 0.9, cs, cs * 0.1);
@@ -1014,7 +1034,51 @@ SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
         Painter::text(cr, ctx.fonts, items[i].e.name, x + cell / 2, y + cell + 6, 10, Rgba::hex(0xdddddd),
                       false);
     }
-    SurfacePtr contactPicture = contact.finish();
+    return contact.finish();
+}
+
+} // namespace
+
+LevelBuilder::LevelBuilder(const Context& context) : ctx(context) {
+    const auto& th = themes();
+    for (size_t i = 0; i < th.size(); ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "g1-%02d-%s", static_cast<int>(i + 1), th[i].name);
+        all.push_back({buf, static_cast<int>(i), static_cast<int>(i + 1)});
+    }
+}
+
+SurfacePtr LevelBuilder::buildLevel(const Level& level, Plan* plan) const {
+    const Theme& th = themes()[level.theme];
+    Rng rng(Rng::hash(level.name));
+    const std::vector<Emoji> pool = loadEmoji(ctx);
+    std::set<char32_t> used;
+    const std::vector<Emoji> chosen = chooseItems(pool, th, level.number, rng, used);
+    const std::vector<std::vector<Placed>> layouts =
+        layoutsFor(placeItems(chosen, level.number, rng), level.name);
+    if (plan)
+        for (const auto& layout : layouts) {
+            plan->layouts.emplace_back();
+            for (const Placed& p : layout)
+                plan->layouts.back().push_back({p.e.cp, p.cx, p.cy, p.box});
+        }
+
+    Drawing mapDrawing(opaqueSurface(mapPixels, mapPixels));
+    cairo_t* cr = mapDrawing.cr();
+    cairo_scale(cr, mapPixels / mapSize, mapPixels / mapSize);
+    std::vector<Shelf> shelves;
+    std::vector<Area> areas;
+    drawScene(cr, th, level.number % 2 == 0, rng, shelves, areas);
+    Decoys decoys(ctx, cr, rng, pool, used, th, layouts, plan);
+    decoys.onShelves(shelves);
+    decoys.aroundItems();
+    decoys.scattered(areas, 90 + level.number * 4);
+    // corners darker, so the eye goes to the middle
+    Painter::glow(cr, 2000, 2000, 1400, 3000, {{0, {0, 0, 0, 0}}, {1, {0.1, 0.05, 0.1, 0.35}}});
+    const SurfacePtr map = mapDrawing.finish();
+
+    const std::vector<SurfacePtr> itemPictures = writePackage(ctx, level, layouts, map.get());
+    SurfacePtr contactPicture = drawContact(ctx, level, layouts, map.get(), itemPictures);
     ctx.out.writePng("sheets/level_" + level.name + ".png", contactPicture.get());
     return contactPicture;
 }
