@@ -111,6 +111,7 @@ struct Part {
         Patch,   // a plain rectangle (x y w h)
         Patches, // plain rectangles (x y w h each in `also`) in one fill
         Poly,    // a polygon through the points in `also`, with a darker edge
+        Path,    // a polygon through the points in `also`, left as the path (to clip to)
         Glow,    // warm light around (x, y) out to radius w, from the colour to clear
     } kind;
     At x, y, w, h, r = px(0);
@@ -123,6 +124,11 @@ struct Part {
 // A polygon part through the given points (x y each), with a darker edge.
 Part polygon(const Rgba& c, std::vector<At> points) {
     return {Part::Poly, px(0), px(0), px(0), px(0), px(0), c, 1, std::move(points)};
+}
+
+// The outline through the given points (x y each), left as the path.
+Part outline(std::vector<At> points) {
+    return {Part::Path, px(0), px(0), px(0), px(0), px(0), {}, 1, std::move(points)};
 }
 
 // Draws the parts measured on box b; their edge widths are multiples of `line`.
@@ -183,13 +189,14 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             cairo_fill(cr);
             break;
         case Part::Poly:
+        case Part::Path:
             for (size_t i = 0; i + 1 < p.also.size(); i += 2)
                 if (i == 0)
                     cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
                 else
                     cairo_line_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
             cairo_close_path(cr);
-            P::fillStroke(cr, p.colour, width);
+            if (p.kind == Part::Poly) P::fillStroke(cr, p.colour, width);
             break;
         case Part::Glow:
             P::glow(cr, x, y, 0, w, {{0, p.colour}, {1, p.colour.withAlpha(0)}});
@@ -520,133 +527,154 @@ void carpet(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) 
     }
 }
 
-void wallArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool attic) {
-    cairo_save(cr);
-    if (attic) {
-        cairo_move_to(cr, b.x, b.b());
-        cairo_line_to(cr, b.x, b.y + b.h * 0.45);
-        cairo_line_to(cr, b.x + b.w * 0.3, b.y);
-        cairo_line_to(cr, b.r() - b.w * 0.3, b.y);
-        cairo_line_to(cr, b.r(), b.y + b.h * 0.45);
-        cairo_line_to(cr, b.r(), b.b());
-        cairo_close_path(cr);
-    } else {
-        cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-    }
-    cairo_clip(cr);
-    Rgba base = L.worn ? Rgba::hex(0xcdbfa6) : L.trim.mix(L.main, 0.35);
-    P::gradientV(cr, b.y, b.b(), base.lighter(0.1), base.darker(0.06));
-    cairo_paint(cr);
-    const int pattern = L.worn ? 0 : L.style % 3;
+// The wallpaper's scattered motifs: rows `step` apart from `first` below the top, every other one shifted by
+// half a step; a dot of radius `size`, or a star with that outer and `inner` radius.
+struct Motif {
+    double first, step, size, inner;
+};
+const Motif wallMotifs[] = {{20, 60, 7, 0}, {30, 70, 10, 4.5}};
+
+void wallpaper(cairo_t* cr, const Box& b, const Rgba& base, const Rgba& colour, int pattern) {
     if (pattern == 0) {
+        // stripes
         P::set(cr, base.darker(0.06));
         for (double x = b.x; x < b.r(); x += b.h * 0.12) {
             cairo_rectangle(cr, x, b.y, b.h * 0.05, b.h);
         }
         cairo_fill(cr);
-    } else if (pattern == 1) {
-        P::set(cr, L.main.withAlpha(0.35));
-        for (double y = b.y + 20; y < b.b(); y += 60)
-            for (double x = b.x + ((static_cast<int>((y - b.y) / 60) % 2) ? 30 : 0); x < b.r(); x += 60) {
-                P::ellipse(cr, x, y, 7, 7);
-                cairo_fill(cr);
-            }
-    } else {
-        P::set(cr, L.accent.withAlpha(0.3));
-        for (double y = b.y + 30; y < b.b(); y += 70)
-            for (double x = b.x + ((static_cast<int>((y - b.y) / 70) % 2) ? 35 : 0); x < b.r(); x += 70) {
-                P::starPath(cr, x, y, 10, 4.5, 5);
-                cairo_fill(cr);
-            }
+        return;
     }
+    const Motif& m = wallMotifs[pattern - 1];
+    P::set(cr, colour);
+    for (double y = b.y + m.first; y < b.b(); y += m.step)
+        for (double x = b.x + ((static_cast<int>((y - b.y) / m.step) % 2) ? m.step / 2 : 0); x < b.r();
+             x += m.step) {
+            if (m.inner > 0)
+                P::starPath(cr, x, y, m.size, m.inner, 5);
+            else
+                P::ellipse(cr, x, y, m.size, m.size);
+            cairo_fill(cr);
+        }
+}
+
+// Wallpaper peeling off in curls and a torn spot showing plaster.
+void peeling(cairo_t* cr, const Box& b, const Rgba& base, Rng& rng) {
+    for (int i = 0; i < 5; ++i) {
+        const double px = b.x + b.w * (0.1 + 0.18 * i) + rng.range(-30, 30);
+        const double py = b.y + b.h * rng.range(0.02, 0.5);
+        const double sz = b.h * rng.range(0.06, 0.11);
+        cairo_move_to(cr, px, py);
+        cairo_line_to(cr, px + sz, py);
+        cairo_curve_to(cr, px + sz * 0.9, py + sz * 0.6, px + sz * 0.4, py + sz * 1.1, px, py + sz * 1.2);
+        cairo_close_path(cr);
+        P::set(cr, Rgba{0.9, 0.86, 0.76, 1});
+        cairo_fill(cr);
+        cairo_move_to(cr, px + sz, py);
+        cairo_curve_to(cr, px + sz * 0.9, py + sz * 0.6, px + sz * 0.4, py + sz * 1.1, px, py + sz * 1.2);
+        cairo_curve_to(cr, px + sz * 0.7, py + sz * 1.0, px + sz * 1.1, py + sz * 0.5, px + sz, py);
+        P::set(cr, base.darker(0.2));
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const double cx = b.x + b.w * rng.range(0.2, 0.8), cy = b.y + b.h * rng.range(0.3, 0.6);
+        P::ellipse(cr, cx, cy, b.h * 0.07, b.h * 0.045);
+        P::set(cr, Rgba{0.93, 0.9, 0.84, 1});
+        cairo_fill_preserve(cr);
+        P::set(cr, base.darker(0.3));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+}
+
+// A cobweb of radius r in the top corner at ox, spreading towards dir (1 right, -1 left).
+void cobweb(cairo_t* cr, double ox, double oy, double dir, double r) {
+    P::set(cr, Rgba{1, 1, 1, 0.55});
+    cairo_set_line_width(cr, 1.5);
+    for (int k = 0; k <= 5; ++k) {
+        const double a = k * M_PI / 10;
+        cairo_move_to(cr, ox, oy);
+        cairo_line_to(cr, ox + dir * r * std::cos(a), oy + r * std::sin(a));
+    }
+    for (double rr = r * 0.3; rr <= r; rr += r * 0.23) {
+        for (int k = 0; k < 5; ++k) {
+            const double a0 = k * M_PI / 10, a1 = (k + 1) * M_PI / 10;
+            cairo_move_to(cr, ox + dir * rr * std::cos(a0), oy + rr * std::sin(a0));
+            cairo_line_to(cr, ox + dir * rr * 0.92 * std::cos((a0 + a1) / 2),
+                          oy + rr * 0.92 * std::sin((a0 + a1) / 2));
+            cairo_line_to(cr, ox + dir * rr * std::cos(a1), oy + rr * std::sin(a1));
+        }
+    }
+    cairo_stroke(cr);
+}
+
+// Bunting hung from x0 to x1 at y0, its flags in turn in the given colours.
+void bunting(cairo_t* cr, const Box& b, double x0, double x1, double y0, const Rgba& cord,
+             const std::vector<Rgba>& flags) {
+    P::set(cr, cord);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, (x0 + x1) / 2, y0 + b.h * 0.1, (x0 + x1) / 2, y0 + b.h * 0.1, x1, y0);
+    cairo_stroke(cr);
+    const int n = static_cast<int>((x1 - x0) / 60);
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        const double fx = x0 + (x1 - x0) * t;
+        const double fy = y0 + b.h * 0.075 * (1 - (2 * t - 1) * (2 * t - 1));
+        cairo_move_to(cr, fx - 16, fy);
+        cairo_line_to(cr, fx + 16, fy);
+        cairo_line_to(cr, fx, fy + 34);
+        cairo_close_path(cr);
+        P::set(cr, flags[i % flags.size()]);
+        cairo_fill(cr);
+    }
+}
+
+void wallArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool attic) {
+    cairo_save(cr);
+    // the wall's outline: under the roof the attic's top corners are cut off
+    if (attic)
+        drawParts(cr, b,
+                  {outline({left(0), bottom(0), left(0), top(0.45), left(0.3), top(0), right(0.3), top(0),
+                            right(0), top(0.45), right(0), bottom(0)})});
+    else
+        cairo_rectangle(cr, b.x, b.y, b.w, b.h);
+    cairo_clip(cr);
+    Rgba base = L.worn ? Rgba::hex(0xcdbfa6) : L.trim.mix(L.main, 0.35);
+    P::gradientV(cr, b.y, b.b(), base.lighter(0.1), base.darker(0.06));
+    cairo_paint(cr);
+    const int pattern = L.worn ? 0 : L.style % 3;
+    wallpaper(cr, b, base, pattern == 1 ? L.main.withAlpha(0.35) : L.accent.withAlpha(0.3), pattern);
     if (L.worn) {
-        // wallpaper peeling off in curls, a torn spot showing plaster, cobwebs in the corners
+        // peeling paper, cobwebs in the corners
         Rng rng(L.seed * 7 + 3);
-        for (int i = 0; i < 5; ++i) {
-            const double px = b.x + b.w * (0.1 + 0.18 * i) + rng.range(-30, 30);
-            const double py = b.y + b.h * rng.range(0.02, 0.5);
-            const double sz = b.h * rng.range(0.06, 0.11);
-            cairo_move_to(cr, px, py);
-            cairo_line_to(cr, px + sz, py);
-            cairo_curve_to(cr, px + sz * 0.9, py + sz * 0.6, px + sz * 0.4, py + sz * 1.1, px, py + sz * 1.2);
-            cairo_close_path(cr);
-            P::set(cr, Rgba{0.9, 0.86, 0.76, 1});
-            cairo_fill(cr);
-            cairo_move_to(cr, px + sz, py);
-            cairo_curve_to(cr, px + sz * 0.9, py + sz * 0.6, px + sz * 0.4, py + sz * 1.1, px, py + sz * 1.2);
-            cairo_curve_to(cr, px + sz * 0.7, py + sz * 1.0, px + sz * 1.1, py + sz * 0.5, px + sz, py);
-            P::set(cr, base.darker(0.2));
-            cairo_fill(cr);
-        }
-        for (int i = 0; i < 2; ++i) {
-            const double cx = b.x + b.w * rng.range(0.2, 0.8), cy = b.y + b.h * rng.range(0.3, 0.6);
-            P::ellipse(cr, cx, cy, b.h * 0.07, b.h * 0.045);
-            P::set(cr, Rgba{0.93, 0.9, 0.84, 1});
-            cairo_fill_preserve(cr);
-            P::set(cr, base.darker(0.3));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        }
-        for (int corner = 0; corner < 2; ++corner) {
-            const double ox = corner == 0 ? b.x : b.r(), oy = b.y;
-            const double dir = corner == 0 ? 1 : -1;
-            const double r = b.h * 0.22;
-            P::set(cr, Rgba{1, 1, 1, 0.55});
-            cairo_set_line_width(cr, 1.5);
-            for (int k = 0; k <= 5; ++k) {
-                const double a = k * M_PI / 10;
-                cairo_move_to(cr, ox, oy);
-                cairo_line_to(cr, ox + dir * r * std::cos(a), oy + r * std::sin(a));
-            }
-            for (double rr = r * 0.3; rr <= r; rr += r * 0.23) {
-                for (int k = 0; k < 5; ++k) {
-                    const double a0 = k * M_PI / 10, a1 = (k + 1) * M_PI / 10;
-                    cairo_move_to(cr, ox + dir * rr * std::cos(a0), oy + rr * std::sin(a0));
-                    cairo_line_to(cr, ox + dir * rr * 0.92 * std::cos((a0 + a1) / 2),
-                                  oy + rr * 0.92 * std::sin((a0 + a1) / 2));
-                    cairo_line_to(cr, ox + dir * rr * std::cos(a1), oy + rr * std::sin(a1));
-                }
-            }
-            cairo_stroke(cr);
-        }
-    }
-    if (!L.worn) {
-        // bunting under the ceiling and a row of small frames
-        const Rgba flags[] = {L.main, L.accent, L.trim.darker(0.15), L.main.lighter(0.3)};
+        peeling(cr, b, base, rng);
+        cobweb(cr, b.x, b.y, 1, b.h * 0.22);
+        cobweb(cr, b.r(), b.y, -1, b.h * 0.22);
+    } else {
+        // bunting under the ceiling
         const double y0 = b.y + (attic ? b.h * 0.2 : b.h * 0.06);
         const double x0 = b.x + (attic ? b.w * 0.28 : b.w * 0.05),
                      x1 = b.r() - (attic ? b.w * 0.28 : b.w * 0.05);
-        P::set(cr, L.wood.darker(0.3));
-        cairo_set_line_width(cr, 3);
-        cairo_move_to(cr, x0, y0);
-        cairo_curve_to(cr, (x0 + x1) / 2, y0 + b.h * 0.1, (x0 + x1) / 2, y0 + b.h * 0.1, x1, y0);
-        cairo_stroke(cr);
-        const int n = static_cast<int>((x1 - x0) / 60);
-        for (int i = 1; i < n; ++i) {
-            const double t = static_cast<double>(i) / n;
-            const double fx = x0 + (x1 - x0) * t;
-            const double fy = y0 + b.h * 0.075 * (1 - (2 * t - 1) * (2 * t - 1));
-            cairo_move_to(cr, fx - 16, fy);
-            cairo_line_to(cr, fx + 16, fy);
-            cairo_line_to(cr, fx, fy + 34);
-            cairo_close_path(cr);
-            P::set(cr, flags[i % 4]);
-            cairo_fill(cr);
-        }
+        bunting(cr, b, x0, x1, y0, L.wood.darker(0.3),
+                {L.main, L.accent, L.trim.darker(0.15), L.main.lighter(0.3)});
     }
-    // wainscot and skirting
-    cairo_rectangle(cr, b.x, b.b() - b.h * 0.24, b.w, b.h * 0.24);
-    P::set(cr, L.worn ? Rgba::hex(0xa08d70) : L.wood.lighter(0.35));
-    cairo_fill(cr);
-    cairo_rectangle(cr, b.x, b.b() - b.h * 0.25, b.w, b.h * 0.025);
-    cairo_rectangle(cr, b.x, b.b() - b.h * 0.05, b.w, b.h * 0.05);
-    P::set(cr, L.wood.darker(0.1));
-    cairo_fill(cr);
-    for (double x = b.x + 40; x < b.r(); x += 90) {
-        cairo_rectangle(cr, x, b.b() - b.h * 0.21, 60, b.h * 0.14);
-    }
-    P::set(cr, Rgba{0, 0, 0, 0.06});
-    cairo_fill(cr);
+    // wainscot with its panels, rail and skirting
+    std::vector<At> panels;
+    for (double x = b.x + 40; x < b.r(); x += 90)
+        panels.insert(panels.end(), {px(x), bottom(0.21), px(60), high(0.14)});
+    drawParts(cr, b,
+              {{Part::Patch, left(0), bottom(0.24), wide(1), high(0.24), px(0),
+                L.worn ? Rgba::hex(0xa08d70) : L.wood.lighter(0.35)},
+               {Part::Patches,
+                px(0),
+                px(0),
+                px(0),
+                px(0),
+                px(0),
+                L.wood.darker(0.1),
+                1,
+                {left(0), bottom(0.25), wide(1), high(0.025), left(0), bottom(0.05), wide(1), high(0.05)}},
+               {Part::Patches, px(0), px(0), px(0), px(0), px(0), Rgba{0, 0, 0, 0.06}, 1, panels}});
     // light from the left, darker corners
     P::gradientH(cr, b.x, b.r(), Rgba{1, 1, 0.9, 0.08}, Rgba{0, 0, 0, 0.08});
     cairo_paint(cr);
