@@ -113,6 +113,7 @@ struct Part {
         Poly,    // a polygon through the points in `also`, with a darker edge
         Path,    // a polygon through the points in `also`, left as the path (to clip to)
         Glow,    // warm light around (x, y) out to radius w, from the colour to clear
+        Blob,    // an ellipse (centre x y, radii w h) shaded from the top, with a darker edge
     } kind;
     At x, y, w, h, r = px(0);
     Rgba colour;
@@ -200,6 +201,14 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             break;
         case Part::Glow:
             P::glow(cr, x, y, 0, w, {{0, p.colour}, {1, p.colour.withAlpha(0)}});
+            break;
+        case Part::Blob:
+            P::ellipse(cr, x, y, w, h);
+            P::gradientV(cr, y - h, y + h, p.colour.lighter(0.15), p.colour.darker(0.12));
+            cairo_fill_preserve(cr);
+            P::set(cr, p.colour.darker(0.35));
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
             break;
         }
     }
@@ -864,30 +873,32 @@ void lawn(cairo_t* cr, const Box& b) {
     }
 }
 
+// The crowned trees: the trunk's half width at the foot and its top, the crown's height, all shares of the
+// piece's box; the leaves' colour. The first row also serves any other kind.
+struct Crowned {
+    const char* kind;
+    double trunk, trunkTop, crown;
+    uint32_t leaf;
+};
+const Crowned crownedTrees[] = {{"roundtree", 0.09, 0.55, 0.66, 0x5cb85c},
+                                {"smalltree", 0.07, 0.55, 0.66, 0x5cb85c},
+                                {"talltree", 0.09, 0.5, 0.62, 0x5cb85c},
+                                {"fartree", 0.09, 0.55, 0.66, 0x8cc7a0}};
+
+void trunk(cairo_t* cr, const Box& b, double wFrac, double top, double line) {
+    cairo_move_to(cr, b.cx() - b.w * wFrac, b.b());
+    cairo_line_to(cr, b.cx() - b.w * wFrac * 0.6, b.y + b.h * top);
+    cairo_line_to(cr, b.cx() + b.w * wFrac * 0.6, b.y + b.h * top);
+    cairo_line_to(cr, b.cx() + b.w * wFrac, b.b());
+    cairo_close_path(cr);
+    P::fillStroke(cr, Rgba::hex(0x8d5a3b), line);
+}
+
 void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const FurnitureArt::Look& L) {
     const double line = lw(b) * 0.7;
     Rng rng(L.seed);
-    Rgba leaf = Rgba::hex(0x5cb85c);
-    if (kind == "fartree") leaf = Rgba::hex(0x8cc7a0);
-    if (kind == "hedge") leaf = Rgba::hex(0x4aa64a);
-    auto trunk = [&](double wFrac, double top) {
-        cairo_move_to(cr, b.cx() - b.w * wFrac, b.b());
-        cairo_line_to(cr, b.cx() - b.w * wFrac * 0.6, b.y + b.h * top);
-        cairo_line_to(cr, b.cx() + b.w * wFrac * 0.6, b.y + b.h * top);
-        cairo_line_to(cr, b.cx() + b.w * wFrac, b.b());
-        cairo_close_path(cr);
-        P::fillStroke(cr, Rgba::hex(0x8d5a3b), line);
-    };
-    auto blob = [&](double cx, double cy, double rx, double ry, const Rgba& c) {
-        P::ellipse(cr, cx, cy, rx, ry);
-        P::gradientV(cr, cy - ry, cy + ry, c.lighter(0.15), c.darker(0.12));
-        cairo_fill_preserve(cr);
-        P::set(cr, c.darker(0.35));
-        cairo_set_line_width(cr, line);
-        cairo_stroke(cr);
-    };
     if (kind == "pine") {
-        trunk(0.06, 0.8);
+        trunk(cr, b, 0.06, 0.8, line);
         for (int i = 0; i < 4; ++i) {
             const double top = b.y + b.h * (0.02 + i * 0.18), bottom = b.y + b.h * (0.3 + i * 0.18);
             const double half = b.w * (0.2 + i * 0.1);
@@ -904,9 +915,13 @@ void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const Furniture
         return;
     }
     if (kind == "bush" || kind == "flowerbush" || kind == "hedge") {
+        // five blobs in a row, every other one higher
+        const Rgba leaf = Rgba::hex(kind == "hedge" ? 0x4aa64a : 0x5cb85c);
+        std::vector<Part> blobs;
         for (int i = 0; i < 5; ++i)
-            blob(b.x + b.w * (0.22 + i * 0.14), b.y + b.h * (0.55 - (i % 2) * 0.12), b.w * 0.22, b.h * 0.36,
-                 leaf);
+            blobs.push_back({Part::Blob, left(0.22 + i * 0.14), top(0.55 - (i % 2) * 0.12), wide(0.22),
+                             high(0.36), px(0), leaf});
+        drawParts(cr, b, blobs, line);
         if (kind == "flowerbush")
             for (int i = 0; i < 10; ++i) {
                 P::set(cr, i % 2 ? Rgba::hex(0xff7eb6) : Rgba::hex(0xffe066));
@@ -916,17 +931,23 @@ void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const Furniture
             }
         return;
     }
-    const double trunkTop = kind == "talltree" ? 0.5 : 0.55;
-    trunk(kind == "smalltree" ? 0.07 : 0.09, trunkTop);
-    const double crownH = b.h * (kind == "talltree" ? 0.62 : 0.66);
-    blob(b.cx(), b.y + crownH * 0.55, b.w * 0.46, crownH * 0.42, leaf);
-    blob(b.cx() - b.w * 0.2, b.y + crownH * 0.72, b.w * 0.3, crownH * 0.26, leaf.darker(0.05));
-    blob(b.cx() + b.w * 0.2, b.y + crownH * 0.7, b.w * 0.3, crownH * 0.26, leaf.lighter(0.05));
-    blob(b.cx(), b.y + crownH * 0.32, b.w * 0.32, crownH * 0.26, leaf.lighter(0.1));
+    const Crowned* shape = &crownedTrees[0];
+    for (const Crowned& c : crownedTrees)
+        if (kind == c.kind) shape = &c;
+    trunk(cr, b, shape->trunk, shape->trunkTop, line);
+    // the crown, measured on its own height: four shaded blobs, the big one at the back
+    const Box crown{b.x, b.y, b.w, b.h * shape->crown};
+    const Rgba leaf = Rgba::hex(shape->leaf);
+    drawParts(cr, crown,
+              {{Part::Blob, middle(0), top(0.55), wide(0.46), high(0.42), px(0), leaf},
+               {Part::Blob, middle(-0.2), top(0.72), wide(0.3), high(0.26), px(0), leaf.darker(0.05)},
+               {Part::Blob, middle(0.2), top(0.7), wide(0.3), high(0.26), px(0), leaf.lighter(0.05)},
+               {Part::Blob, middle(0), top(0.32), wide(0.32), high(0.26), px(0), leaf.lighter(0.1)}},
+              line);
     if (kind == "roundtree") {
         for (int i = 0; i < 7; ++i) {
             P::set(cr, Rgba::hex(0xff6b6b));
-            P::ellipse(cr, b.x + b.w * rng.range(0.2, 0.8), b.y + crownH * rng.range(0.2, 0.85), b.w * 0.045,
+            P::ellipse(cr, b.x + b.w * rng.range(0.2, 0.8), b.y + crown.h * rng.range(0.2, 0.85), b.w * 0.045,
                        b.w * 0.045);
             cairo_fill(cr);
         }
