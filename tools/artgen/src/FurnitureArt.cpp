@@ -1,6 +1,7 @@
 #include "FurnitureArt.h"
 
 #include "Rng.h"
+#include "Sketch.h"
 
 #include <cmath>
 #include <functional>
@@ -13,6 +14,7 @@ namespace artgen {
 namespace {
 
 using P = Painter;
+namespace sk = sketch;
 
 struct Scheme {
     uint32_t main, accent, wood, trim;
@@ -767,77 +769,63 @@ void stairs(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool rightUp
     cairo_stroke(cr);
 }
 
-void structure(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, int floor) {
-    // Outer shell: side walls, slab on top (floors 1 and 2), the roof on floor 3.
-    Rgba brick = L.worn ? Rgba::hex(0xc9a98a) : Rgba::hex(0xf2c9a0);
-    Rgba slab = Rgba::hex(0xe9dcc8);
-    const double side = 50;
-    auto sideWall = [&](double x, double top, double bottom) {
-        cairo_rectangle(cr, x, top, side, bottom - top);
-        P::gradientH(cr, x, x + side, brick.lighter(0.1), brick.darker(0.1));
-        cairo_fill_preserve(cr);
-        P::set(cr, brick.darker(0.35));
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        P::set(cr, brick.darker(0.15));
-        for (double y = top + 20; y < bottom; y += 40) {
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x + side, y);
-        }
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    };
-    if (floor == 3) {
-        const double roofBase = b.y + b.h * 0.45;
-        // gable roof
-        cairo_move_to(cr, b.x - 10, roofBase + 60);
-        cairo_line_to(cr, b.cx(), b.y);
-        cairo_line_to(cr, b.r() + 10, roofBase + 60);
-        cairo_line_to(cr, b.r() - 50, roofBase + 60);
-        cairo_line_to(cr, b.cx(), b.y + 110);
-        cairo_line_to(cr, b.x + 50, roofBase + 60);
-        cairo_close_path(cr);
-        P::gradientV(cr, b.y, roofBase + 60, Rgba::hex(0xd9534f), Rgba::hex(0xb23b3b));
-        cairo_fill_preserve(cr);
-        P::set(cr, Rgba::hex(0x7a2424));
-        cairo_set_line_width(cr, 4);
-        cairo_stroke(cr);
-        P::set(cr, Rgba{1, 1, 1, 0.15});
-        for (int i = 1; i < 9; ++i) {
-            const double t = i / 9.0;
-            cairo_move_to(cr, b.cx() - t * (b.w / 2 + 10), b.y + t * (roofBase + 60 - b.y));
-            cairo_line_to(cr, b.cx() - t * (b.w / 2 - 50), b.y + 110 + t * (roofBase - b.y - 50));
-            cairo_move_to(cr, b.cx() + t * (b.w / 2 + 10), b.y + t * (roofBase + 60 - b.y));
-            cairo_line_to(cr, b.cx() + t * (b.w / 2 - 50), b.y + 110 + t * (roofBase - b.y - 50));
-        }
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-        // chimney
-        rect(cr, b.r() - b.w * 0.26, b.y + b.h * 0.12, 70, 140, Rgba::hex(0xb5654a), 3);
-        sideWall(b.x + 20, roofBase + 40, b.b());
-        sideWall(b.r() - 70, roofBase + 40, b.b());
-        // attic side eaves follow the attic wall shape
-        cairo_move_to(cr, b.x + 50, roofBase + 60);
-        cairo_line_to(cr, b.cx(), b.y + 110);
-        cairo_line_to(cr, b.r() - 50, roofBase + 60);
-        P::set(cr, Rgba::hex(0x8a3030));
-        cairo_set_line_width(cr, 14);
-        cairo_stroke(cr);
-    } else {
-        sideWall(b.x, b.y, b.b());
-        sideWall(b.r() - side, b.y, b.b());
-        cairo_rectangle(cr, b.x, b.y, b.w, 60);
-        P::gradientV(cr, b.y, b.y + 60, slab.lighter(0.1), slab.darker(0.15));
-        cairo_fill_preserve(cr);
-        P::set(cr, slab.darker(0.4));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        if (floor == 1) {
-            cairo_rectangle(cr, b.x - 10, b.b() - 40, b.w + 20, 40);
-            P::gradientV(cr, b.b() - 40, b.b(), Rgba::hex(0xb9b2a8), Rgba::hex(0x8f877c));
-            cairo_fill(cr);
-        }
+// A brick side wall from top to bottom at x, `thick` wide.
+Sketch sideWall(double x, double top, double bottom, double thick, const Rgba& brick) {
+    std::vector<sk::Q> courses;
+    for (double y = top + 20; y < bottom; y += 40)
+        courses.insert(courses.end(), {x, y, x + thick, y});
+    return {sk::edgeOver(sk::rect(x, top, thick, bottom - top),
+                         sk::horizontal(x, x + thick, brick.lighter(0.1), brick.darker(0.1)),
+                         brick.darker(0.35), sk::side(2)),
+            sk::stroke(sk::segments(courses), brick.darker(0.15), sk::side(1.5))};
+}
+
+// The roof on the top floor: the gable with its tiles' rows, the chimney, the side walls under it and the
+// eaves along the attic wall.
+Sketch roof(const Box& b, double thick, const Rgba& brick) {
+    const double roofBase = b.y + b.h * 0.45;
+    std::vector<sk::Q> rows;
+    for (int i = 1; i < 9; ++i) {
+        const double t = i / 9.0;
+        rows.insert(rows.end(), {b.cx() - t * (b.w / 2 + 10), b.y + t * (roofBase + 60 - b.y),
+                                 b.cx() - t * (b.w / 2 - 50), b.y + 110 + t * (roofBase - b.y - 50),
+                                 b.cx() + t * (b.w / 2 + 10), b.y + t * (roofBase + 60 - b.y),
+                                 b.cx() + t * (b.w / 2 - 50), b.y + 110 + t * (roofBase - b.y - 50)});
     }
+    return Sketch{
+               sk::edgeOver(sk::poly({b.x - 10, roofBase + 60, b.cx(), b.y, b.r() + 10, roofBase + 60,
+                                      b.r() - 50, roofBase + 60, b.cx(), b.y + 110, b.x + 50, roofBase + 60}),
+                            sk::vertical(b.y, roofBase + 60, sk::hex(0xd9534f), sk::hex(0xb23b3b)),
+                            sk::hex(0x7a2424), sk::side(4)),
+               sk::stroke(sk::segments(rows), Rgba{1, 1, 1, 0.15}, sk::side(6)),
+               sk::fillStroke(sk::rect(b.r() - b.w * 0.26, b.y + b.h * 0.12, 70, 140), sk::hex(0xb5654a),
+                              3)} +
+           sideWall(b.x + 20, roofBase + 40, b.b(), thick, brick) +
+           sideWall(b.r() - 70, roofBase + 40, b.b(), thick, brick) +
+           Sketch{sk::stroke(
+               sk::polyline({b.x + 50, roofBase + 60, b.cx(), b.y + 110, b.r() - 50, roofBase + 60}),
+               sk::hex(0x8a3030), sk::side(14))};
+}
+
+// The outer shell of a floor: side walls and the slab on top, the ground under floor 1; the roof on floor 3.
+void structure(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, int floor) {
+    const Rgba brick = L.worn ? Rgba::hex(0xc9a98a) : Rgba::hex(0xf2c9a0);
+    const Rgba slab = Rgba::hex(0xe9dcc8);
+    const double thick = 50;
+    if (floor == 3) {
+        roof(b, thick, brick).draw(cr);
+        return;
+    }
+    Sketch shell = sideWall(b.x, b.y, b.b(), thick, brick) +
+                   sideWall(b.r() - thick, b.y, b.b(), thick, brick) +
+                   Sketch{sk::edgeOver(sk::rect(b.x, b.y, b.w, 60),
+                                       sk::vertical(b.y, b.y + 60, slab.lighter(0.1), slab.darker(0.15)),
+                                       slab.darker(0.4), sk::side(3))};
+    if (floor == 1)
+        shell =
+            shell + Sketch{sk::fill(sk::rect(b.x - 10, b.b() - 40, b.w + 20, 40),
+                                    sk::vertical(b.b() - 40, b.b(), sk::hex(0xb9b2a8), sk::hex(0x8f877c)))};
+    shell.draw(cr);
 }
 
 void lawn(cairo_t* cr, const Box& b) {
