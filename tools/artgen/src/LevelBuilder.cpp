@@ -489,91 +489,9 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
     cairo_fill(cr);
 }
 
-void drawOutdoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shelves,
-                 std::vector<Area>& areas) {
-    const double horizon = th.ground == Ground::Water ? 0 : 1500;
-    const Rgba ground = Rgba::hex(th.floor);
-    if (th.ground == Ground::Water) {
-        Painter::gradientV(cr, 0, 4000, Rgba::hex(0x6cc6f0), Rgba::hex(0x1f6fa8));
-        cairo_paint(cr);
-        // light rays and bubbles
-        for (int i = 0; i < 6; ++i) {
-            const double x = rng.range(200, 3800);
-            cairo_move_to(cr, x, 0);
-            cairo_line_to(cr, x + 260, 0);
-            cairo_line_to(cr, x + 900, 4000);
-            cairo_line_to(cr, x + 300, 4000);
-            cairo_close_path(cr);
-            Painter::set(cr, Rgba{1, 1, 1, 0.07});
-            cairo_fill(cr);
-        }
-        for (int i = 0; i < 80; ++i) {
-            Painter::set(cr, Rgba{1, 1, 1, 0.3});
-            Painter::ellipse(cr, rng.unit() * 4000, rng.unit() * 4000, 18, 18);
-            cairo_set_line_width(cr, 5);
-            cairo_stroke(cr);
-        }
-        cairo_move_to(cr, 0, 3300);
-        for (int i = 0; i <= 10; ++i)
-            cairo_line_to(cr, i * 400, 3250 + (i % 2) * 120);
-        cairo_line_to(cr, 4000, 4000);
-        cairo_line_to(cr, 0, 4000);
-        cairo_close_path(cr);
-        Painter::gradientV(cr, 3250, 4000, Rgba::hex(0xf0d9a0), Rgba::hex(0xd8b878));
-        cairo_fill(cr);
-        // seaweed swaying up from the sand
-        for (int i = 0; i < 16; ++i) {
-            const double x = rng.range(80, 3920), top = rng.range(1900, 2900);
-            cairo_move_to(cr, x, 3400);
-            for (double y = 3400; y > top; y -= 120)
-                cairo_line_to(cr, x + std::sin((3400 - y) / 180.0 + i) * 40, y);
-            Painter::set(cr, (i % 3 ? Rgba::hex(0x3f9b5f) : Rgba::hex(0x6cc26a)).withAlpha(0.9));
-            cairo_set_line_width(cr, rng.range(22, 40));
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_stroke(cr);
-        }
-        // rock piles with coral to rest things on
-        for (int i = 0; i < 4; ++i) {
-            const double cx = 500 + i * 1000 + rng.range(-150, 150), cy = rng.range(1500, 2700);
-            for (int k = 0; k < 3; ++k) {
-                const double rx = rng.range(160, 260), ry = rx * 0.62;
-                const double bx = cx + (k - 1) * 200 + rng.range(-30, 30), by = cy + (k == 1 ? -60 : 30);
-                Painter::ellipse(cr, bx, by, rx, ry);
-                Painter::gradientV(cr, by - ry, by + ry, Rgba::hex(0xa9b4c2), Rgba::hex(0x5f6b7a));
-                cairo_fill_preserve(cr);
-                Painter::set(cr, Rgba::hex(0x3f4752));
-                cairo_set_line_width(cr, 10);
-                cairo_stroke(cr);
-                Painter::ellipse(cr, bx - rx * 0.3, by - ry * 0.45, rx * 0.35, ry * 0.18);
-                Painter::set(cr, Rgba{1, 1, 1, 0.25});
-                cairo_fill(cr);
-            }
-            // a coral fan on the pile
-            const double fx = cx + rng.range(-220, 220), fy = cy - 120;
-            const Rgba coral = i % 2 ? Rgba::hex(0xff7f7f) : Rgba::hex(0xffa94d);
-            Painter::set(cr, coral);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            for (int k = -2; k <= 2; ++k) {
-                cairo_move_to(cr, fx, fy);
-                cairo_curve_to(cr, fx + k * 40, fy - 120, fx + k * 90, fy - 180, fx + k * 110, fy - 260);
-                cairo_set_line_width(cr, 26);
-                cairo_stroke(cr);
-                Painter::ellipse(cr, fx + k * 110, fy - 260, 22, 22);
-                cairo_fill(cr);
-            }
-            shelves.push_back({cx - 380, cx + 380, cy - 150, 300});
-        }
-        areas.push_back({150, 450, 3850, 3550});
-        areas.push_back({150, 3200, 3850, 3600});
-        return;
-    }
-    const bool snow = th.ground == Ground::Snow;
-    Painter::gradientV(cr, 0, horizon, snow ? Rgba::hex(0xb9d4ea) : Rgba::hex(0x7cc6f2),
-                       snow ? Rgba::hex(0xe8f1f8) : Rgba::hex(0xd9f1ff));
-    cairo_rectangle(cr, 0, 0, 4000, horizon + 10);
-    cairo_fill(cr);
-    for (int i = 0; i < 6; ++i) {
+// Puffy clouds of four puffs each, placed by the random source across the sky.
+void clouds(cairo_t* cr, Rng& rng, int count) {
+    for (int i = 0; i < count; ++i) {
         const double cx = rng.range(200, 3800), cy = rng.range(150, 900);
         Painter::set(cr, Rgba{1, 1, 1, 0.85});
         for (int k = 0; k < 4; ++k) {
@@ -581,27 +499,89 @@ void drawOutdoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& she
             cairo_fill(cr);
         }
     }
-    if (th.ground == Ground::Sand) {
-        // sea band
-        cairo_rectangle(cr, 0, horizon - 250, 4000, 260);
-        Painter::gradientV(cr, horizon - 250, horizon, Rgba::hex(0x3aa6d8), Rgba::hex(0x7fd0ee));
-        cairo_fill(cr);
-    } else {
-        cairo_move_to(cr, 0, horizon);
-        for (int i = 0; i <= 8; ++i)
-            cairo_line_to(cr, i * 500, horizon - 200 - (i % 2) * 180);
-        cairo_line_to(cr, 4000, horizon + 20);
-        cairo_close_path(cr);
-        Painter::set(cr, snow ? Rgba::hex(0xdfe9f2) : Rgba::hex(0xa8dba8));
+}
+
+// Light rays falling through the water and bubbles rising.
+void raysAndBubbles(cairo_t* cr, Rng& rng) {
+    for (int i = 0; i < 6; ++i) {
+        const double x = rng.range(200, 3800);
+        Sketch{
+            sketch::fill(sketch::poly({x, 0, x + 260, 0, x + 900, 4000, x + 300, 4000}), Rgba{1, 1, 1, 0.07})}
+            .draw(cr);
+    }
+    for (int i = 0; i < 80; ++i) {
+        Painter::set(cr, Rgba{1, 1, 1, 0.3});
+        Painter::ellipse(cr, rng.unit() * 4000, rng.unit() * 4000, 18, 18);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+    }
+}
+
+// Seaweed swaying up from the sand.
+void seaweed(cairo_t* cr, Rng& rng) {
+    for (int i = 0; i < 16; ++i) {
+        const double x = rng.range(80, 3920), top = rng.range(1900, 2900);
+        cairo_move_to(cr, x, 3400);
+        for (double y = 3400; y > top; y -= 120)
+            cairo_line_to(cr, x + std::sin((3400 - y) / 180.0 + i) * 40, y);
+        Painter::set(cr, (i % 3 ? Rgba::hex(0x3f9b5f) : Rgba::hex(0x6cc26a)).withAlpha(0.9));
+        cairo_set_line_width(cr, rng.range(22, 40));
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+// A pile of three rocks around (cx, cy) with a coral fan on it, in the given colour.
+void rockPile(cairo_t* cr, Rng& rng, double cx, double cy, const Rgba& coral) {
+    using namespace sketch;
+    for (int k = 0; k < 3; ++k) {
+        const double rx = rng.range(160, 260), ry = rx * 0.62;
+        const double bx = cx + (k - 1) * 200 + rng.range(-30, 30), by = cy + (k == 1 ? -60 : 30);
+        Sketch{edgeOver(ellipse(bx, by, rx, ry), vertical(by - ry, by + ry, hex(0xa9b4c2), hex(0x5f6b7a)),
+                        hex(0x3f4752), side(10)),
+               fill(ellipse(bx - rx * 0.3, by - ry * 0.45, rx * 0.35, ry * 0.18), Rgba{1, 1, 1, 0.25})}
+            .draw(cr);
+    }
+    const double fx = cx + rng.range(-220, 220), fy = cy - 120;
+    Painter::set(cr, coral);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = -2; k <= 2; ++k) {
+        cairo_move_to(cr, fx, fy);
+        cairo_curve_to(cr, fx + k * 40, fy - 120, fx + k * 90, fy - 180, fx + k * 110, fy - 260);
+        cairo_set_line_width(cr, 26);
+        cairo_stroke(cr);
+        Painter::ellipse(cr, fx + k * 110, fy - 260, 22, 22);
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, 0, horizon, 4000, 4000 - horizon);
-    Painter::gradientV(cr, horizon, 4000, ground.darker(0.08), ground.lighter(0.1));
-    cairo_fill(cr);
+}
+
+// The sea floor: water, rays and bubbles, the sand with its seaweed, rock piles to rest things on.
+void drawUnderwater(cairo_t* cr, Rng& rng, std::vector<Shelf>& shelves, std::vector<Area>& areas) {
+    using namespace sketch;
+    Sketch{fill(whole(), vertical(0, 4000, hex(0x6cc6f0), hex(0x1f6fa8)))}.draw(cr);
+    raysAndBubbles(cr, rng);
+    std::vector<Q> dunes{0, 3300};
+    for (int i = 0; i <= 10; ++i)
+        dunes.insert(dunes.end(), {i * 400.0, 3250.0 + (i % 2) * 120});
+    dunes.insert(dunes.end(), {4000, 4000, 0, 4000});
+    Sketch{fill(poly(dunes), vertical(3250, 4000, hex(0xf0d9a0), hex(0xd8b878)))}.draw(cr);
+    seaweed(cr, rng);
+    for (int i = 0; i < 4; ++i) {
+        const double cx = 500 + i * 1000 + rng.range(-150, 150), cy = rng.range(1500, 2700);
+        rockPile(cr, rng, cx, cy, i % 2 ? Rgba::hex(0xff7f7f) : Rgba::hex(0xffa94d));
+        shelves.push_back({cx - 380, cx + 380, cy - 150, 300});
+    }
+    areas.push_back({150, 450, 3850, 3550});
+    areas.push_back({150, 3200, 3850, 3600});
+}
+
+// Blades of grass or specks of sand and snow all over the ground below the horizon.
+void groundSpeckles(cairo_t* cr, Rng& rng, double horizon, const Rgba& ground, bool grass) {
     for (int i = 0; i < 1400; ++i) {
         const double x = rng.unit() * 4000, y = horizon + rng.unit() * (4000 - horizon);
         Painter::set(cr, (i % 2 ? ground.darker(0.12) : ground.lighter(0.12)).withAlpha(0.7));
-        if (th.ground == Ground::Grass) {
+        if (grass) {
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, x + rng.range(-12, 12), y - rng.range(20, 46));
             cairo_set_line_width(cr, 7);
@@ -611,14 +591,54 @@ void drawOutdoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& she
             cairo_fill(cr);
         }
     }
+}
+
+// What lies at the foot of the sky: the sea (beyond sand) or hills.
+Sketch distance(double horizon, bool snow, bool sea) {
+    using namespace sketch;
+    if (sea)
+        return {fill(rect(0, horizon - 250, 4000, 260),
+                     vertical(horizon - 250, horizon, hex(0x3aa6d8), hex(0x7fd0ee)))};
+    std::vector<Q> hills{0, horizon};
+    for (int i = 0; i <= 8; ++i)
+        hills.insert(hills.end(), {i * 500.0, horizon - 200 - (i % 2) * 180});
+    hills.insert(hills.end(), {4000, horizon + 20});
+    return {fill(poly(hills), snow ? hex(0xdfe9f2) : hex(0xa8dba8))};
+}
+
+// A fence along the back: posts and two rails.
+Sketch fence(double horizon, const Rgba& colour) {
+    using namespace sketch;
+    Sketch posts;
+    for (double x = 40; x < 4000; x += 160)
+        posts = posts + Sketch{fillStroke(roundRect(x, horizon + 330, 70, 330, 30), colour, 6, 0.25)};
+    return posts + Sketch{rect(0, horizon + 420, 4000, 40),
+                          fillStroke(rect(0, horizon + 560, 4000, 40), colour, 5, 0.25)};
+}
+
+void drawOutdoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shelves,
+                 std::vector<Area>& areas) {
+    using namespace sketch;
+    if (th.ground == Ground::Water) {
+        drawUnderwater(cr, rng, shelves, areas);
+        return;
+    }
+    const double horizon = 1500;
+    const Rgba ground = Rgba::hex(th.floor);
+    const bool snow = th.ground == Ground::Snow;
+    Sketch{fill(rect(0, 0, 4000, horizon + 10), vertical(0, horizon, snow ? hex(0xb9d4ea) : hex(0x7cc6f2),
+                                                         snow ? hex(0xe8f1f8) : hex(0xd9f1ff)))}
+        .draw(cr);
+    clouds(cr, rng, 6);
+    distance(horizon, snow, th.ground == Ground::Sand).draw(cr);
+    Sketch{fill(rect(0, horizon, 4000, 4000 - horizon),
+                vertical(horizon, 4000, ground.darker(0.08), ground.lighter(0.1)))}
+        .draw(cr);
+    groundSpeckles(cr, rng, horizon, ground, th.ground == Ground::Grass);
     // a path
-    cairo_move_to(cr, 1700, horizon);
-    cairo_line_to(cr, 2300, horizon);
-    cairo_line_to(cr, 3000, 4000);
-    cairo_line_to(cr, 1000, 4000);
-    cairo_close_path(cr);
-    Painter::set(cr, snow ? Rgba::hex(0xe3ecf5) : Rgba::hex(0xe8d6b0, 0.85));
-    cairo_fill(cr);
+    Sketch{fill(poly({1700, horizon, 2300, horizon, 3000, 4000, 1000, 4000}),
+                snow ? hex(0xe3ecf5) : hex(0xe8d6b0, 0.85))}
+        .draw(cr);
     // trees and bushes at the back, a fence, a bench-like table
     for (int i = 0; i < 5; ++i) {
         const Prop& p = th.props[i % th.props.size()];
@@ -627,14 +647,7 @@ void drawOutdoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& she
         Painter::shadow(cr, x + p.w / 2, y, p.w * 0.55, 60, 0.3);
         FurnitureArt::draw(cr, p.kind, x, y - p.h, p.w, p.h, FurnitureArt::lookFor(p.kind, 1 + i % 3));
     }
-    const Rgba fence = snow ? Rgba::hex(0x9b6b4a) : Rgba::hex(0xffffff);
-    for (double x = 40; x < 4000; x += 160) {
-        Painter::roundedRect(cr, x, horizon + 330, 70, 330, 30);
-        Painter::fillStroke(cr, fence, 6, 0.25);
-    }
-    cairo_rectangle(cr, 0, horizon + 420, 4000, 40);
-    cairo_rectangle(cr, 0, horizon + 560, 4000, 40);
-    Painter::fillStroke(cr, fence, 5, 0.25);
+    fence(horizon, snow ? Rgba::hex(0x9b6b4a) : Rgba::hex(0xffffff)).draw(cr);
     shelves.push_back({100, 3900, horizon + 330, 220});
     const double tx = rng.range(900, 1800);
     Painter::shadow(cr, tx + 650, 3420, 800, 90, 0.35);

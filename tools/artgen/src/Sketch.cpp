@@ -80,10 +80,11 @@ Step cased(Step s, const Rgba& c, Width w, const Rgba& casing, Width casingWidth
     return s;
 }
 
-Step fillStroke(Step s, const Rgba& c, double width) {
+Step fillStroke(Step s, const Rgba& c, double width, double darken) {
     s.paint = Paint::FillStroke;
     s.fill = c;
     s.edgeWidth = side(width);
+    s.darken = darken;
     return s;
 }
 
@@ -194,7 +195,7 @@ void paint(cairo_t* cr, const Step& st, double s, double outline) {
         strokeEdge(cr, st, s, outline, false);
         break;
     case Paint::FillStroke:
-        P::fillStroke(cr, st.fill.top, st.edgeWidth.of(s, outline));
+        P::fillStroke(cr, st.fill.top, st.edgeWidth.of(s, outline), st.darken);
         break;
     case Paint::Cased:
         strokeEdge(cr, st, s, outline, true);

@@ -85,6 +85,7 @@ struct Step {
     Fill fill{Rgba{}};
     Rgba edge{};
     Width width{}, edgeWidth{};
+    double darken = 0.35; // FillStroke: how much darker the edge is than the fill
 };
 
 // Shapes.
@@ -108,7 +109,7 @@ Step stroke(Step s, const Rgba& c, Width w);
 Step edgeUnder(Step s, const Fill& f, const Rgba& edge, Width w);
 Step edgeOver(Step s, const Fill& f, const Rgba& edge, Width w);
 Step cased(Step s, const Rgba& c, Width w, const Rgba& casing, Width casingWidth);
-Step fillStroke(Step s, const Rgba& c, double width);
+Step fillStroke(Step s, const Rgba& c, double width, double darken = 0.35);
 
 } // namespace sketch
 
