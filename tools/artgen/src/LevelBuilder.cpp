@@ -287,66 +287,76 @@ void drawShelfPlank(cairo_t* cr, double x0, double x1, double y, const Rgba& woo
     }
 }
 
-void perspectiveFloor(cairo_t* cr, const Theme& th, Rng& rng, double horizon, double vx) {
-    const Rgba base = Rgba::hex(th.floor);
-    cairo_save(cr);
-    cairo_move_to(cr, 550, horizon);
-    cairo_line_to(cr, 3450, horizon);
-    cairo_line_to(cr, 4000, 3300);
-    cairo_line_to(cr, 4000, 4000);
-    cairo_line_to(cr, 0, 4000);
-    cairo_line_to(cr, 0, 3300);
-    cairo_close_path(cr);
-    cairo_clip(cr);
-    Painter::gradientV(cr, horizon, 4000, base.darker(0.15), base.lighter(0.08));
-    cairo_paint(cr);
-    const double vy = 1400;
-    if (th.ground == Ground::Tiles) {
-        // checker in perspective: rows by depth, columns converging
-        std::vector<double> rows;
-        for (double t = 0; t < 1.01; t += 0.09)
-            rows.push_back(horizon + (4000 - horizon) * t * t * 0.4 + (4000 - horizon) * t * 0.6);
-        for (size_t r = 0; r + 1 < rows.size(); ++r) {
-            for (int c = -12; c < 12; ++c) {
-                if ((c + static_cast<int>(r)) % 2) continue;
-                auto xAt = [&](double col, double y) {
-                    return vx + (col * 240 - 0) * (y - vy) / (horizon - vy) * 1.0;
-                };
-                cairo_move_to(cr, xAt(c, rows[r]), rows[r]);
-                cairo_line_to(cr, xAt(c + 1, rows[r]), rows[r]);
-                cairo_line_to(cr, xAt(c + 1, rows[r + 1]), rows[r + 1]);
-                cairo_line_to(cr, xAt(c, rows[r + 1]), rows[r + 1]);
-                cairo_close_path(cr);
-            }
-        }
-        Painter::set(cr, base.darker(0.12).withAlpha(0.8));
-        cairo_fill(cr);
-    } else if (th.ground == Ground::Planks) {
-        Painter::set(cr, base.darker(0.3).withAlpha(0.7));
-        cairo_set_line_width(cr, 7);
-        for (int c = -20; c <= 20; ++c) {
-            cairo_move_to(cr, vx + c * 150, horizon);
-            cairo_line_to(cr, vx + c * 150 * (4000 - vy) / (horizon - vy), 4000);
-        }
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 4);
-        for (int i = 0; i < 60; ++i) {
-            const int c = rng.between(-20, 19);
-            const double t = rng.unit();
-            const double y = horizon + (4000 - horizon) * t;
-            const double k = (y - vy) / (horizon - vy);
-            cairo_move_to(cr, vx + c * 150 * k, y);
-            cairo_line_to(cr, vx + (c + 1) * 150 * k, y);
-        }
-        cairo_stroke(cr);
-    } else {
-        // carpet: soft speckles
-        for (int i = 0; i < 900; ++i) {
-            Painter::set(cr, (i % 2 ? base.darker(0.08) : base.lighter(0.08)).withAlpha(0.6));
-            Painter::ellipse(cr, rng.unit() * 4000, horizon + rng.unit() * (4000 - horizon), 14, 8);
-            cairo_fill(cr);
+// The floor's patterns in perspective, between the horizon and the map's foot, their lines meeting at
+// (vx, floorVanish) above the horizon.
+constexpr double floorVanish = 1400;
+
+void floorTiles(cairo_t* cr, const Rgba& base, double horizon, double vx) {
+    const double vy = floorVanish;
+    // a checker: rows by depth, columns converging
+    std::vector<double> rows;
+    for (double t = 0; t < 1.01; t += 0.09)
+        rows.push_back(horizon + (4000 - horizon) * t * t * 0.4 + (4000 - horizon) * t * 0.6);
+    for (size_t r = 0; r + 1 < rows.size(); ++r) {
+        for (int c = -12; c < 12; ++c) {
+            if ((c + static_cast<int>(r)) % 2) continue;
+            auto xAt = [&](double col, double y) {
+                return vx + (col * 240 - 0) * (y - vy) / (horizon - vy) * 1.0;
+            };
+            cairo_move_to(cr, xAt(c, rows[r]), rows[r]);
+            cairo_line_to(cr, xAt(c + 1, rows[r]), rows[r]);
+            cairo_line_to(cr, xAt(c + 1, rows[r + 1]), rows[r + 1]);
+            cairo_line_to(cr, xAt(c, rows[r + 1]), rows[r + 1]);
+            cairo_close_path(cr);
         }
     }
+    Painter::set(cr, base.darker(0.12).withAlpha(0.8));
+    cairo_fill(cr);
+}
+
+void floorPlanks(cairo_t* cr, const Rgba& base, Rng& rng, double horizon, double vx) {
+    const double vy = floorVanish;
+    Painter::set(cr, base.darker(0.3).withAlpha(0.7));
+    cairo_set_line_width(cr, 7);
+    for (int c = -20; c <= 20; ++c) {
+        cairo_move_to(cr, vx + c * 150, horizon);
+        cairo_line_to(cr, vx + c * 150 * (4000 - vy) / (horizon - vy), 4000);
+    }
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 4);
+    for (int i = 0; i < 60; ++i) {
+        const int c = rng.between(-20, 19);
+        const double t = rng.unit();
+        const double y = horizon + (4000 - horizon) * t;
+        const double k = (y - vy) / (horizon - vy);
+        cairo_move_to(cr, vx + c * 150 * k, y);
+        cairo_line_to(cr, vx + (c + 1) * 150 * k, y);
+    }
+    cairo_stroke(cr);
+}
+
+// soft speckles of a carpet
+void floorSpeckles(cairo_t* cr, const Rgba& base, Rng& rng, double horizon) {
+    for (int i = 0; i < 900; ++i) {
+        Painter::set(cr, (i % 2 ? base.darker(0.08) : base.lighter(0.08)).withAlpha(0.6));
+        Painter::ellipse(cr, rng.unit() * 4000, horizon + rng.unit() * (4000 - horizon), 14, 8);
+        cairo_fill(cr);
+    }
+}
+
+void perspectiveFloor(cairo_t* cr, const Theme& th, Rng& rng, double horizon, double vx) {
+    using namespace sketch;
+    const Rgba base = Rgba::hex(th.floor);
+    cairo_save(cr);
+    Sketch{poly({550, horizon, 3450, horizon, 4000, 3300, 4000, 4000, 0, 4000, 0, 3300})}.draw(cr);
+    cairo_clip(cr);
+    Sketch{fill(whole(), vertical(horizon, 4000, base.darker(0.15), base.lighter(0.08)))}.draw(cr);
+    if (th.ground == Ground::Tiles)
+        floorTiles(cr, base, horizon, vx);
+    else if (th.ground == Ground::Planks)
+        floorPlanks(cr, base, rng, horizon, vx);
+    else
+        floorSpeckles(cr, base, rng, horizon);
     cairo_restore(cr);
 }
 
