@@ -822,9 +822,8 @@ void structure(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, int floor
                                        sk::vertical(b.y, b.y + 60, slab.lighter(0.1), slab.darker(0.15)),
                                        slab.darker(0.4), sk::side(3))};
     if (floor == 1)
-        shell =
-            shell + Sketch{sk::fill(sk::rect(b.x - 10, b.b() - 40, b.w + 20, 40),
-                                    sk::vertical(b.b() - 40, b.b(), sk::hex(0xb9b2a8), sk::hex(0x8f877c)))};
+        shell += {sk::fill(sk::rect(b.x - 10, b.b() - 40, b.w + 20, 40),
+                           sk::vertical(b.b() - 40, b.b(), sk::hex(0xb9b2a8), sk::hex(0x8f877c)))};
     shell.draw(cr);
 }
 

@@ -398,8 +398,67 @@ Sketch doorAndWindow() {
                  vertical(700, 1700, hex(0x8fd3ff), hex(0xe4f6ff)))};
 }
 
+// The back wall's wallpaper: a motif in every cell of a grid whose rows are shifted by half a cell in turn,
+// dots, stars or stripes as `pattern` says.
+Sketch wallpaper(const Rgba& colour, int pattern) {
+    using namespace sketch;
+    const double top = roomTop, horizon = roomHorizon;
+    Sketch paper;
+    for (double y = top + 60; y < horizon; y += 150)
+        for (double x = 550 + (static_cast<int>(y / 150) % 2) * 75; x < 3450; x += 150)
+            paper += {fill(pattern == 0   ? circle(x, y, 14)
+                           : pattern == 1 ? star(x, y, 22, 10)
+                                          : rect(x - 4, top, 8, horizon - top),
+                           colour)};
+    return paper;
+}
+
+// Where decoys stand on a piece along the back wall: inset from its sides, at `share` of its height above
+// its foot less `drop`, up to maxSize. Pieces not named stand them on top.
+struct Resting {
+    const char* kind;
+    double inset, share, drop, maxSize;
+};
+const Resting restingOnTop{"", 20, 1, 2, 240};
+const Resting restingPlaces[] = {
+    {"sofa", 60, 0.55, 0, 300},  {"bed", 60, 0.55, 0, 300},        {"toybox", 60, 0.55, 0, 300},
+    {"stove", 60, 0.55, 0, 300}, {"nightstand", 60, 0.55, 0, 300}, {"piano", 60, 1.0, 0, 300},
+    {"sink", 60, 0.55, 0, 300},  {"bathtub", 60, 0.55, 0, 300},    {"rockingchair", 60, 0.55, 0, 300},
+};
+
+// The theme's furniture shared out along the back wall, standing on the floor line `foot`; the places on
+// it where decoys stand go to `shelves`.
+void furnitureRow(cairo_t* cr, const std::vector<Prop>& props, Rng& rng, double foot,
+                  std::vector<Shelf>& shelves) {
+    double total = 0;
+    for (const Prop& p : props)
+        total += p.w;
+    const double gap = std::max(60.0, (2800 - total) / (props.size() + 1));
+    double x = 600 + gap;
+    for (const Prop& p : props) {
+        Painter::shadow(cr, x + p.w / 2, foot, p.w * 0.6, 70, 0.35);
+        FurnitureArt::draw(cr, p.kind, x, foot - p.h, p.w, p.h,
+                           FurnitureArt::lookFor(p.kind, 1 + static_cast<int>(rng.between(0, 3))));
+        const std::string kind = p.kind;
+        if (kind == "bookshelf") {
+            // on its three upper shelves
+            for (int s = 1; s <= 3; ++s)
+                shelves.push_back(
+                    {x + 80, x + p.w - 80, foot - p.h + p.h * 0.04 + s * (p.h * 0.92 / 4) - 20, 200});
+        } else {
+            const Resting* r = &restingOnTop;
+            for (const Resting& place : restingPlaces)
+                if (kind == place.kind) r = &place;
+            shelves.push_back(
+                {x + r->inset, x + p.w - r->inset, foot - p.h * r->share - r->drop, r->maxSize});
+        }
+        x += p.w + gap;
+    }
+}
+
 void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shelves,
                 std::vector<Area>& areas) {
+    using namespace sketch;
     const Rgba wall = Rgba::hex(th.wall), low = Rgba::hex(th.wallLow);
     const double top = roomTop, horizon = roomHorizon, vx = 2000;
     // back wall with wallpaper
@@ -408,17 +467,7 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
     cairo_save(cr);
     cairo_rectangle(cr, 550, top, 2900, horizon - top);
     cairo_clip(cr);
-    Painter::set(cr, low.darker(0.08).withAlpha(0.55));
-    for (double y = top + 60; y < horizon; y += 150)
-        for (double x = 550 + (static_cast<int>(y / 150) % 2) * 75; x < 3450; x += 150) {
-            if (pattern == 0)
-                Painter::ellipse(cr, x, y, 14, 14);
-            else if (pattern == 1)
-                Painter::starPath(cr, x, y, 22, 10, 5);
-            else
-                cairo_rectangle(cr, x - 4, top, 8, horizon - top);
-            cairo_fill(cr);
-        }
+    wallpaper(low.darker(0.08).withAlpha(0.55), pattern).draw(cr);
     cairo_restore(cr);
     roomShell(wall, low).draw(cr);
     perspectiveFloor(cr, th, rng, horizon, vx);
@@ -433,7 +482,7 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
                        FurnitureArt::lookFor("painting", 1 + rng.between(0, 5)));
     FurnitureArt::draw(cr, "clock", wx > 1800 ? 3000 : 1000, 520, 240, 240,
                        FurnitureArt::lookFor("clock", 1 + rng.between(0, 3)));
-    // wall shelves for decoys
+    // wall shelves for decoys, where the window leaves room
     const Rgba wood = Rgba::hex(0xb5835a);
     for (int i = 0; i < 2; ++i) {
         const double sx0 = i == 0 ? 620 : 2500, sx1 = sx0 + 820;
@@ -442,31 +491,7 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
         drawShelfPlank(cr, sx0, sx1, sy, wood);
         shelves.push_back({sx0 + 30, sx1 - 30, sy + 6, 260});
     }
-    // furniture along the back wall
-    const auto& props = th.props;
-    double total = 0;
-    for (const Prop& p : props)
-        total += p.w;
-    const double gap = std::max(60.0, (2800 - total) / (props.size() + 1));
-    double x = 600 + gap;
-    for (size_t i = 0; i < props.size(); ++i) {
-        const Prop& p = props[i];
-        Painter::shadow(cr, x + p.w / 2, horizon + 40, p.w * 0.6, 70, 0.35);
-        FurnitureArt::draw(cr, p.kind, x, horizon + 40 - p.h, p.w, p.h,
-                           FurnitureArt::lookFor(p.kind, 1 + static_cast<int>(rng.between(0, 3))));
-        const std::string k = p.kind;
-        if (k == "bookshelf") {
-            for (int s = 1; s <= 3; ++s)
-                shelves.push_back(
-                    {x + 80, x + p.w - 80, horizon + 40 - p.h + p.h * 0.04 + s * (p.h * 0.92 / 4) - 20, 200});
-        } else if (k == "sofa" || k == "bed" || k == "toybox" || k == "stove" || k == "nightstand" ||
-                   k == "piano" || k == "sink" || k == "bathtub" || k == "rockingchair") {
-            shelves.push_back({x + 60, x + p.w - 60, horizon + 40 - p.h * (k == "piano" ? 1.0 : 0.55), 300});
-        } else {
-            shelves.push_back({x + 20, x + p.w - 20, horizon + 40 - p.h - 2, 240});
-        }
-        x += p.w + gap;
-    }
+    furnitureRow(cr, th.props, rng, horizon + 40, shelves);
     // a lamp from the ceiling and a plant in the corner
     FurnitureArt::draw(cr, "pendantlamp", rng.range(1700, 2100), 120, 300, 560,
                        FurnitureArt::lookFor("pendantlamp", 1 + rng.between(0, 2)));
@@ -475,12 +500,9 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
                        FurnitureArt::lookFor("plant", 1 + rng.between(0, 1)));
     // rug and a big table in front
     const Rgba rug = Rgba::hex(th.wall).darker(0.25).mix(Rgba::hex(0xd86f6f), 0.3);
-    Painter::ellipse(cr, 2000, 3350, 1500, 380);
-    Painter::fillStroke(cr, rug, 10);
-    Painter::ellipse(cr, 2000, 3350, 1250, 300);
-    Painter::set(cr, rug.lighter(0.3));
-    cairo_set_line_width(cr, 26);
-    cairo_stroke(cr);
+    Sketch{fillStroke(ellipse(2000, 3350, 1500, 380), rug, 10),
+           stroke(ellipse(2000, 3350, 1250, 300), rug.lighter(0.3), side(26))}
+        .draw(cr);
     const double tx = rng.range(1100, 1700), tw = 1300;
     Painter::shadow(cr, tx + tw / 2, 3560, tw * 0.6, 90, 0.4);
     FurnitureArt::draw(cr, "coffeetable", tx, 2980, tw, 600,
@@ -489,14 +511,10 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
     // floor and wall areas for scattered decoys
     areas.push_back({150, 2500, 3850, 3550});
     areas.push_back({650, 450, 3350, 2150});
-    // warm light from the window and a vignette
-    cairo_move_to(cr, wx, 1320);
-    cairo_line_to(cr, wx + 760, 1320);
-    cairo_line_to(cr, wx + 1400, 4000);
-    cairo_line_to(cr, wx - 500, 4000);
-    cairo_close_path(cr);
-    Painter::gradientV(cr, 1320, 4000, Rgba{1, 0.97, 0.8, 0.22}, Rgba{1, 0.97, 0.8, 0});
-    cairo_fill(cr);
+    // warm light from the window
+    Sketch{fill(poly({wx, 1320, wx + 760, 1320, wx + 1400, 4000, wx - 500, 4000}),
+                vertical(1320, 4000, Rgba{1, 0.97, 0.8, 0.22}, Rgba{1, 0.97, 0.8, 0}))}
+        .draw(cr);
 }
 
 // Puffy clouds of four puffs each, placed by the random source across the sky.
@@ -621,7 +639,7 @@ Sketch fence(double horizon, const Rgba& colour) {
     using namespace sketch;
     Sketch posts;
     for (double x = 40; x < 4000; x += 160)
-        posts = posts + Sketch{fillStroke(roundRect(x, horizon + 330, 70, 330, 30), colour, 6, 0.25)};
+        posts += {fillStroke(roundRect(x, horizon + 330, 70, 330, 30), colour, 6, 0.25)};
     return posts + Sketch{rect(0, horizon + 420, 4000, 40),
                           fillStroke(rect(0, horizon + 560, 4000, 40), colour, 5, 0.25)};
 }

@@ -209,8 +209,13 @@ void paint(cairo_t* cr, const Step& st, double s, double outline) {
 
 Sketch Sketch::operator+(const Sketch& more) const {
     Sketch both = *this;
-    both.steps.insert(both.steps.end(), more.steps.begin(), more.steps.end());
+    both += more;
     return both;
+}
+
+Sketch& Sketch::operator+=(const Sketch& more) {
+    steps.insert(steps.end(), more.steps.begin(), more.steps.end());
+    return *this;
 }
 
 void Sketch::draw(cairo_t* cr, double side, double outline) const {

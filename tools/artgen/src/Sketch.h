@@ -118,6 +118,7 @@ public:
     Sketch() = default;
     Sketch(std::initializer_list<sketch::Step> list) : steps(list) {}
     Sketch operator+(const Sketch& more) const;
+    Sketch& operator+=(const Sketch& more);
     // Draws every step; widths given with sketch::line() are multiples of `outline`.
     void draw(cairo_t* cr, double side = 1, double outline = 1) const;
 
