@@ -392,31 +392,21 @@ std::vector<Picture> comfortArt() {
     };
 }
 
-void curtainHalf(cairo_t* cr, double w, double h, bool left) {
-    // velvet folds
+// One half of the curtain: velvet folds, gold trim with beads on the inner edge, a shade at the foot.
+Sketch curtainHalf(double w, double h, bool left) {
+    Sketch half;
     const int folds = 6;
     for (int i = 0; i < folds; ++i) {
         const double x0 = w * i / folds, x1 = w * (i + 1) / folds;
-        cairo_rectangle(cr, x0, 0, x1 - x0 + 1, h);
-        P::gradientH(cr, x0, x1, Rgba::hex(0xb3243b), Rgba::hex(0xe0445e));
-        cairo_fill(cr);
-        cairo_rectangle(cr, x0 + (x1 - x0) * 0.45, 0, (x1 - x0) * 0.12, h);
-        P::set(cr, Rgba{1, 1, 1, 0.08});
-        cairo_fill(cr);
+        half += {fill(rect(x0, 0, x1 - x0 + 1, h), horizontal(x0, x1, hex(0xb3243b), hex(0xe0445e))),
+                 fill(rect(x0 + (x1 - x0) * 0.45, 0, (x1 - x0) * 0.12, h), Rgba{1, 1, 1, 0.08})};
     }
-    // gold trim on the inner edge
     const double ex = left ? w - 26 : 0;
-    cairo_rectangle(cr, ex, 0, 26, h);
-    P::gradientH(cr, ex, ex + 26, Rgba::hex(0xffd66b), Rgba::hex(0xd9a21f));
-    cairo_fill(cr);
-    P::set(cr, Rgba::hex(0xb3243b).darker(0.2));
-    for (double y = 40; y < h; y += 80) {
-        P::ellipse(cr, left ? w - 13 : 13, y, 7, 7);
-        cairo_fill(cr);
-    }
-    P::gradientV(cr, h - 200, h, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0.25});
-    cairo_rectangle(cr, 0, h - 200, w, 200);
-    cairo_fill(cr);
+    half += {fill(rect(ex, 0, 26, h), horizontal(ex, ex + 26, hex(0xffd66b), hex(0xd9a21f)))};
+    for (double y = 40; y < h; y += 80)
+        half += {fill(circle(left ? w - 13 : 13, y, 7), hex(0xb3243b).darker(0.2))};
+    half += {fill(rect(0, h - 200, w, 200), vertical(h - 200, h, Rgba{0, 0, 0, 0}, Rgba{0, 0, 0, 0.25}))};
+    return half;
 }
 
 // A UI skeleton as data: bones, slots, the pictures of its attachments and its animations.
@@ -450,9 +440,9 @@ using N = SkeletonDoc::NameKey;
 UiSkeleton curtain() {
     Sketch valance;
     for (int i = 0; i < 9; ++i)
-        valance = valance + Sketch{arc(40 + i * 80, 40, 46, 0, M_PI)};
-    valance = valance + Sketch{fill(rect(0, 0, 720, 40), vertical(0, 90, hex(0xe0445e), hex(0x9e1f33))),
-                               fill(rect(0, 0, 720, 18), hex(0xffd66b))};
+        valance += {arc(40 + i * 80, 40, 46, 0, M_PI)};
+    valance += {fill(rect(0, 0, 720, 40), vertical(0, 90, hex(0xe0445e), hex(0x9e1f33))),
+                fill(rect(0, 0, 720, 18), hex(0xffd66b))};
     return {"Skeleton/curtain",
             1440,
             3200,
@@ -464,20 +454,8 @@ UiSkeleton curtain() {
              {"right", "right", "curtain_right"},
              {"top", "top", "curtain_top"},
              {"badge", "root", "curtain_badge", "FFFFFF00"}},
-            {{"left",
-              {"curtain_left", 400, 1600, {custom([](cairo_t* cr, double) {
-                   curtainHalf(cr, 400, 1600, true);
-               })}},
-              0,
-              760,
-              3200},
-             {"right",
-              {"curtain_right", 400, 1600, {custom([](cairo_t* cr, double) {
-                   curtainHalf(cr, 400, 1600, false);
-               })}},
-              0,
-              760,
-              3200},
+            {{"left", {"curtain_left", 400, 1600, curtainHalf(400, 1600, true)}, 0, 760, 3200},
+             {"right", {"curtain_right", 400, 1600, curtainHalf(400, 1600, false)}, 0, 760, 3200},
              {"top", {"curtain_top", 720, 200, valance}, 0, 1600, 440},
              // a medallion with a heart that shows while the curtain is closed
              {"badge",
