@@ -48,17 +48,23 @@ void rect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c, do
     P::fillStroke(cr, c, line);
 }
 
+// Fills the path in a gradient over y0..y1 and strokes it in `edge`.
+void shadeAndEdge(cairo_t* cr, double y0, double y1, const Rgba& top, const Rgba& bottom, const Rgba& edge,
+                  double line) {
+    P::gradientV(cr, y0, y1, top, bottom);
+    cairo_fill_preserve(cr);
+    P::set(cr, edge);
+    cairo_set_line_width(cr, line);
+    cairo_stroke(cr);
+}
+
 void gradRect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c, double line,
               double rad = 0) {
     if (rad > 0)
         P::roundedRect(cr, x, y, w, h, rad);
     else
         cairo_rectangle(cr, x, y, w, h);
-    P::gradientV(cr, y, y + h, c.lighter(0.18), c.darker(0.08));
-    cairo_fill_preserve(cr);
-    P::set(cr, c.darker(0.4));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
+    shadeAndEdge(cr, y, y + h, c.lighter(0.18), c.darker(0.08), c.darker(0.4), line);
 }
 
 void highlight(cairo_t* cr, double x, double y, double w, double h, double rad) {
@@ -102,27 +108,44 @@ At px(double n) {
 // One part of a piece of furniture, drawn by one of the helpers above.
 struct Part {
     enum Kind {
-        Block,   // rect(): flat, with a darker edge (x y w h, radius)
-        Shaded,  // gradRect(): lighter at the top (x y w h, radius)
-        Shine,   // highlight() (x y w h, radius)
-        Oval,    // an ellipse with a darker edge (centre x y, radii w h)
-        Spot,    // a plain ellipse (centre x y, radii w h); more centres in `also` share its fill
-        Star,    // a plain star (centre x y, outer w, inner h)
-        Rule,    // a line of the edge width from (x, y) to (w, h), and the segments in `also` in one stroke
-        Legs,    // legs(): inset x, top y, thickness w
-        Patch,   // a plain rectangle (x y w h)
-        Patches, // plain rectangles (x y w h each in `also`) in one fill
-        Poly,    // a polygon through the points in `also`, with a darker edge
-        Path,    // a polygon through the points in `also`, left as the path (to clip to)
-        Glow,    // warm light around (x, y) out to radius w, from the colour to clear
-        Blob,    // an ellipse (centre x y, radii w h) shaded from the top, with a darker edge
+        Block,     // rect(): flat, with a darker edge (x y w h, radius)
+        Shaded,    // gradRect(): lighter at the top (x y w h, radius)
+        Shine,     // highlight() (x y w h, radius)
+        Oval,      // an ellipse with a darker edge (centre x y, radii w h)
+        Spot,      // a plain ellipse (centre x y, radii w h); more centres in `also` share its fill
+        Star,      // a plain star (centre x y, outer w, inner h)
+        Rule,      // a line of the edge width from (x, y) to (w, h), and the segments in `also` in one stroke
+        Legs,      // legs(): inset x, top y, thickness w
+        Patch,     // a plain rectangle (x y w h)
+        Patches,   // plain rectangles (x y w h each in `also`) in one fill
+        Poly,      // a polygon through the points in `also`, with a darker edge
+        Path,      // a polygon through the points in `also`, left as the path (to clip to)
+        Glow,      // warm light around (x, y) out to radius w, from the colour to clear
+        Blob,      // an ellipse (centre x y, radii w h) shaded from the top, with a darker edge
+        Glass,     // a rectangle (x y w h) in a gradient from the colour to `second`, top to bottom over the
+                   // heights in `also`
+        GlassOval, // the same for an ellipse (centre x y, radii w h)
+        Shade,     // a polygon through the points in `also` in a gradient from `second` at height y to the
+                   // colour at height h, with a darker edge
+        Stroke,    // like Rule, with round ends from then on
     } kind;
     At x, y, w, h, r = px(0);
     Rgba colour;
     double line = 1;        // times the piece's edge width
     std::vector<At> also{}; // Spot: x y of more ellipses of the same radii; Poly: its points
     double edge = 0;        // when set, the edge width in pixels instead
+    Rgba second{};          // Glass, GlassOval, Shade: the gradient's other colour
 };
+
+// A rectangle (round = false) or an ellipse in a gradient from `top` at height y0 to `bottom` at y1.
+Part glass(bool round, At x, At y, At w, At h, const Rgba& top, const Rgba& bottom, At y0, At y1) {
+    return {round ? Part::GlassOval : Part::Glass, x, y, w, h, px(0), top, 1, {y0, y1}, 0, bottom};
+}
+
+// A polygon through the points, from `top` at height y0 to `c` at y1, its edge darker than c.
+Part shade(const Rgba& c, const Rgba& top, At y0, At y1, std::vector<At> points) {
+    return {Part::Shade, px(0), y0, px(0), y1, px(0), c, 1, std::move(points), 0, top};
+}
 
 // A polygon part through the given points (x y each), with a darker edge.
 Part polygon(const Rgba& c, std::vector<At> points) {
@@ -166,7 +189,9 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             cairo_fill(cr);
             break;
         case Part::Rule:
+        case Part::Stroke:
             P::set(cr, p.colour);
+            if (p.kind == Part::Stroke) cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_width(cr, width);
             cairo_move_to(cr, x, y);
             cairo_line_to(cr, w, h);
@@ -193,6 +218,7 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             break;
         case Part::Poly:
         case Part::Path:
+        case Part::Shade:
             for (size_t i = 0; i + 1 < p.also.size(); i += 2)
                 if (i == 0)
                     cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
@@ -200,6 +226,17 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
                     cairo_line_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
             cairo_close_path(cr);
             if (p.kind == Part::Poly) P::fillStroke(cr, p.colour, width);
+            if (p.kind == Part::Shade)
+                shadeAndEdge(cr, y, h, p.second, p.colour, p.colour.darker(0.4), width);
+            break;
+        case Part::Glass:
+        case Part::GlassOval:
+            if (p.kind == Part::Glass)
+                cairo_rectangle(cr, x, y, w, h);
+            else
+                P::ellipse(cr, x, y, w, h);
+            P::gradientV(cr, p.also[0].on(b), p.also[1].on(b), p.colour, p.second);
+            cairo_fill(cr);
             break;
         case Part::Glow:
             P::glow(cr, x, y, 0, w, {{0, p.colour}, {1, p.colour.withAlpha(0)}});
@@ -251,25 +288,15 @@ void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void floorLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    P::ellipse(cr, b.cx(), b.b() - b.h * 0.03, b.w * 0.35, b.h * 0.03);
-    P::fillStroke(cr, L.wood, line);
-    rect(cr, b.cx() - b.w * 0.05, b.y + b.h * 0.3, b.w * 0.1, b.h * 0.66, L.wood, line);
-    cairo_move_to(cr, b.x + b.w * 0.2, b.y);
-    cairo_line_to(cr, b.r() - b.w * 0.2, b.y);
-    cairo_line_to(cr, b.r(), b.y + b.h * 0.32);
-    cairo_line_to(cr, b.x, b.y + b.h * 0.32);
-    cairo_close_path(cr);
-    P::gradientV(cr, b.y, b.y + b.h * 0.32, L.accent.lighter(0.3), L.accent);
-    cairo_fill_preserve(cr);
-    P::set(cr, L.accent.darker(0.4));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-    if (!L.worn) {
-        P::shadow(cr, b.cx(), b.y + b.h * 0.36, b.w * 0.5, b.h * 0.05, 0.0);
-        P::glow(cr, b.cx(), b.y + b.h * 0.34, 0, b.w * 0.6,
-                {{0, {1, 0.95, 0.6, 0.5}}, {1, {1, 0.95, 0.6, 0}}});
-    }
+    // foot, pole, shade, and the light it gives when new
+    std::vector<Part> parts = {
+        {Part::Oval, middle(0), bottom(0.03), wide(0.35), high(0.03), px(0), L.wood},
+        {Part::Block, middle(-0.05), top(0.3), wide(0.1), high(0.66), px(0), L.wood},
+        shade(L.accent, L.accent.lighter(0.3), top(0), top(0.32),
+              {left(0.2), top(0), right(0.2), top(0), right(0), top(0.32), left(0), top(0.32)})};
+    if (!L.worn)
+        parts.push_back({Part::Glow, middle(0), top(0.34), wide(0.6), px(0), px(0), {1, 0.95, 0.6, 0.5}});
+    drawParts(cr, b, parts);
 }
 
 void windowArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
@@ -1027,18 +1054,14 @@ void sink(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void mirror(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w / 2, b.h / 2);
-    P::fillStroke(cr, L.accent, line * 1.4);
-    P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w * 0.4, b.h * 0.42);
-    P::gradientV(cr, b.y, b.b(), L.worn ? Rgba::hex(0xb8bcb0) : Rgba::hex(0xd8f1ff),
-                 L.worn ? Rgba::hex(0x8a8e84) : Rgba::hex(0x9fd2ef));
-    cairo_fill(cr);
-    P::set(cr, Rgba{1, 1, 1, 0.6});
-    cairo_set_line_width(cr, line * 1.6);
-    cairo_move_to(cr, b.cx() - b.w * 0.15, b.y + b.h * 0.3);
-    cairo_line_to(cr, b.cx() + b.w * 0.05, b.y + b.h * 0.18);
-    cairo_stroke(cr);
+    // the frame, the glass and a glint on it
+    drawParts(
+        cr, b,
+        {{Part::Oval, middle(0), top(0.5), wide(0.5), high(0.5), px(0), L.accent, 1.4},
+         glass(true, middle(0), top(0.5), wide(0.4), high(0.42),
+               L.worn ? Rgba::hex(0xb8bcb0) : Rgba::hex(0xd8f1ff),
+               L.worn ? Rgba::hex(0x8a8e84) : Rgba::hex(0x9fd2ef), top(0), bottom(0)),
+         {Part::Rule, middle(-0.15), top(0.3), middle(0.05), top(0.18), px(0), Rgba{1, 1, 1, 0.6}, 1.6}});
 }
 
 void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
