@@ -128,6 +128,9 @@ struct Part {
         Shade,     // a polygon through the points in `also` in a gradient from `second` at height y to the
                    // colour at height h, with a darker edge
         Stroke,    // like Rule, with round ends from then on
+        Spots,     // ellipses (centre x, y, radii w, h each in `also`) in one fill
+        Ring,      // the edge of an ellipse (centre x y, radii w h), in the colour
+        Frame,     // the edge of a rounded rectangle (x y w h, radius), in the colour
     } kind;
     At x, y, w, h, r = px(0);
     Rgba colour;
@@ -229,6 +232,23 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             if (p.kind == Part::Shade)
                 shadeAndEdge(cr, y, h, p.second, p.colour, p.colour.darker(0.4), width);
             break;
+        case Part::Spots:
+            P::set(cr, p.colour);
+            for (size_t i = 0; i + 3 < p.also.size(); i += 4)
+                P::ellipse(cr, p.also[i].on(b), p.also[i + 1].on(b), p.also[i + 2].on(b),
+                           p.also[i + 3].on(b));
+            cairo_fill(cr);
+            break;
+        case Part::Ring:
+        case Part::Frame:
+            if (p.kind == Part::Ring)
+                P::ellipse(cr, x, y, w, h);
+            else
+                P::roundedRect(cr, x, y, w, h, r);
+            P::set(cr, p.colour);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+            break;
         case Part::Glass:
         case Part::GlassOval:
             if (p.kind == Part::Glass)
@@ -301,52 +321,58 @@ void floorLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 
 void windowArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
     const double line = lw(b);
-    if (round) {
-        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w / 2, b.h / 2);
-        P::fillStroke(cr, L.wood, line);
-        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w * 0.4, b.h * 0.4);
-    } else {
-        rect(cr, b.x + b.w * 0.1, b.y + b.h * 0.08, b.w * 0.8, b.h * 0.78, L.wood, line, b.w * 0.04);
-        cairo_rectangle(cr, b.x + b.w * 0.16, b.y + b.h * 0.14, b.w * 0.68, b.h * 0.66);
+    const Rgba sky = L.worn ? Rgba::hex(0x9fb0b8) : Rgba::hex(0x8fd3ff),
+               low = L.worn ? Rgba::hex(0xc8c8bc) : Rgba::hex(0xe4f6ff);
+    // the frame and the glass
+    std::vector<Part> parts;
+    if (round)
+        parts = {{Part::Oval, middle(0), top(0.5), wide(0.5), high(0.5), px(0), L.wood},
+                 glass(true, middle(0), top(0.5), wide(0.4), high(0.4), sky, low, top(0), bottom(0))};
+    else
+        parts = {{Part::Block, left(0.1), top(0.08), wide(0.8), high(0.78), wide(0.04), L.wood},
+                 glass(false, left(0.16), top(0.14), wide(0.68), high(0.66), sky, low, top(0), bottom(0))};
+    // a cloud, the bars between the panes and a glint
+    if (!L.worn)
+        parts.push_back({Part::Spots,
+                         px(0),
+                         px(0),
+                         px(0),
+                         px(0),
+                         px(0),
+                         Rgba{1, 1, 1, 0.85},
+                         1,
+                         {middle(-0.1), top(0.36), wide(0.12), high(0.06), middle(0.02), top(0.33),
+                          wide(0.12), high(0.08)}});
+    const double side = round ? 0.12 : 0.16;
+    parts.push_back({Part::Rule,
+                     middle(0),
+                     top(0.12),
+                     middle(0),
+                     top(round ? 0.88 : 0.8),
+                     px(0),
+                     L.wood.darker(0.1),
+                     1.6,
+                     {left(side), top(0.47), right(side), top(0.47)}});
+    parts.push_back(
+        {Part::Rule, left(0.26), top(0.2), left(0.2), top(0.32), px(0), Rgba{1, 1, 1, 0.35}, 1.4});
+    if (!round)
+        parts.push_back(
+            {Part::Block, left(0.04), top(0.84), wide(0.92), high(0.07), px(2), L.trim.darker(0.05)});
+    drawParts(cr, b, parts);
+    if (round) return;
+    // curtains either side, and their rod
+    for (int i = 0; i < 2; ++i) {
+        double cx0 = i == 0 ? b.x : b.r() - b.w * 0.22;
+        cairo_move_to(cr, cx0, b.y);
+        cairo_line_to(cr, cx0 + b.w * 0.22, b.y);
+        cairo_curve_to(cr, cx0 + b.w * (i == 0 ? 0.14 : 0.08), b.y + b.h * 0.4,
+                       cx0 + b.w * (i == 0 ? 0.2 : 0.02), b.y + b.h * 0.7, cx0 + b.w * (i == 0 ? 0.16 : 0.06),
+                       b.y + b.h * 0.98);
+        cairo_line_to(cr, cx0 + (i == 0 ? 0 : b.w * 0.22), b.y + b.h * 0.98);
+        cairo_close_path(cr);
+        P::fillStroke(cr, L.main, line);
     }
-    P::gradientV(cr, b.y, b.b(), L.worn ? Rgba::hex(0x9fb0b8) : Rgba::hex(0x8fd3ff),
-                 L.worn ? Rgba::hex(0xc8c8bc) : Rgba::hex(0xe4f6ff));
-    cairo_fill(cr);
-    // a cloud and the panes
-    if (!L.worn) {
-        P::set(cr, Rgba{1, 1, 1, 0.85});
-        P::ellipse(cr, b.cx() - b.w * 0.1, b.y + b.h * 0.36, b.w * 0.12, b.h * 0.06);
-        P::ellipse(cr, b.cx() + b.w * 0.02, b.y + b.h * 0.33, b.w * 0.12, b.h * 0.08);
-        cairo_fill(cr);
-    }
-    P::set(cr, L.wood.darker(0.1));
-    cairo_set_line_width(cr, line * 1.6);
-    cairo_move_to(cr, b.cx(), b.y + b.h * 0.12);
-    cairo_line_to(cr, b.cx(), b.y + b.h * (round ? 0.88 : 0.8));
-    cairo_move_to(cr, b.x + b.w * (round ? 0.12 : 0.16), b.y + b.h * 0.47);
-    cairo_line_to(cr, b.r() - b.w * (round ? 0.12 : 0.16), b.y + b.h * 0.47);
-    cairo_stroke(cr);
-    P::set(cr, Rgba{1, 1, 1, 0.35});
-    cairo_move_to(cr, b.x + b.w * 0.26, b.y + b.h * 0.2);
-    cairo_line_to(cr, b.x + b.w * 0.2, b.y + b.h * 0.32);
-    cairo_set_line_width(cr, line * 1.4);
-    cairo_stroke(cr);
-    if (!round) {
-        rect(cr, b.x + b.w * 0.04, b.y + b.h * 0.84, b.w * 0.92, b.h * 0.07, L.trim.darker(0.05), line, 2);
-        // curtains
-        for (int i = 0; i < 2; ++i) {
-            double cx0 = i == 0 ? b.x : b.r() - b.w * 0.22;
-            cairo_move_to(cr, cx0, b.y);
-            cairo_line_to(cr, cx0 + b.w * 0.22, b.y);
-            cairo_curve_to(cr, cx0 + b.w * (i == 0 ? 0.14 : 0.08), b.y + b.h * 0.4,
-                           cx0 + b.w * (i == 0 ? 0.2 : 0.02), b.y + b.h * 0.7,
-                           cx0 + b.w * (i == 0 ? 0.16 : 0.06), b.y + b.h * 0.98);
-            cairo_line_to(cr, cx0 + (i == 0 ? 0 : b.w * 0.22), b.y + b.h * 0.98);
-            cairo_close_path(cr);
-            P::fillStroke(cr, L.main, line);
-        }
-        rect(cr, b.x - 1, b.y, b.w + 2, b.h * 0.05, L.wood.darker(0.2), line, 3);
-    }
+    drawParts(cr, b, {{Part::Block, left(0, -1), top(0), wide(1, 2), high(0.05), px(3), L.wood.darker(0.2)}});
 }
 
 void painting(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -421,26 +447,28 @@ void bookshelf(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void clock(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
     const double r = std::min(b.w, b.h) / 2;
-    P::ellipse(cr, b.cx(), b.y + b.h / 2, r * 0.98, r * 0.98);
-    P::fillStroke(cr, L.main, line * 1.5);
-    P::ellipse(cr, b.cx(), b.y + b.h / 2, r * 0.78, r * 0.78);
-    P::fillStroke(cr, L.trim, line);
-    P::set(cr, L.main.darker(0.5));
+    const double cy = b.y + b.h / 2;
+    const Rgba ink = L.main.darker(0.5);
+    // the rim, the face, a dot for every hour and the hands
+    std::vector<Part> parts = {
+        {Part::Oval, middle(0), top(0.5), px(r * 0.98), px(r * 0.98), px(0), L.main, 1.5},
+        {Part::Oval, middle(0), top(0.5), px(r * 0.78), px(r * 0.78), px(0), L.trim}};
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
-        P::ellipse(cr, b.cx() + std::cos(a) * r * 0.64, b.y + b.h / 2 + std::sin(a) * r * 0.64, r * 0.05,
-                   r * 0.05);
-        cairo_fill(cr);
+        parts.push_back({Part::Spot, px(b.cx() + std::cos(a) * r * 0.64), px(cy + std::sin(a) * r * 0.64),
+                         px(r * 0.05), px(r * 0.05), px(0), ink});
     }
-    cairo_set_line_width(cr, line * 1.4);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, b.cx(), b.y + b.h / 2);
-    cairo_line_to(cr, b.cx() + r * 0.35, b.y + b.h / 2 - r * 0.2);
-    cairo_move_to(cr, b.cx(), b.y + b.h / 2);
-    cairo_line_to(cr, b.cx() - r * 0.05, b.y + b.h / 2 - r * 0.55);
-    cairo_stroke(cr);
+    parts.push_back({Part::Stroke,
+                     middle(0),
+                     top(0.5),
+                     px(b.cx() + r * 0.35),
+                     px(cy - r * 0.2),
+                     px(0),
+                     ink,
+                     1.4,
+                     {middle(0), top(0.5), px(b.cx() - r * 0.05), px(cy - r * 0.55)}});
+    drawParts(cr, b, parts);
 }
 
 void fridge(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -543,26 +571,29 @@ void plant(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void carpet(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
-    const double line = lw(b) * 0.6;
+    // the carpet, a band in the accent colour and, when new, a row of dots
+    std::vector<Part> parts;
     if (round)
-        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w / 2, b.h / 2);
+        parts = {
+            {Part::Oval, middle(0), top(0.5), wide(0.5), high(0.5), px(0), L.main},
+            {Part::Ring, middle(0), top(0.5), wide(0.38), high(0.34), px(0), L.accent, 1, {}, b.h * 0.07}};
     else
-        P::roundedRect(cr, b.x, b.y, b.w, b.h, b.h * 0.2);
-    P::fillStroke(cr, L.main, line);
-    if (round)
-        P::ellipse(cr, b.cx(), b.y + b.h / 2, b.w * 0.38, b.h * 0.34);
-    else
-        P::roundedRect(cr, b.x + b.w * 0.06, b.y + b.h * 0.18, b.w * 0.88, b.h * 0.64, b.h * 0.14);
-    P::set(cr, L.accent);
-    cairo_set_line_width(cr, b.h * 0.07);
-    cairo_stroke(cr);
-    if (!L.worn) {
-        P::set(cr, L.trim.withAlpha(0.7));
-        for (int i = 0; i < 5; ++i) {
-            P::ellipse(cr, b.x + b.w * (0.2 + i * 0.15), b.y + b.h / 2, b.h * 0.07, b.h * 0.07);
-            cairo_fill(cr);
-        }
-    }
+        parts = {{Part::Block, left(0), top(0), wide(1), high(1), high(0.2), L.main},
+                 {Part::Frame,
+                  left(0.06),
+                  top(0.18),
+                  wide(0.88),
+                  high(0.64),
+                  high(0.14),
+                  L.accent,
+                  1,
+                  {},
+                  b.h * 0.07}};
+    if (!L.worn)
+        for (int i = 0; i < 5; ++i)
+            parts.push_back({Part::Spot, left(0.2 + i * 0.15), top(0.5), high(0.07), high(0.07), px(0),
+                             L.trim.withAlpha(0.7)});
+    drawParts(cr, b, parts, lw(b) * 0.6);
 }
 
 // The wallpaper's scattered motifs: rows `step` apart from `first` below the top, every other one shifted by
