@@ -128,6 +128,8 @@ struct Part {
         Shade,     // a polygon through the points in `also` in a gradient from `second` at height y to the
                    // colour at height h, with a darker edge
         Stroke,    // like Rule, with round ends from then on
+        Plain,     // a polygon through the points in `also`, filled plainly
+        Heart,     // a plain heart (centre x y, size w)
         Spots,     // ellipses (centre x, y, radii w, h each in `also`) in one fill
         Ring,      // the edge of an ellipse (centre x y, radii w h), in the colour
         Frame,     // the edge of a rounded rectangle (x y w h, radius), in the colour
@@ -232,6 +234,20 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             if (p.kind == Part::Shade)
                 shadeAndEdge(cr, y, h, p.second, p.colour, p.colour.darker(0.4), width);
             break;
+        case Part::Plain:
+            P::set(cr, p.colour);
+            for (size_t i = 0; i + 1 < p.also.size(); i += 2)
+                if (i == 0)
+                    cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+                else
+                    cairo_line_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+            cairo_fill(cr);
+            break;
+        case Part::Heart:
+            P::set(cr, p.colour);
+            P::heartPath(cr, x, y, w);
+            cairo_fill(cr);
+            break;
         case Part::Spots:
             P::set(cr, p.colour);
             for (size_t i = 0; i + 3 < p.also.size(); i += 4)
@@ -287,15 +303,14 @@ void sofa(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
          {Part::Shaded, left(0), top(0.32), wide(0.14), high(0.56), wide(0.06), L.main.darker(0.1)},
          {Part::Shaded, right(0.14), top(0.32), wide(0.14), high(0.56), wide(0.06), L.main.darker(0.1)}});
     // cushions, two or three shared out over the seat
-    const double line = lw(b);
+    std::vector<Part> parts;
     const int n = 2 + L.style % 2;
     const double cw = b.w * 0.72 / n;
     for (int i = 0; i < n; ++i) {
-        double cx = b.x + b.w * 0.14 + i * cw;
-        gradRect(cr, cx + 2, b.y + b.h * 0.46, cw - 4, b.h * 0.16, L.main.lighter(0.1), line * 0.8,
-                 b.h * 0.06);
+        const double cx = b.x + b.w * 0.14 + i * cw;
+        parts.push_back({Part::Shaded, px(cx + 2), top(0.46), px(cw - 4), high(0.16), high(0.06),
+                         L.main.lighter(0.1), 0.8});
     }
-    std::vector<Part> parts;
     if (L.style % 3 != 0) {
         // throw pillows
         parts.push_back(
@@ -376,39 +391,41 @@ void windowArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool roun
 }
 
 void painting(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    rect(cr, b.x, b.y, b.w, b.h, L.wood.lighter(0.1), line, b.w * 0.03);
     const double m = std::min(b.w, b.h) * 0.12;
-    cairo_rectangle(cr, b.x + m, b.y + m, b.w - 2 * m, b.h - 2 * m);
-    P::gradientV(cr, b.y, b.b(), L.worn ? Rgba::hex(0xb8b0a0) : Rgba::hex(0xbfe6ff),
-                 L.worn ? Rgba::hex(0x8c8474) : L.trim);
-    cairo_fill(cr);
+    // the frame and the canvas
+    drawParts(cr, b,
+              {{Part::Block, left(0), top(0), wide(1), high(1), wide(0.03), L.wood.lighter(0.1)},
+               glass(false, left(0, m), top(0, m), wide(1, -2 * m), high(1, -2 * m),
+                     L.worn ? Rgba::hex(0xb8b0a0) : Rgba::hex(0xbfe6ff),
+                     L.worn ? Rgba::hex(0x8c8474) : L.trim, top(0), bottom(0))});
+    // what is painted on it: hills under the sun, three balloons or a heart
+    const int motif = L.worn ? 0 : L.style % 3;
+    std::vector<Part> picture;
+    if (motif == 0)
+        picture = {{Part::Plain,
+                    px(0),
+                    px(0),
+                    px(0),
+                    px(0),
+                    px(0),
+                    L.main.mix(Rgba::hex(0x5aa05a), 0.5),
+                    1,
+                    {left(0), bottom(0, -m), left(0.4), top(0.45), left(0.65), top(0.65), left(0.85),
+                     top(0.5), right(0), bottom(0, -m)}},
+                   {Part::Spot, left(0.7), top(0.32), wide(0.09), wide(0.09), px(0), L.accent}};
+    else if (motif == 1)
+        for (int i = 0; i < 3; ++i)
+            picture.push_back({Part::Spot, left(0.3 + i * 0.2), top(0.6 - i * 0.1), wide(0.16), wide(0.16),
+                               px(0),
+                               i == 0   ? L.main
+                               : i == 1 ? L.accent
+                                        : L.main.mix(L.trim, 0.5)});
+    else
+        picture = {{Part::Heart, middle(0), top(0.52), px(std::min(b.w, b.h) * 0.5), px(0), px(0), L.main}};
     cairo_save(cr);
     cairo_rectangle(cr, b.x + m, b.y + m, b.w - 2 * m, b.h - 2 * m);
     cairo_clip(cr);
-    const int motif = L.style % 3;
-    if (motif == 0 || L.worn) {
-        P::set(cr, L.main.mix(Rgba::hex(0x5aa05a), 0.5));
-        cairo_move_to(cr, b.x, b.b() - m);
-        cairo_line_to(cr, b.x + b.w * 0.4, b.y + b.h * 0.45);
-        cairo_line_to(cr, b.x + b.w * 0.65, b.y + b.h * 0.65);
-        cairo_line_to(cr, b.x + b.w * 0.85, b.y + b.h * 0.5);
-        cairo_line_to(cr, b.r(), b.b() - m);
-        cairo_fill(cr);
-        P::set(cr, L.accent);
-        P::ellipse(cr, b.x + b.w * 0.7, b.y + b.h * 0.32, b.w * 0.09, b.w * 0.09);
-        cairo_fill(cr);
-    } else if (motif == 1) {
-        for (int i = 0; i < 3; ++i) {
-            P::set(cr, (i == 0 ? L.main : i == 1 ? L.accent : L.main.mix(L.trim, 0.5)));
-            P::ellipse(cr, b.x + b.w * (0.3 + i * 0.2), b.y + b.h * (0.6 - i * 0.1), b.w * 0.16, b.w * 0.16);
-            cairo_fill(cr);
-        }
-    } else {
-        P::set(cr, L.main);
-        P::heartPath(cr, b.cx(), b.y + b.h * 0.52, std::min(b.w, b.h) * 0.5);
-        cairo_fill(cr);
-    }
+    drawParts(cr, b, picture);
     cairo_restore(cr);
 }
 
@@ -507,33 +524,33 @@ void stove(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void diningTable(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool chairs) {
-    const double line = lw(b);
     if (chairs) {
+        // a chair either side: two posts, the back rest and the seat
+        std::vector<Part> parts;
         for (int i = 0; i < 2; ++i) {
             const double cx0 = i == 0 ? b.x : b.r() - b.w * 0.2;
-            rect(cr, cx0 + b.w * 0.02, b.y, b.w * 0.05, b.h * 0.95, L.wood.darker(0.1), line, 3);
-            rect(cr, cx0 + b.w * 0.13, b.y, b.w * 0.05, b.h * 0.95, L.wood.darker(0.1), line, 3);
-            rect(cr, cx0, b.y + b.h * 0.05, b.w * 0.2, b.h * 0.18, L.accent, line, 5);
-            rect(cr, cx0, b.y + b.h * 0.5, b.w * 0.2, b.h * 0.1, L.wood, line, 3);
+            parts.insert(parts.end(),
+                         {{Part::Block, px(cx0 + b.w * 0.02), top(0), wide(0.05), high(0.95), px(3),
+                           L.wood.darker(0.1)},
+                          {Part::Block, px(cx0 + b.w * 0.13), top(0), wide(0.05), high(0.95), px(3),
+                           L.wood.darker(0.1)},
+                          {Part::Block, px(cx0), top(0.05), wide(0.2), high(0.18), px(5), L.accent},
+                          {Part::Block, px(cx0), top(0.5), wide(0.2), high(0.1), px(3), L.wood}});
         }
+        drawParts(cr, b, parts);
     }
-    const double tx = chairs ? b.x + b.w * 0.14 : b.x;
-    const double tw = chairs ? b.w * 0.72 : b.w;
-    Box t{tx, b.y, tw, b.h};
-    legs(cr, t, b.y + b.h * 0.3, L.wood.darker(0.1), tw * 0.1, tw * 0.06);
-    rect(cr, tx, b.y + b.h * 0.22, tw, b.h * 0.12, L.wood, line, 4);
-    // table cloth on new looks
-    if (!L.worn && chairs) {
-        cairo_move_to(cr, tx + tw * 0.12, b.y + b.h * 0.22);
-        cairo_line_to(cr, tx + tw * 0.88, b.y + b.h * 0.22);
-        cairo_line_to(cr, tx + tw * 0.84, b.y + b.h * 0.5);
-        cairo_line_to(cr, tx + tw * 0.16, b.y + b.h * 0.5);
-        cairo_close_path(cr);
-        P::fillStroke(cr, L.main.lighter(0.2), line);
-    }
-    P::ellipse(cr, tx + tw * 0.3, b.y + b.h * 0.2, tw * 0.12, b.h * 0.04);
-    P::fillStroke(cr, L.trim, line * 0.7);
-    rect(cr, tx + tw * 0.62, b.y + b.h * 0.04, tw * 0.1, b.h * 0.16, L.accent.lighter(0.2), line * 0.7, 3);
+    // the table between them, measured on its own width; a cloth on new dining tables, a plate and a cup
+    const Box t = chairs ? Box{b.x + b.w * 0.14, b.y, b.w * 0.72, b.h} : b;
+    std::vector<Part> parts = {
+        {Part::Legs, wide(0.1), top(0.3), wide(0.06), px(0), px(0), L.wood.darker(0.1)},
+        {Part::Block, left(0), top(0.22), wide(1), high(0.12), px(4), L.wood}};
+    if (!L.worn && chairs)
+        parts.push_back(polygon(L.main.lighter(0.2), {left(0.12), top(0.22), left(0.88), top(0.22),
+                                                      left(0.84), top(0.5), left(0.16), top(0.5)}));
+    parts.push_back({Part::Oval, left(0.3), top(0.2), wide(0.12), high(0.04), px(0), L.trim, 0.7});
+    parts.push_back(
+        {Part::Block, left(0.62), top(0.04), wide(0.1), high(0.16), px(3), L.accent.lighter(0.2), 0.7});
+    drawParts(cr, t, parts, lw(b));
 }
 
 void plant(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -560,14 +577,13 @@ void plant(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
             cairo_fill(cr);
         }
     }
-    cairo_move_to(cr, b.x + b.w * 0.22, b.y + b.h * 0.6);
-    cairo_line_to(cr, b.r() - b.w * 0.22, b.y + b.h * 0.6);
-    cairo_line_to(cr, b.r() - b.w * 0.3, b.b());
-    cairo_line_to(cr, b.x + b.w * 0.3, b.b());
-    cairo_close_path(cr);
-    P::fillStroke(cr, L.worn ? Rgba::hex(0x9c7c64) : L.main, line);
-    rect(cr, b.x + b.w * 0.18, b.y + b.h * 0.58, b.w * 0.64, b.h * 0.07,
-         (L.worn ? Rgba::hex(0x9c7c64) : L.main).darker(0.1), line, 3);
+    // the pot and its rim
+    const Rgba pot = L.worn ? Rgba::hex(0x9c7c64) : L.main;
+    drawParts(cr, b,
+              {polygon(pot, {left(0.22), top(0.6), right(0.22), top(0.6), right(0.3), bottom(0), left(0.3),
+                             bottom(0)}),
+               {Part::Block, left(0.18), top(0.58), wide(0.64), high(0.07), px(3), pot.darker(0.1)}},
+              line);
 }
 
 void carpet(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
@@ -1161,19 +1177,20 @@ void piano(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void easel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    P::set(cr, L.wood.darker(0.1));
-    cairo_set_line_width(cr, b.w * 0.07);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, b.cx(), b.y + b.h * 0.02);
-    cairo_line_to(cr, b.x + b.w * 0.12, b.b());
-    cairo_move_to(cr, b.cx(), b.y + b.h * 0.02);
-    cairo_line_to(cr, b.r() - b.w * 0.12, b.b());
-    cairo_move_to(cr, b.cx(), b.y + b.h * 0.02);
-    cairo_line_to(cr, b.cx(), b.b() - b.h * 0.05);
-    cairo_stroke(cr);
+    // three legs from the top, the painting and the ledge it stands on
+    drawParts(cr, b,
+              {{Part::Stroke,
+                middle(0),
+                top(0.02),
+                left(0.12),
+                bottom(0),
+                px(0),
+                L.wood.darker(0.1),
+                1,
+                {middle(0), top(0.02), right(0.12), bottom(0), middle(0), top(0.02), middle(0), bottom(0.05)},
+                b.w * 0.07}});
     painting(cr, Box{b.x + b.w * 0.05, b.y + b.h * 0.1, b.w * 0.9, b.h * 0.5}, L);
-    rect(cr, b.x + b.w * 0.05, b.y + b.h * 0.6, b.w * 0.9, b.h * 0.05, L.wood, line, 2);
+    drawParts(cr, b, {{Part::Block, left(0.05), top(0.6), wide(0.9), high(0.05), px(2), L.wood}});
 }
 
 void rockingChair(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
