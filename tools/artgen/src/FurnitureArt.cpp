@@ -767,80 +767,63 @@ void wallArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool attic)
 }
 
 void floorArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
+    const Rgba wood =
+        L.worn ? Rgba::hex(0x9a8870) : (L.style == 2 ? Rgba::hex(0xd9d2c5) : L.wood.lighter(0.2));
+    // planks converging to the back wall, and the joints across them
+    const double vx = b.cx();
+    std::vector<sk::Q> planks, joints;
+    for (int i = -14; i <= 14; ++i)
+        planks.insert(planks.end(), {vx + i * b.w / 20, b.y, vx + i * b.w / 16, b.b()});
+    for (int j = 1; j < 4; ++j) {
+        const double y = b.y + b.h * (j * j) / 16.0 * 1.0;
+        joints.insert(joints.end(), {b.x, y, b.r(), y});
+    }
+    Sketch floor{sk::fill(sk::whole(), sk::vertical(b.y, b.b(), wood.darker(0.12), wood.lighter(0.08))),
+                 sk::stroke(sk::segments(planks), wood.darker(0.25), sk::side(2)),
+                 sk::stroke(sk::segments(joints), wood.darker(0.25), sk::side(1.2))};
+    // every other plank a little darker on the new pale floor
+    if (L.style == 2 && !L.worn)
+        for (int i = -14; i <= 14; i += 2)
+            floor += {sk::fill(sk::polyline({vx + i * b.w / 20, b.y, vx + (i + 1) * b.w / 20, b.y,
+                                             vx + (i + 1) * b.w / 16, b.b(), vx + i * b.w / 16, b.b()}),
+                               Rgba{0, 0, 0, 0.05})};
+    // shade near the wall; the top of the piece lies behind the wall
+    floor +=
+        {sk::fill(sk::rect(b.x, b.y, b.w, b.h * 0.5),
+                  sk::vertical(b.y + b.h * 0.28, b.y + b.h * 0.5, Rgba{0, 0, 0, 0.22}, Rgba{0, 0, 0, 0}))};
     cairo_save(cr);
     cairo_rectangle(cr, b.x, b.y, b.w, b.h);
     cairo_clip(cr);
-    Rgba wood = L.worn ? Rgba::hex(0x9a8870) : (L.style == 2 ? Rgba::hex(0xd9d2c5) : L.wood.lighter(0.2));
-    P::gradientV(cr, b.y, b.b(), wood.darker(0.12), wood.lighter(0.08));
-    cairo_paint(cr);
-    // planks converging to the back wall
-    P::set(cr, wood.darker(0.25));
-    cairo_set_line_width(cr, 2);
-    const double vx = b.cx();
-    for (int i = -14; i <= 14; ++i) {
-        const double fx = vx + i * b.w / 16;
-        const double bx = vx + i * b.w / 20;
-        cairo_move_to(cr, bx, b.y);
-        cairo_line_to(cr, fx, b.b());
-    }
-    cairo_stroke(cr);
-    for (int j = 1; j < 4; ++j) {
-        const double y = b.y + b.h * (j * j) / 16.0 * 1.0;
-        cairo_move_to(cr, b.x, y);
-        cairo_line_to(cr, b.r(), y);
-    }
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    if (L.style == 2 && !L.worn) {
-        P::set(cr, Rgba{0, 0, 0, 0.05});
-        for (int i = -14; i <= 14; i += 2) {
-            cairo_move_to(cr, vx + i * b.w / 20, b.y);
-            cairo_line_to(cr, vx + (i + 1) * b.w / 20, b.y);
-            cairo_line_to(cr, vx + (i + 1) * b.w / 16, b.b());
-            cairo_line_to(cr, vx + i * b.w / 16, b.b());
-            cairo_fill(cr);
-        }
-    }
-    // shade near the wall; the top of the piece lies behind the wall
-    P::gradientV(cr, b.y + b.h * 0.28, b.y + b.h * 0.5, Rgba{0, 0, 0, 0.22}, Rgba{0, 0, 0, 0});
-    cairo_rectangle(cr, b.x, b.y, b.w, b.h * 0.5);
-    cairo_fill(cr);
+    floor.draw(cr);
     cairo_restore(cr);
 }
 
 void stairs(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool rightUp) {
-    const double line = lw(b) * 0.6;
     const int steps = 12;
-    Rgba wood = L.worn ? Rgba::hex(0xa08a6c) : L.wood.lighter(0.15);
-    // stringer
-    auto X = [&](double t) { return rightUp ? b.x + t * b.w : b.r() - t * b.w; };
-    cairo_move_to(cr, X(0), b.b());
-    cairo_line_to(cr, X(0.36), b.b());
-    cairo_line_to(cr, X(1), b.y + b.h * 0.06);
-    cairo_line_to(cr, X(0.66), b.y + b.h * 0.06);
-    cairo_close_path(cr);
-    P::fillStroke(cr, wood.darker(0.2), line);
+    const Rgba wood = L.worn ? Rgba::hex(0xa08a6c) : L.wood.lighter(0.15);
+    // t of the width along the way up, from the foot's side
+    const auto X = [&](double t) { return rightUp ? left(t) : right(t); };
+    // the stringer, the treads, the rail and its balusters
+    std::vector<Part> parts = {polygon(
+        wood.darker(0.2), {X(0), bottom(0), X(0.36), bottom(0), X(1), top(0.06), X(0.66), top(0.06)})};
     for (int i = 0; i < steps; ++i) {
         const double t0 = static_cast<double>(i) / steps;
         const double y = b.b() - (t0 + 1.0 / steps) * b.h * 0.94;
-        const double x0 = X(t0 * 0.66), x1 = X(t0 * 0.66 + 0.36);
-        cairo_rectangle(cr, std::min(x0, x1), y, std::abs(x1 - x0), b.h * 0.94 / steps * 0.5);
-        P::fillStroke(cr, wood, line);
+        const double x0 = X(t0 * 0.66).on(b), x1 = X(t0 * 0.66 + 0.36).on(b);
+        parts.push_back({Part::Block, px(std::min(x0, x1)), px(y), px(std::abs(x1 - x0)),
+                         px(b.h * 0.94 / steps * 0.5), px(0), wood});
     }
-    // rail
-    P::set(cr, L.wood.darker(0.3));
-    cairo_set_line_width(cr, line * 3);
-    cairo_move_to(cr, X(0.34), b.b() - b.h * 0.2);
-    cairo_line_to(cr, X(1.0), b.y);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, line * 1.4);
+    parts.push_back({Part::Rule, X(0.34), bottom(0.2), X(1.0), top(0), px(0), L.wood.darker(0.3), 3});
+    std::vector<At> balusters;
     for (int i = 0; i <= 6; ++i) {
         const double t = i / 6.0;
-        const double xb = X(0.34 + t * 0.64), yb = b.b() - b.h * 0.2 - t * (b.h * 0.8);
-        cairo_move_to(cr, xb, yb);
-        cairo_line_to(cr, xb, yb + b.h * 0.16);
+        const double yb = b.b() - b.h * 0.2 - t * (b.h * 0.8);
+        balusters.insert(balusters.end(),
+                         {X(0.34 + t * 0.64), px(yb), X(0.34 + t * 0.64), px(yb + b.h * 0.16)});
     }
-    cairo_stroke(cr);
+    parts.push_back({Part::Rule, balusters[0], balusters[1], balusters[2], balusters[3], px(0),
+                     L.wood.darker(0.3), 1.4, std::vector<At>(balusters.begin() + 4, balusters.end())});
+    drawParts(cr, b, parts, lw(b) * 0.6);
 }
 
 // A brick side wall from top to bottom at x, `thick` wide.
