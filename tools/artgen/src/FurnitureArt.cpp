@@ -430,19 +430,20 @@ void painting(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void bookshelf(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    gradRect(cr, b.x, b.y, b.w, b.h, L.wood, line, b.w * 0.03);
     const int shelves = 4;
     const double inner = b.w * 0.08;
     const double sh = (b.h - inner * 2) / shelves;
     Rng rng(L.seed);
     const Rgba bookColors[] = {
         L.main, L.accent, L.trim.darker(0.1), L.main.darker(0.2), Rgba::hex(0x6fa8dc), Rgba::hex(0x93c47d)};
+    // the case, then each shelf's hollow filled with books of random widths, heights and colours, a gap here
+    // and there; each book with a band on its spine
+    std::vector<Part> parts = {{Part::Shaded, left(0), top(0), wide(1), high(1), wide(0.03), L.wood}};
     for (int s = 0; s < shelves; ++s) {
         const double top = b.y + inner + s * sh;
-        cairo_rectangle(cr, b.x + inner, top, b.w - 2 * inner, sh - inner * 0.6);
-        P::set(cr, L.wood.darker(0.35));
-        cairo_fill(cr);
+        const double foot = top + sh - inner * 0.6;
+        parts.push_back({Part::Patch, px(b.x + inner), px(top), px(b.w - 2 * inner), px(sh - inner * 0.6),
+                         px(0), L.wood.darker(0.35)});
         double x = b.x + inner * 1.3;
         while (x < b.r() - inner * 2.2) {
             const double bw = b.w * rng.range(0.06, 0.11);
@@ -454,13 +455,13 @@ void bookshelf(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
                 x += bw * 0.6;
                 continue;
             }
-            rect(cr, x, top + sh - inner * 0.6 - bh, bw, bh, c, line * 0.6, 1.5);
-            cairo_rectangle(cr, x + bw * 0.2, top + sh - inner * 0.6 - bh * 0.75, bw * 0.6, bh * 0.08);
-            P::set(cr, Rgba{1, 1, 1, 0.5});
-            cairo_fill(cr);
+            parts.push_back({Part::Block, px(x), px(foot - bh), px(bw), px(bh), px(1.5), c, 0.6});
+            parts.push_back({Part::Patch, px(x + bw * 0.2), px(top + sh - inner * 0.6 - bh * 0.75),
+                             px(bw * 0.6), px(bh * 0.08), px(0), Rgba{1, 1, 1, 0.5}});
             x += bw + 1;
         }
     }
+    drawParts(cr, b, parts);
 }
 
 void clock(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -1111,11 +1112,8 @@ void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     cairo_line_to(cr, b.x + b.w * 0.18, b.y + b.h * 0.9);
     cairo_curve_to(cr, b.x + b.w * 0.1, b.y + b.h * 0.9, b.x, b.y + b.h * 0.9, b.x, b.y + b.h * 0.35);
     cairo_close_path(cr);
-    P::gradientV(cr, b.y + b.h * 0.35, b.y + b.h * 0.9, L.main.lighter(0.35), L.main);
-    cairo_fill_preserve(cr);
-    P::set(cr, L.main.darker(0.4));
-    cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
+    shadeAndEdge(cr, b.y + b.h * 0.35, b.y + b.h * 0.9, L.main.lighter(0.35), L.main, L.main.darker(0.4),
+                 line);
     // rim, feet and tap
     drawParts(cr, b,
               {{Part::Block, left(0, -3), top(0.3), wide(1, 6), high(0.08), px(5), Rgba::hex(0xf7f7f7)},
@@ -1177,7 +1175,7 @@ void easel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void rockingChair(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
+    // the rocker, round-ended, with the legs standing on it
     P::set(cr, L.wood.darker(0.15));
     cairo_set_line_width(cr, b.h * 0.05);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -1185,23 +1183,26 @@ void rockingChair(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
     cairo_curve_to(cr, b.x + b.w * 0.3, b.b(), b.x + b.w * 0.7, b.b(), b.r() - b.w * 0.02,
                    b.b() - b.h * 0.16);
     cairo_stroke(cr);
-    cairo_move_to(cr, b.x + b.w * 0.25, b.b() - b.h * 0.06);
-    cairo_line_to(cr, b.x + b.w * 0.3, b.y + b.h * 0.6);
-    cairo_move_to(cr, b.x + b.w * 0.75, b.b() - b.h * 0.06);
-    cairo_line_to(cr, b.x + b.w * 0.7, b.y + b.h * 0.6);
-    cairo_stroke(cr);
-    cairo_move_to(cr, b.x + b.w * 0.2, b.y + b.h * 0.58);
-    cairo_line_to(cr, b.x + b.w * 0.12, b.y + b.h * 0.05);
-    cairo_line_to(cr, b.x + b.w * 0.36, b.y);
-    cairo_line_to(cr, b.x + b.w * 0.42, b.y + b.h * 0.55);
-    cairo_close_path(cr);
-    P::fillStroke(cr, L.wood, line);
-    gradRect(cr, b.x + b.w * 0.15, b.y + b.h * 0.08, b.w * 0.22, b.h * 0.45, L.main, line, 10);
-    gradRect(cr, b.x + b.w * 0.16, b.y + b.h * 0.5, b.w * 0.66, b.h * 0.14, L.main.darker(0.05), line, 8);
-    rect(cr, b.x + b.w * 0.6, b.y + b.h * 0.38, b.w * 0.28, b.h * 0.06, L.wood, line, 3);
-    if (!L.worn) {
-        rect(cr, b.x + b.w * 0.5, b.y + b.h * 0.56, b.w * 0.35, b.h * 0.1, L.accent, line * 0.7, 4);
-    }
+    // the back, its cushion, the seat, the arm and, when new, a blanket over it
+    std::vector<Part> parts = {
+        {Part::Rule,
+         left(0.25),
+         bottom(0.06),
+         left(0.3),
+         top(0.6),
+         px(0),
+         L.wood.darker(0.15),
+         1,
+         {left(0.75), bottom(0.06), left(0.7), top(0.6)},
+         b.h * 0.05},
+        polygon(L.wood,
+                {left(0.2), top(0.58), left(0.12), top(0.05), left(0.36), top(0), left(0.42), top(0.55)}),
+        {Part::Shaded, left(0.15), top(0.08), wide(0.22), high(0.45), px(10), L.main},
+        {Part::Shaded, left(0.16), top(0.5), wide(0.66), high(0.14), px(8), L.main.darker(0.05)},
+        {Part::Block, left(0.6), top(0.38), wide(0.28), high(0.06), px(3), L.wood}};
+    if (!L.worn)
+        parts.push_back({Part::Block, left(0.5), top(0.56), wide(0.35), high(0.1), px(4), L.accent, 0.7});
+    drawParts(cr, b, parts);
 }
 
 void pendantLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
