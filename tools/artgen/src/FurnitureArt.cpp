@@ -886,9 +886,10 @@ void structure(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, int floor
 }
 
 void lawn(cairo_t* cr, const Box& b) {
-    cairo_rectangle(cr, b.x, b.y + 30, b.w, b.h - 30);
-    P::gradientV(cr, b.y, b.b(), Rgba::hex(0x8fd16a), Rgba::hex(0x5fae4a));
-    cairo_fill(cr);
+    Sketch{sk::fill(sk::rect(b.x, b.y + 30, b.w, b.h - 30),
+                    sk::vertical(b.y, b.b(), sk::hex(0x8fd16a), sk::hex(0x5fae4a)))}
+        .draw(cr);
+    // blades of grass
     Rng rng(99);
     P::set(cr, Rgba::hex(0x4e9a3c, 0.6));
     for (int i = 0; i < 220; ++i) {
@@ -898,14 +899,11 @@ void lawn(cairo_t* cr, const Box& b) {
     }
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    // path to the door
-    cairo_move_to(cr, b.cx() - 120, b.y + 30);
-    cairo_line_to(cr, b.cx() + 120, b.y + 30);
-    cairo_line_to(cr, b.cx() + 260, b.b());
-    cairo_line_to(cr, b.cx() - 260, b.b());
-    cairo_close_path(cr);
-    P::gradientV(cr, b.y, b.b(), Rgba::hex(0xe8d6b0), Rgba::hex(0xd8c096));
-    cairo_fill(cr);
+    // the path to the door, flowers either side of it
+    Sketch{sk::fill(sk::poly({b.cx() - 120, b.y + 30, b.cx() + 120, b.y + 30, b.cx() + 260, b.b(),
+                              b.cx() - 260, b.b()}),
+                    sk::vertical(b.y, b.b(), sk::hex(0xe8d6b0), sk::hex(0xd8c096)))}
+        .draw(cr);
     const Rgba flowers[] = {Rgba::hex(0xff8fab), Rgba::hex(0xffe066), Rgba::hex(0xffffff),
                             Rgba::hex(0xb197fc)};
     for (int i = 0; i < 60; ++i) {
@@ -1000,27 +998,20 @@ void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const Furniture
 }
 
 void sky(cairo_t* cr, const Box& b) {
-    cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-    P::gradientV(cr, b.y, b.b(), Rgba::hex(0x7cc6f2), Rgba::hex(0xd9f1ff));
-    cairo_fill(cr);
+    Sketch{sk::fill(sk::rect(b.x, b.y, b.w, b.h),
+                    sk::vertical(b.y, b.b(), sk::hex(0x7cc6f2), sk::hex(0xd9f1ff)))}
+        .draw(cr);
     Rng rng(7);
     for (int i = 0; i < 9; ++i) {
         const double cx = b.x + rng.unit() * b.w, cy = b.y + rng.unit() * b.h * 0.8;
-        P::set(cr, Rgba{1, 1, 1, 0.8});
-        for (int k = 0; k < 4; ++k) {
-            P::ellipse(cr, cx + (k - 1.5) * 45, cy - (k % 2) * 20, 60, 38);
-            cairo_fill(cr);
-        }
+        P::cloud(cr, cx, cy, 45, 20, 60, 38, Rgba{1, 1, 1, 0.8});
     }
     // distant hills
-    cairo_move_to(cr, b.x, b.b() - 420);
+    std::vector<sk::Q> hills{b.x, b.b() - 420};
     for (int i = 0; i <= 8; ++i)
-        cairo_line_to(cr, b.x + i * b.w / 8, b.b() - 420 - (i % 2 ? 120 : 40));
-    cairo_line_to(cr, b.r(), b.b());
-    cairo_line_to(cr, b.x, b.b());
-    cairo_close_path(cr);
-    P::set(cr, Rgba::hex(0xa8dba8));
-    cairo_fill(cr);
+        hills.insert(hills.end(), {b.x + i * b.w / 8, b.b() - 420 - (i % 2 ? 120 : 40)});
+    hills.insert(hills.end(), {b.r(), b.b(), b.x, b.b()});
+    Sketch{sk::fill(sk::poly(hills), sk::hex(0xa8dba8))}.draw(cr);
 }
 
 void wardrobe(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {

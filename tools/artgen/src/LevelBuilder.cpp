@@ -521,11 +521,7 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
 void clouds(cairo_t* cr, Rng& rng, int count) {
     for (int i = 0; i < count; ++i) {
         const double cx = rng.range(200, 3800), cy = rng.range(150, 900);
-        Painter::set(cr, Rgba{1, 1, 1, 0.85});
-        for (int k = 0; k < 4; ++k) {
-            Painter::ellipse(cr, cx + (k - 1.5) * 110, cy - (k % 2) * 50, 150, 90);
-            cairo_fill(cr);
-        }
+        Painter::cloud(cr, cx, cy, 110, 50, 150, 90, Rgba{1, 1, 1, 0.85});
     }
 }
 

@@ -95,6 +95,15 @@ void Painter::fillStroke(cairo_t* cr, const Rgba& c, double lineWidth, double da
     cairo_stroke(cr);
 }
 
+void Painter::cloud(cairo_t* cr, double cx, double cy, double spread, double rise, double rx, double ry,
+                    const Rgba& c) {
+    set(cr, c);
+    for (int k = 0; k < 4; ++k) {
+        ellipse(cr, cx + (k - 1.5) * spread, cy - (k % 2) * rise, rx, ry);
+        cairo_fill(cr);
+    }
+}
+
 void Painter::shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha) {
     if (rx <= 0 || ry <= 0) return;
     cairo_save(cr);

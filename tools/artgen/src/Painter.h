@@ -37,6 +37,9 @@ public:
                          const std::vector<Stop>& stops);
     // Fills the current path with colour c and strokes it a little darker, keeping the path cleared.
     static void fillStroke(cairo_t* cr, const Rgba& c, double lineWidth, double darken = 0.35);
+    // A cloud of four puffs of radii rx, ry around (cx, cy), `spread` apart, every other one `rise` higher.
+    static void cloud(cairo_t* cr, double cx, double cy, double spread, double rise, double rx, double ry,
+                      const Rgba& c);
     // Soft round shadow under a thing standing or lying at (cx, cy).
     static void shadow(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha);
     // Glossy rounded button body with a darker lip below.
