@@ -162,6 +162,15 @@ Part outline(std::vector<At> points) {
     return {Part::Path, px(0), px(0), px(0), px(0), px(0), {}, 1, std::move(points)};
 }
 
+// A path through the points (x y each) measured on box b.
+void tracePoints(cairo_t* cr, const Box& b, const std::vector<At>& points) {
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+        if (i == 0)
+            cairo_move_to(cr, points[i].on(b), points[i + 1].on(b));
+        else
+            cairo_line_to(cr, points[i].on(b), points[i + 1].on(b));
+}
+
 // Draws the parts measured on box b; their edge widths are multiples of `line`.
 void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double line) {
     for (const Part& p : parts) {
@@ -224,11 +233,7 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
         case Part::Poly:
         case Part::Path:
         case Part::Shade:
-            for (size_t i = 0; i + 1 < p.also.size(); i += 2)
-                if (i == 0)
-                    cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
-                else
-                    cairo_line_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+            tracePoints(cr, b, p.also);
             cairo_close_path(cr);
             if (p.kind == Part::Poly) P::fillStroke(cr, p.colour, width);
             if (p.kind == Part::Shade)
@@ -236,11 +241,7 @@ void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double
             break;
         case Part::Plain:
             P::set(cr, p.colour);
-            for (size_t i = 0; i + 1 < p.also.size(); i += 2)
-                if (i == 0)
-                    cairo_move_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
-                else
-                    cairo_line_to(cr, p.also[i].on(b), p.also[i + 1].on(b));
+            tracePoints(cr, b, p.also);
             cairo_fill(cr);
             break;
         case Part::Heart:
