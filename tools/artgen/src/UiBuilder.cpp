@@ -144,19 +144,17 @@ Picture panel(const char* path, int w, int h, uint32_t body, uint32_t border, do
 
 // The start-up screen: a pink sky with stars, two trees and the lawn.
 void splash(cairo_t* cr, double) {
-    P::gradientV(cr, 0, 1280, Rgba::hex(0xffd9e4), Rgba::hex(0xfff2d9));
-    cairo_paint(cr);
+    Sketch sky{fill(whole(), vertical(0, 1280, hex(0xffd9e4), hex(0xfff2d9)))};
+    // the stars' sizes and places, drawn in this order (the size first) so the picture keeps its bytes
     Rng rng(5);
     for (int i = 0; i < 40; ++i) {
-        P::set(cr, Rgba{1, 1, 1, 0.45});
-        P::starPath(cr, rng.range(0, 720), rng.range(0, 1280), rng.range(8, 22), 4, 5);
-        cairo_fill(cr);
+        const double size = rng.range(8, 22), y = rng.range(0, 1280), x = rng.range(0, 720);
+        sky += {fill(star(x, y, size, 4), Rgba{1, 1, 1, 0.45})};
     }
+    sky.draw(cr);
     FurnitureArt::draw(cr, "roundtree", 40, 880, 220, 380, FurnitureArt::lookFor("roundtree", 1));
     FurnitureArt::draw(cr, "pine", 500, 860, 200, 400, FurnitureArt::lookFor("pine", 1));
-    cairo_rectangle(cr, 0, 1200, 720, 80);
-    P::set(cr, Rgba::hex(0x8fd16a));
-    cairo_fill(cr);
+    Sketch{fill(rect(0, 1200, 720, 80), hex(0x8fd16a))}.draw(cr);
 }
 
 std::vector<Picture> panelArt() {
