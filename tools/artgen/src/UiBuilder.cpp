@@ -665,23 +665,25 @@ void storyLetter(cairo_t* cr, Rng&, const Context&) {
         .draw(cr);
 }
 
+// The story pictures' seeded extras name their random draws in the order the first builds took them (the
+// last argument first), so the pictures keep their bytes whatever order a compiler gives arguments.
+
 // dust clouds and a cobweb
 void storyDust(cairo_t* cr, Rng& rng, const Context&) {
+    Sketch dust;
     for (int k = 0; k < 12; ++k) {
-        P::set(cr, Rgba{0.6, 0.55, 0.5, 0.25});
-        P::ellipse(cr, rng.range(100, 980), rng.range(500, 1000), rng.range(30, 80), rng.range(20, 50));
-        cairo_fill(cr);
+        const double ry = rng.range(20, 50), rx = rng.range(30, 80), y = rng.range(500, 1000),
+                     x = rng.range(100, 980);
+        dust += {fill(ellipse(x, y, rx, ry), Rgba{0.6, 0.55, 0.5, 0.25})};
     }
-    P::set(cr, Rgba{1, 1, 1, 0.8});
-    cairo_set_line_width(cr, 3);
-    for (int k = 0; k < 6; ++k) {
-        cairo_move_to(cr, 50, 50);
-        cairo_line_to(cr, 50 + 200 * std::cos(k * M_PI / 10), 50 + 200 * std::sin(k * M_PI / 10));
-    }
-    for (double r = 60; r <= 200; r += 50) {
-        cairo_arc(cr, 50, 50, r, 0, M_PI / 2);
-        cairo_stroke(cr);
-    }
+    std::vector<Q> threads;
+    for (int k = 0; k < 6; ++k)
+        threads.insert(threads.end(),
+                       {50, 50, 50 + 200 * std::cos(k * M_PI / 10), 50 + 200 * std::sin(k * M_PI / 10)});
+    dust += {segments(threads)};
+    for (double r = 60; r <= 200; r += 50)
+        dust += {stroke(arc(50, 50, r, 0, M_PI / 2), Rgba{1, 1, 1, 0.8}, side(3))};
+    dust.draw(cr);
 }
 
 // hidden things on a plain ground, the magnifier over one of them
@@ -693,8 +695,9 @@ void storyHiddenThings(cairo_t* cr, Rng& rng, const Context& ctx) {
     int k = 0;
     for (char32_t cp : things) {
         const int band = k / 4;
-        ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + rng.range(-30, 30),
-                       180 + band * 280 + rng.range(-30, 30), rng.range(130, 190), rng.range(-25, 25));
+        const double rotation = rng.range(-25, 25), size = rng.range(130, 190), dy = rng.range(-30, 30),
+                     dx = rng.range(-30, 30);
+        ctx.emoji.draw(cr, cp, 150 + (k % 4) * 250 + dx, 180 + band * 280 + dy, size, rotation);
         ++k;
     }
     cairo_save(cr);
@@ -704,11 +707,12 @@ void storyHiddenThings(cairo_t* cr, Rng& rng, const Context& ctx) {
 }
 
 void storyStars(cairo_t* cr, Rng& rng, const Context&) {
+    Sketch stars;
     for (int k = 0; k < 14; ++k) {
-        P::starPath(cr, rng.range(80, 1000), rng.range(80, 520), rng.range(14, 30), 7, 5);
-        P::set(cr, Rgba::hex(0xffd23f));
-        cairo_fill(cr);
+        const double size = rng.range(14, 30), y = rng.range(80, 520), x = rng.range(80, 1000);
+        stars += {fill(star(x, y, size, 7), hex(0xffd23f))};
     }
+    stars.draw(cr);
 }
 
 const std::vector<StoryScene>& storyScenes() {
