@@ -171,6 +171,19 @@ void tracePoints(cairo_t* cr, const Box& b, const std::vector<At>& points) {
             cairo_line_to(cr, points[i].on(b), points[i + 1].on(b));
 }
 
+// `count` spots of radius r, scattered by the random source over the shares x0..x1 of the width and y0..y1 of
+// the height, in the colours in turn. Each spot's height is drawn before its width, the order the first
+// builds took, so the pictures keep their bytes.
+std::vector<Part> sprinkle(Rng& rng, int count, double x0, double x1, double y0, double y1, At r,
+                           const std::vector<Rgba>& colours) {
+    std::vector<Part> spots;
+    for (int i = 0; i < count; ++i) {
+        const double y = rng.range(y0, y1), x = rng.range(x0, x1);
+        spots.push_back({Part::Spot, left(x), top(y), r, r, px(0), colours[i % colours.size()]});
+    }
+    return spots;
+}
+
 // Draws the parts measured on box b; their edge widths are multiples of `line`.
 void drawParts(cairo_t* cr, const Box& b, const std::vector<Part>& parts, double line) {
     for (const Part& p : parts) {
@@ -571,14 +584,7 @@ void plant(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
                        by + (ey - by) * 0.4, bx, by);
         P::fillStroke(cr, i % 2 ? leaf : leaf.lighter(0.15), line * 0.7);
     }
-    if (L.style == 2) {
-        for (int i = 0; i < 4; ++i) {
-            P::set(cr, L.accent);
-            P::ellipse(cr, b.x + b.w * rng.range(0.25, 0.75), b.y + b.h * rng.range(0.08, 0.4), b.w * 0.06,
-                       b.w * 0.06);
-            cairo_fill(cr);
-        }
-    }
+    if (L.style == 2) drawParts(cr, b, sprinkle(rng, 4, 0.25, 0.75, 0.08, 0.4, wide(0.06), {L.accent}));
     // the pot and its rim
     const Rgba pot = L.worn ? Rgba::hex(0x9c7c64) : L.main;
     drawParts(cr, b,
@@ -896,7 +902,8 @@ void lawn(cairo_t* cr, const Box& b) {
     for (int i = 0; i < 220; ++i) {
         const double x = b.x + rng.unit() * b.w, y = b.y + 40 + rng.unit() * (b.h - 50);
         cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + rng.range(-6, 6), y - rng.range(8, 18));
+        const double rise = rng.range(8, 18), lean = rng.range(-6, 6);
+        cairo_line_to(cr, x + lean, y - rise);
     }
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
@@ -967,12 +974,9 @@ void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const Furniture
                              high(0.36), px(0), leaf});
         drawParts(cr, b, blobs, line);
         if (kind == "flowerbush")
-            for (int i = 0; i < 10; ++i) {
-                P::set(cr, i % 2 ? Rgba::hex(0xff7eb6) : Rgba::hex(0xffe066));
-                P::ellipse(cr, b.x + b.w * rng.range(0.15, 0.85), b.y + b.h * rng.range(0.25, 0.75),
-                           b.w * 0.04, b.w * 0.04);
-                cairo_fill(cr);
-            }
+            drawParts(cr, b,
+                      sprinkle(rng, 10, 0.15, 0.85, 0.25, 0.75, wide(0.04),
+                               {Rgba::hex(0xffe066), Rgba::hex(0xff7eb6)}));
         return;
     }
     const Crowned* shape = &crownedTrees[0];
@@ -988,14 +992,9 @@ void treeArt(cairo_t* cr, const Box& b, const std::string& kind, const Furniture
                {Part::Blob, middle(0.2), top(0.7), wide(0.3), high(0.26), px(0), leaf.lighter(0.05)},
                {Part::Blob, middle(0), top(0.32), wide(0.32), high(0.26), px(0), leaf.lighter(0.1)}},
               line);
-    if (kind == "roundtree") {
-        for (int i = 0; i < 7; ++i) {
-            P::set(cr, Rgba::hex(0xff6b6b));
-            P::ellipse(cr, b.x + b.w * rng.range(0.2, 0.8), b.y + crown.h * rng.range(0.2, 0.85), b.w * 0.045,
-                       b.w * 0.045);
-            cairo_fill(cr);
-        }
-    }
+    // fruit on the crown
+    if (kind == "roundtree")
+        drawParts(cr, crown, sprinkle(rng, 7, 0.2, 0.8, 0.2, 0.85, wide(0.045), {Rgba::hex(0xff6b6b)}));
 }
 
 void sky(cairo_t* cr, const Box& b) {
@@ -1273,8 +1272,9 @@ void FurnitureArt::wornMarks(cairo_t* cr, double x, double y, double w, double h
         const double r = unit * rng.range(0.05, 0.14) + 6;
         for (int k = 0; k < 7; ++k) {
             Painter::set(cr, Rgba{0.36, 0.3, 0.2, 0.07});
-            Painter::ellipse(cr, cx + rng.range(-r, r) * 0.6, cy + rng.range(-r, r) * 0.4,
-                             r * rng.range(0.4, 1.0), r * rng.range(0.3, 0.7));
+            const double ry = r * rng.range(0.3, 0.7), rx = r * rng.range(0.4, 1.0),
+                         dy = rng.range(-r, r) * 0.4, dx = rng.range(-r, r) * 0.6;
+            Painter::ellipse(cr, cx + dx, cy + dy, rx, ry);
             cairo_fill(cr);
         }
     }

@@ -339,7 +339,8 @@ void floorPlanks(cairo_t* cr, const Rgba& base, Rng& rng, double horizon, double
 void floorSpeckles(cairo_t* cr, const Rgba& base, Rng& rng, double horizon) {
     for (int i = 0; i < 900; ++i) {
         Painter::set(cr, (i % 2 ? base.darker(0.08) : base.lighter(0.08)).withAlpha(0.6));
-        Painter::ellipse(cr, rng.unit() * 4000, horizon + rng.unit() * (4000 - horizon), 14, 8);
+        const double y = horizon + rng.unit() * (4000 - horizon), x = rng.unit() * 4000;
+        Painter::ellipse(cr, x, y, 14, 8);
         cairo_fill(cr);
     }
 }
@@ -493,8 +494,8 @@ void drawIndoor(cairo_t* cr, const Theme& th, Rng& rng, std::vector<Shelf>& shel
     }
     furnitureRow(cr, th.props, rng, horizon + 40, shelves);
     // a lamp from the ceiling and a plant in the corner
-    FurnitureArt::draw(cr, "pendantlamp", rng.range(1700, 2100), 120, 300, 560,
-                       FurnitureArt::lookFor("pendantlamp", 1 + rng.between(0, 2)));
+    const FurnitureArt::Look lampLook = FurnitureArt::lookFor("pendantlamp", 1 + rng.between(0, 2));
+    FurnitureArt::draw(cr, "pendantlamp", rng.range(1700, 2100), 120, 300, 560, lampLook);
     Painter::shadow(cr, 3300, 3000, 260, 60, 0.35);
     FurnitureArt::draw(cr, "plant", 3060, 2160, 480, 860,
                        FurnitureArt::lookFor("plant", 1 + rng.between(0, 1)));
@@ -535,7 +536,8 @@ void raysAndBubbles(cairo_t* cr, Rng& rng) {
     }
     for (int i = 0; i < 80; ++i) {
         Painter::set(cr, Rgba{1, 1, 1, 0.3});
-        Painter::ellipse(cr, rng.unit() * 4000, rng.unit() * 4000, 18, 18);
+        const double y = rng.unit() * 4000, x = rng.unit() * 4000;
+        Painter::ellipse(cr, x, y, 18, 18);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
     }
@@ -607,7 +609,8 @@ void groundSpeckles(cairo_t* cr, Rng& rng, double horizon, const Rgba& ground, b
         Painter::set(cr, (i % 2 ? ground.darker(0.12) : ground.lighter(0.12)).withAlpha(0.7));
         if (grass) {
             cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x + rng.range(-12, 12), y - rng.range(20, 46));
+            const double rise = rng.range(20, 46), lean = rng.range(-12, 12);
+            cairo_line_to(cr, x + lean, y - rise);
             cairo_set_line_width(cr, 7);
             cairo_stroke(cr);
         } else {
@@ -852,6 +855,9 @@ void drawScene(cairo_t* cr, const Theme& th, bool mirrored, Rng& rng, std::vecto
     }
 }
 
+// Random draws that were once arguments of one call are named, in the order the first builds took them (the
+// last argument first), so a map keeps its bytes whatever order a compiler gives arguments.
+
 // Decoys: never an emoji of a hidden item; they may touch items but never sit right under one, in any
 // layout, so a replay moves an item to a place no decoy covers either.
 class Decoys {
@@ -874,7 +880,10 @@ public:
                 const double size = rng.range(140, s.maxSize);
                 if (x + size > s.x1 + 40) break;
                 const double cx = x + size / 2, cy = s.y - size * 0.45;
-                if (allowed(cx, cy, size)) draw(pick(), cx, cy, size, rng.range(-8, 8));
+                if (allowed(cx, cy, size)) {
+                    const double rotation = rng.range(-8, 8);
+                    draw(pick(), cx, cy, size, rotation);
+                }
                 x += size * rng.range(0.75, 1.05);
             }
         }
@@ -893,7 +902,8 @@ public:
                 const double cx = p.cx + std::cos(angle) * dist, cy = p.cy + std::sin(angle) * dist;
                 if (cx < 100 || cx > mapSize - 100 || cy < 300 || cy > 3700 || !allowed(cx, cy, size))
                     continue;
-                draw(pick(), cx, cy, size, rng.range(-25, 25));
+                const double rotation = rng.range(-25, 25);
+                draw(pick(), cx, cy, size, rotation);
             }
         }
     }
@@ -904,7 +914,8 @@ public:
             const double size = rng.range(130, 360);
             const double cx = rng.range(a.x0, a.x1), cy = rng.range(a.y0, a.y1);
             if (!allowed(cx, cy, size)) continue;
-            draw(pick(), cx, cy, size, rng.range(-28, 28));
+            const double rotation = rng.range(-28, 28);
+            draw(pick(), cx, cy, size, rotation);
         }
     }
 
