@@ -82,14 +82,14 @@ void legs(cairo_t* cr, const Box& b, double top, const Rgba& c, double inset, do
 // A coordinate or length of a part, measured on its piece's box: from an edge or the middle, or a share of
 // the width or height, plus pixels.
 struct At {
-    enum Ref { Left, Right, Middle, Top, Bottom, Width, Height, Pixels } ref;
+    enum Ref { Left, Right, Middle, Top, Bottom, Width, Height, Pixels, Bend } ref;
     double k;
     double px = 0;
     double on(const Box& b) const {
         // where the measure starts and what k is a share of
         const double from[] = {b.x, b.r(), b.cx(), b.y, b.b(), 0, 0, 0};
         const double of[] = {b.w, -b.w, b.w, b.h, -b.h, b.w, b.h, 0};
-        if (ref == Pixels) return px;
+        if (ref == Pixels || ref == Bend) return px;
         const double v = ref == Width || ref == Height ? of[ref] * k : from[ref] + of[ref] * k;
         return px == 0 ? v : v + px;
     }
@@ -103,6 +103,10 @@ const Measure left{At::Left}, right{At::Right}, middle{At::Middle}, top{At::Top}
     wide{At::Width}, high{At::Height};
 At px(double n) {
     return {At::Pixels, 0, n};
+}
+// In a list of points: the next three (x y each) are a curve's two control points and its end.
+At bend() {
+    return {At::Bend, 0};
 }
 
 // One part of a piece of furniture, drawn by one of the helpers above.
@@ -162,13 +166,21 @@ Part outline(std::vector<At> points) {
     return {Part::Path, px(0), px(0), px(0), px(0), px(0), {}, 1, std::move(points)};
 }
 
-// A path through the points (x y each) measured on box b.
+// A path through the points (x y each) measured on box b, curving where a bend() says.
 void tracePoints(cairo_t* cr, const Box& b, const std::vector<At>& points) {
-    for (size_t i = 0; i + 1 < points.size(); i += 2)
+    const auto at = [&](size_t i) { return points[i].on(b); };
+    for (size_t i = 0; i + 1 < points.size();) {
+        if (points[i].ref == At::Bend && i + 6 < points.size()) {
+            cairo_curve_to(cr, at(i + 1), at(i + 2), at(i + 3), at(i + 4), at(i + 5), at(i + 6));
+            i += 7;
+            continue;
+        }
         if (i == 0)
-            cairo_move_to(cr, points[i].on(b), points[i + 1].on(b));
+            cairo_move_to(cr, at(i), at(i + 1));
         else
-            cairo_line_to(cr, points[i].on(b), points[i + 1].on(b));
+            cairo_line_to(cr, at(i), at(i + 1));
+        i += 2;
+    }
 }
 
 // `count` spots of radius r, scattered by the random source over the shares x0..x1 of the width and y0..y1 of
@@ -349,7 +361,6 @@ void floorLamp(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void windowArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool round) {
-    const double line = lw(b);
     const Rgba sky = L.worn ? Rgba::hex(0x9fb0b8) : Rgba::hex(0x8fd3ff),
                low = L.worn ? Rgba::hex(0xc8c8bc) : Rgba::hex(0xe4f6ff);
     // the frame and the glass
@@ -387,21 +398,20 @@ void windowArt(cairo_t* cr, const Box& b, const FurnitureArt::Look& L, bool roun
     if (!round)
         parts.push_back(
             {Part::Block, left(0.04), top(0.84), wide(0.92), high(0.07), px(2), L.trim.darker(0.05)});
-    drawParts(cr, b, parts);
-    if (round) return;
-    // curtains either side, and their rod
-    for (int i = 0; i < 2; ++i) {
-        double cx0 = i == 0 ? b.x : b.r() - b.w * 0.22;
-        cairo_move_to(cr, cx0, b.y);
-        cairo_line_to(cr, cx0 + b.w * 0.22, b.y);
-        cairo_curve_to(cr, cx0 + b.w * (i == 0 ? 0.14 : 0.08), b.y + b.h * 0.4,
-                       cx0 + b.w * (i == 0 ? 0.2 : 0.02), b.y + b.h * 0.7, cx0 + b.w * (i == 0 ? 0.16 : 0.06),
-                       b.y + b.h * 0.98);
-        cairo_line_to(cr, cx0 + (i == 0 ? 0 : b.w * 0.22), b.y + b.h * 0.98);
-        cairo_close_path(cr);
-        P::fillStroke(cr, L.main, line);
+    if (!round) {
+        // curtains either side, gathered towards the middle, and their rod
+        for (int i = 0; i < 2; ++i) {
+            const double cx0 = i == 0 ? b.x : b.r() - b.w * 0.22;
+            const auto x = [&](double k) { return px(cx0 + b.w * k); };
+            parts.push_back(
+                polygon(L.main, {px(cx0), top(0), x(0.22), top(0), bend(), x(i == 0 ? 0.14 : 0.08), top(0.4),
+                                 x(i == 0 ? 0.2 : 0.02), top(0.7), x(i == 0 ? 0.16 : 0.06), top(0.98),
+                                 px(cx0 + (i == 0 ? 0 : b.w * 0.22)), top(0.98)}));
+        }
+        parts.push_back(
+            {Part::Block, left(0, -1), top(0), wide(1, 2), high(0.05), px(3), L.wood.darker(0.2)});
     }
-    drawParts(cr, b, {{Part::Block, left(0, -1), top(0), wide(1, 2), high(0.05), px(3), L.wood.darker(0.2)}});
+    drawParts(cr, b, parts);
 }
 
 void painting(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
@@ -1087,29 +1097,22 @@ void mirror(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
 }
 
 void bathtub(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
-    const double line = lw(b);
-    if (!L.worn) {
-        // foam over the rim
-        std::vector<Part> foam;
+    // foam over the rim when new, the tub rounded at the foot, its rim, feet and tap
+    std::vector<Part> parts;
+    if (!L.worn)
         for (int i = 0; i < 7; ++i)
-            foam.push_back({Part::Spot, left(0.18 + i * 0.11), top(0.3 + (i % 2) * 0.05), high(0.13),
-                            high(0.12), px(0), Rgba{1, 1, 1, 0.95}});
-        drawParts(cr, b, foam);
-    }
-    cairo_move_to(cr, b.x, b.y + b.h * 0.35);
-    cairo_line_to(cr, b.r(), b.y + b.h * 0.35);
-    cairo_curve_to(cr, b.r(), b.y + b.h * 0.9, b.r() - b.w * 0.1, b.y + b.h * 0.9, b.r() - b.w * 0.18,
-                   b.y + b.h * 0.9);
-    cairo_line_to(cr, b.x + b.w * 0.18, b.y + b.h * 0.9);
-    cairo_curve_to(cr, b.x + b.w * 0.1, b.y + b.h * 0.9, b.x, b.y + b.h * 0.9, b.x, b.y + b.h * 0.35);
-    cairo_close_path(cr);
-    shadeAndEdge(cr, b.y + b.h * 0.35, b.y + b.h * 0.9, L.main.lighter(0.35), L.main, L.main.darker(0.4),
-                 line);
-    // rim, feet and tap
-    drawParts(cr, b,
-              {{Part::Block, left(0, -3), top(0.3), wide(1, 6), high(0.08), px(5), Rgba::hex(0xf7f7f7)},
-               {Part::Legs, wide(0.14), top(0.86), wide(0.06), px(0), px(0), L.accent},
-               {Part::Block, right(0.12), top(0), wide(0.04), high(0.32), px(3), Rgba::hex(0xb8c2cc), 0.7}});
+            parts.push_back({Part::Spot, left(0.18 + i * 0.11), top(0.3 + (i % 2) * 0.05), high(0.13),
+                             high(0.12), px(0), Rgba{1, 1, 1, 0.95}});
+    parts.push_back(shade(L.main, L.main.lighter(0.35), top(0.35), top(0.9),
+                          {left(0),    top(0.35), right(0),    top(0.35), bend(),     right(0), top(0.9),
+                           right(0.1), top(0.9),  right(0.18), top(0.9),  left(0.18), top(0.9), bend(),
+                           left(0.1),  top(0.9),  left(0),     top(0.9),  left(0),    top(0.35)}));
+    parts.insert(
+        parts.end(),
+        {{Part::Block, left(0, -3), top(0.3), wide(1, 6), high(0.08), px(5), Rgba::hex(0xf7f7f7)},
+         {Part::Legs, wide(0.14), top(0.86), wide(0.06), px(0), px(0), L.accent},
+         {Part::Block, right(0.12), top(0), wide(0.04), high(0.32), px(3), Rgba::hex(0xb8c2cc), 0.7}});
+    drawParts(cr, b, parts);
 }
 
 void towel(cairo_t* cr, const Box& b, const FurnitureArt::Look& L) {
