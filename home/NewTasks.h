@@ -1,5 +1,5 @@
 #pragma once
-#include "home/TaskEventArgs.h"
+#include "characters/TaskEventArgs.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

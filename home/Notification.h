@@ -1,6 +1,6 @@
 #pragma once
+#include "characters/TaskEventArgs.h"
 #include "core/YaSingleMono.h"
-#include "home/TaskEventArgs.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

@@ -1,9 +1,9 @@
 #pragma once
+#include "characters/TaskEventArgs.h"
 #include "content/OnResourceDownloadedEventHandler.h"
 #include "core/YaSingleMono.h"
 #include "home/ReplaceItemData.h"
 #include "home/SelectItemData.h"
-#include "home/TaskEventArgs.h"
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "home/TaskData.h"
+#include "characters/TaskData.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Connection.h"

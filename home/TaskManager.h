@@ -1,8 +1,8 @@
 #pragma once
+#include "characters/TaskData.h"
+#include "characters/TaskEventArgs.h"
+#include "characters/TaskModel.h"
 #include "core/YaSingleMono.h"
-#include "home/TaskData.h"
-#include "home/TaskEventArgs.h"
-#include "home/TaskModel.h"
 #include "home/TaskModelData.h"
 #include "home/TaskModelInfo.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "home/TaskModel.h"
+#include "characters/TaskModel.h"
 
 #include <vector>
 

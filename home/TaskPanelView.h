@@ -1,6 +1,6 @@
 #pragma once
+#include "characters/TaskData.h"
 #include "core/YaSingleMono.h"
-#include "home/TaskData.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"

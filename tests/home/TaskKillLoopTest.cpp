@@ -2,6 +2,7 @@
 #include "support/RecordingNative.h"
 
 #include "characters/MesCallBack.h"
+#include "characters/TaskEventArgs.h"
 #include "core/GameDataMgr.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
@@ -9,7 +10,6 @@
 #include "home/ReplaceItemManager.h"
 #include "home/ReplaceItemPanel.h"
 #include "home/ReplaceScrollView.h"
-#include "home/TaskEventArgs.h"
 #include "home/TaskManager.h"
 #include "level/GameController.h"
 #include "level/LevelDataMgr.h"

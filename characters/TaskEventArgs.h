@@ -1,7 +1,7 @@
 #pragma once
-#include "home/TaskData.h"
-#include "home/TaskModel.h"
-#include "home/TasksType.h"
+#include "characters/TaskData.h"
+#include "characters/TaskModel.h"
+#include "characters/TasksType.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-#include "home/TaskModel.h"
-#include "home/TasksType.h"
+#include "characters/TaskModel.h"
+#include "characters/TasksType.h"
 
 #include "platform/core/Object.h"
 

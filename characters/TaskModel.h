@@ -1,5 +1,5 @@
 #pragma once
-#include "home/TasksType.h"
+#include "characters/TasksType.h"
 
 #include <cstdint>
 #include <string>
