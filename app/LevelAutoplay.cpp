@@ -2,13 +2,11 @@
 
 #include "level/Chip.h"
 #include "level/FinishUI.h"
-#include "level/Focus.h"
 #include "level/Game1FingerController.h"
 #include "level/Game1UIController.h"
 #include "level/GameController.h"
 #include "level/LevelLoadFailWindow.h"
 #include "level/ScanItem.h"
-#include "level/SearchLight.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "tutorial/Focus.h"
+#include "tutorial/SearchLight.h"
 #include "tutorial/TutorMgr.h"
 
 #include <memory>

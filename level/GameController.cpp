@@ -14,7 +14,6 @@
 #include "level/BottomChip.h"
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
-#include "level/Focus.h"
 #include "level/Game1FingerController.h"
 #include "level/Game1UIController.h"
 #include "level/LevelDataMgr.h"
@@ -41,6 +40,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "tutorial/Focus.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorMgr.h"
 

@@ -14,7 +14,6 @@
 #include "level/FailedWindowUI.h"
 #include "level/FindBtn.h"
 #include "level/FinishUI.h"
-#include "level/Focus.h"
 #include "level/Game1FingerController.h"
 #include "level/Game1UIController.h"
 #include "level/GameController.h"
@@ -24,7 +23,6 @@
 #include "level/Magnifier.h"
 #include "level/ScanBtn.h"
 #include "level/ScanItem.h"
-#include "level/SearchLight.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -47,6 +45,8 @@
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneParts.h"
+#include "tutorial/Focus.h"
+#include "tutorial/SearchLight.h"
 
 #include <algorithm>
 

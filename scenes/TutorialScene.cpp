@@ -1,6 +1,5 @@
 #include "scenes/TutorialScene.h"
 
-#include "level/Focus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/physics/LayerMask.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelScene.h"
 #include "scenes/SceneParts.h"
+#include "tutorial/Focus.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
 #include "tutorial/TutorMgr.h"

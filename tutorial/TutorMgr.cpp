@@ -1,13 +1,13 @@
 #include "tutorial/TutorMgr.h"
 
 #include "home/BaseTools.h"
-#include "level/Focus.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "tutorial/Focus.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
 

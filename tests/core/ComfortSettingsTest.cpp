@@ -6,7 +6,6 @@
 #include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
 #include "level/ErrorMark.h"
-#include "level/Focus.h"
 #include "level/Magnifier.h"
 #include "level/ScanItem.h"
 #include "platform/core/Engine.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/SpriteCache.h"
 #include "platform/ui/Text.h"
 #include "scenes/MainMenuScene.h"
+#include "tutorial/Focus.h"
 
 #include <cmath>
 #include <functional>

@@ -8,11 +8,9 @@
 #include "level/Chip.h"
 #include "level/ErrorMark.h"
 #include "level/FinishUI.h"
-#include "level/Focus.h"
 #include "level/Game1FingerController.h"
 #include "level/Game1UIController.h"
 #include "level/LevelLoadFailWindow.h"
-#include "level/SearchLight.h"
 #include "monetisation/ADController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "support/ZipBytes.h"
+#include "tutorial/Focus.h"
+#include "tutorial/SearchLight.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -4,9 +4,7 @@
 
 #include "level/BottomChip.h"
 #include "level/Chip.h"
-#include "level/Focus.h"
 #include "level/Game1UIController.h"
-#include "level/SearchLight.h"
 #include "platform/input/UiRaycaster.h"
 #include "platform/render/Texture.h"
 #include "platform/settings/Settings.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "scenes/TutorialScene.h"
+#include "tutorial/Focus.h"
+#include "tutorial/SearchLight.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
 #include "tutorial/TutorMgr.h"

@@ -1,6 +1,5 @@
 #include "tutorial/TutorMgr.h"
 
-#include "level/Focus.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/input/UiRaycaster.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/TutorialScene.h"
 #include "support/EngineTest.h"
+#include "tutorial/Focus.h"
 #include "tutorial/TutorArrow.h"
 #include "tutorial/TutorDIalogue.h"
 

@@ -1,7 +1,6 @@
-#include "level/Focus.h"
+#include "tutorial/Focus.h"
 
 #include "home/BaseTools.h"
-#include "level/SearchLight.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicTweens.h"
 #include "platform/ui/Image.h"
+#include "tutorial/SearchLight.h"
 
 #include <algorithm>
 #include <sstream>
