@@ -1,5 +1,7 @@
 #pragma once
 #include "core/YaSingleMono.h"
+#include "level/SettingUI.h"
+
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -10,7 +12,6 @@ class Button;
 class Node;
 } // namespace engine
 class GameController;
-class SettingUI;
 
 // The level screen: opens the windows that end a level and holds the quit, music, sound and
 // vibration buttons and the settings drop-down.

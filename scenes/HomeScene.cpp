@@ -2,9 +2,9 @@
 
 #include "home/BaseTools.h"
 #include "home/CameraView.h"
-#include "home/ClickParticle.h"
 #include "home/CreateHomeScene.h"
 #include "home/SkinItemData.h"
+#include "level/ClickParticle.h"
 #include "level/UpgradeUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"

@@ -1,9 +1,9 @@
 #include "OutcomeFixture.h"
 
 #include "core/SettingKeys.h"
-#include "home/SettingUI.h"
 #include "level/FailedWindowUI.h"
 #include "level/LevelLoadFailWindow.h"
+#include "level/SettingUI.h"
 #include "monetisation/ADController.h"
 #include "monetisation/ADS_SwitchData.h"
 #include "platform/settings/Settings.h"

@@ -1,8 +1,8 @@
-// The level screen's settings drop-down (home/SettingUI), tested on the level scene that carries it.
+// The level screen's settings drop-down (level/SettingUI), tested on the level scene that carries it.
 #include "OutcomeFixture.h"
 
 #include "core/SettingKeys.h"
-#include "home/SettingUI.h"
+#include "level/SettingUI.h"
 #include "platform/settings/Settings.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "home/AudioSwitches.h"
+#include "content/AudioSwitches.h"
 
 #include "content/AudioMgr.h"
 #include "core/SettingKeys.h"

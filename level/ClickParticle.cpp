@@ -1,4 +1,4 @@
-#include "home/ClickParticle.h"
+#include "level/ClickParticle.h"
 
 #include "home/BaseTools.h"
 #include "platform/core/Engine.h"

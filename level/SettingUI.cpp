@@ -1,8 +1,8 @@
-#include "home/SettingUI.h"
+#include "level/SettingUI.h"
 
+#include "content/AudioSwitches.h"
 #include "content/BaseStaticAnim.h"
 #include "core/SettingKeys.h"
-#include "home/AudioSwitches.h"
 #include "platform/core/Node.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Ease.h"
