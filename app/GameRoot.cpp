@@ -2,10 +2,10 @@
 
 #include "characters/ActionDataMgr.h"
 
+#include "characters/BaseTools.h"
 #include "core/ComfortSettings.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

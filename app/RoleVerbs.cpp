@@ -1,9 +1,9 @@
 #include "app/RoleVerbs.h"
 
 #include "characters/ActionState.h"
+#include "characters/BaseTools.h"
 #include "characters/RoleAction.h"
 #include "characters/RoleMgr.h"
-#include "home/BaseTools.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

@@ -1,5 +1,6 @@
 #include "app/SplashPanel.h"
 
+#include "characters/BaseTools.h"
 #include "compliance/AntiAddictionMgr.h"
 #include "compliance/ConfigCN.h"
 #include "content/DownloadProgress.h"
@@ -9,7 +10,6 @@
 #include "core/EventMgr.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"

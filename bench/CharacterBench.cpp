@@ -2,6 +2,7 @@
 // one path query across the whole house, with its 99th percentile.
 #include "characters/ActionDataMgr.h"
 #include "characters/AgentScript.h"
+#include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
 #include "characters/RoleAction.h"
 #include "characters/RoleDialogueWindow.h"
@@ -48,10 +49,9 @@ void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
         state.SkipWithError("the home made no character");
         return;
     }
-    roles->CreateRoleById(2, HomeManager::StartViewToWorld(600, -245), 1);
+    roles->CreateRoleById(2, BaseTools::StartViewToWorld(600, -245), 1);
     // Back and forth along the first floor, forever; character 1 with its bubble up.
-    const Vec3 left = HomeManager::StartViewToWorld(0, -240),
-               right = HomeManager::StartViewToWorld(900, -240);
+    const Vec3 left = BaseTools::StartViewToWorld(0, -240), right = BaseTools::StartViewToWorld(900, -240);
     int arrivals = 0;
     std::function<void(RoleAction*, bool)> walk = [&](RoleAction* role, bool toRight) {
         role->SetRoleState(ActionState::None);

@@ -1,11 +1,8 @@
 #include "characters/ActionDataMgr.h"
 
+#include "characters/BaseTools.h"
 #include "content/ConfigLoad.h"
 #include "core/SettingKeys.h"
-#include "home/BaseTools.h"
-#include "home/CreateHomeScene.h"
-#include "home/HomeManager.h"
-#include "home/SkinItemData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
@@ -87,22 +84,9 @@ bool roomOpen(int32_t room) {
     return true;
 }
 
-// Whether the house shows the look of that name now: a piece's default name while it wears its
-// default look, a look's name while the piece wears it. Names the house does not know count as shown,
-// so spots and pieces outside the house can be visited.
+// Whether the house shows the look of that name now (see CreateHomeScene::ShowsLook).
 bool shownInHouse(const std::string& name) {
-    CreateHomeScene* house = CreateHomeScene::Instance();
-    if (!house) return true;
-    bool known = false;
-    for (const auto& [objectName, object] : house->homeObjectDic) {
-        const SkinItemData* data = object ? object->getComponent<SkinItemData>() : nullptr;
-        if (!data) continue;
-        if (data->currentItemName == name) return true;
-        if (data->defaultItemName == name) known = true;
-    }
-    if (known) return false;
-    const HomeManager* home = HomeManager::Instance();
-    return !home || !home->GetFurnitureByName(name);
+    return !BaseTools::houseShowsLook || BaseTools::houseShowsLook(name);
 }
 
 } // namespace
@@ -154,7 +138,7 @@ Vec3 ActionDataMgr::ConvertPos(const std::string& text, const std::string& entry
         Log::line("Pos ==> pos isError ==>" + entryName);
         return {};
     }
-    return HomeManager::StartViewToWorld(x, y);
+    return BaseTools::StartViewToWorld(x, y);
 }
 
 void ActionDataMgr::readPositions(const ordered_json& list) {
@@ -176,8 +160,9 @@ void ActionDataMgr::readFurniture(const ordered_json& list) {
         const std::string pos = textOf(entry, "pos");
         if (!pos.empty()) {
             info.pos = ConvertPos(pos, info.name);
-        } else if (const HomeManager* home = HomeManager::Instance()) {
-            if (const SkinsItem* piece = home->GetFurnitureByName(info.name))
+        } else if (const std::optional<const SkinsItem*> record =
+                       BaseTools::houseRecord ? BaseTools::houseRecord(info.name) : std::nullopt) {
+            if (const SkinsItem* piece = *record)
                 info.pos = ConvertPos(piece->movePostion, info.name);
             else
                 Log::line("current temp is Null==>" + info.name);

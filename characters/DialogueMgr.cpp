@@ -2,12 +2,12 @@
 
 #include "platform/core/Services.h"
 
+#include "characters/BaseTools.h"
 #include "characters/DialogueDataMgr.h"
 #include "characters/DialogueWindow.h"
 #include "characters/RoleDialogueWindow.h"
 #include "content/LanaguageManager.h"
 #include "core/PrefebSpawner.h"
-#include "home/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

@@ -1,10 +1,10 @@
 #include "characters/DialogueWindow.h"
 
+#include "characters/BaseTools.h"
 #include "characters/RoleMgr.h"
 #include "characters/Typewriter.h"
 #include "core/SAUtil.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/TaskManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

@@ -2,12 +2,12 @@
 
 #include "characters/ActionDataMgr.h"
 #include "characters/AgentScript.h"
+#include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
 #include "characters/MesCallBack.h"
 #include "characters/PositionRenderSorter.h"
 #include "characters/RoleAnimController.h"
 #include "core/GameDataMgr.h"
-#include "home/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

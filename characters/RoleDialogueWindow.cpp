@@ -1,8 +1,8 @@
 #include "characters/RoleDialogueWindow.h"
 
+#include "characters/BaseTools.h"
 #include "characters/Typewriter.h"
 #include "core/SAUtil.h"
-#include "home/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"

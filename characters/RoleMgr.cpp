@@ -1,16 +1,15 @@
 #include "characters/RoleMgr.h"
 
 #include "characters/ActionDataMgr.h"
+#include "characters/BaseTools.h"
 #include "characters/RoleAction.h"
-#include "home/BaseTools.h"
-#include "home/CreateHomeScene.h"
-#include "home/HomeManager.h"
+#include "core/SettingKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSurface.h"
-#include "tutorial/TutorEnterGame.h"
+#include "platform/settings/Settings.h"
 
 using namespace engine;
 
@@ -27,11 +26,7 @@ void RoleMgr::start() {
 }
 
 Routine RoleMgr::InitWhenHomeReady() {
-    co_await until([] {
-        const HomeManager* home = HomeManager::Instance();
-        const CreateHomeScene* house = CreateHomeScene::Instance();
-        return BaseTools::Instance() && home && home->homeLoadFinished && house && house->loadFinished;
-    });
+    co_await until([] { return BaseTools::Instance() && BaseTools::houseBuilt && BaseTools::houseBuilt(); });
     Init();
 }
 
@@ -40,7 +35,7 @@ void RoleMgr::Init() {
     isInit = true;
     if (ActionDataMgr* data = ActionDataMgr::Instance()) data->Init();
     if (Node* area = navmeshObj.get()) {
-        area->setPosition(HomeManager::StartViewToWorld(navmeshScreenPos.x, navmeshScreenPos.y));
+        area->setPosition(BaseTools::StartViewToWorld(navmeshScreenPos.x, navmeshScreenPos.y));
         NavMeshSurface* surface = area->getComponent<NavMeshSurface>();
         if (!surface) surface = area->addComponent<NavMeshSurface>();
         if (!surface->mesh) surface->mesh = houseMesh(navPolygonsPath);
@@ -56,10 +51,11 @@ void RoleMgr::Init() {
 void RoleMgr::CreateDefaultRole() {
     const ActionDataMgr* data = ActionDataMgr::Instance();
     const FirstEnterGameInfo* first = data ? data->GetFirstEnterGameByIdx(0) : nullptr;
-    if (!TutorEnterGame::IsCompletedEnterGameTutor() && first) {
+    // The first-entry tutorial has not started yet (its stored mark): character 1 waits at its first shot.
+    if (Settings::current().get(SettingKeys::TutorEnterGame) == 0 && first) {
         CreateRoleById(1, first->roleFromPos, 1);
         SetPosByID(1, first->roleFromPos);
-        TutorEnterGame::SetCameraDefaultPosAndZoom(first->cameraFromPos, first->cameraZoomValue);
+        BaseTools::SetCameraDefaultPosAndZoom(first->cameraFromPos, first->cameraZoomValue);
         return;
     }
     CreateRoleById(1, {defaultRoleScreenPos.x, defaultRoleScreenPos.y, 0}, 0);
@@ -81,7 +77,7 @@ void RoleMgr::CreateRoleById(int32_t _roleID, Vec3 pos, int type) {
         return;
     }
     roleDic[_roleID] = action;
-    const Vec3 at = type == 1 ? pos : HomeManager::StartViewToWorld(pos.x, pos.y);
+    const Vec3 at = type == 1 ? pos : BaseTools::StartViewToWorld(pos.x, pos.y);
     character->setLocalPosition({at.x, at.y, 0});
     action->Init(_roleID);
 }

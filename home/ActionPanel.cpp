@@ -1,8 +1,8 @@
 #include "home/ActionPanel.h"
 
+#include "characters/BaseTools.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

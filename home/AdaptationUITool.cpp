@@ -1,6 +1,6 @@
 #include "home/AdaptationUITool.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "platform/core/Node.h"
 
 void AdaptationUITool::start() {

@@ -1,6 +1,6 @@
 #include "home/CameraView.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Camera.h"

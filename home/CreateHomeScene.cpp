@@ -1,6 +1,6 @@
 #include "home/CreateHomeScene.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "home/SkinItemData.h"
@@ -11,6 +11,23 @@
 #include "platform/ui/Camera.h"
 
 using namespace engine;
+
+void CreateHomeScene::awake() {
+    YaSingleMono::awake();
+    BaseTools::houseFurnitureUnlocked = [](const std::string& name) {
+        const CreateHomeScene* house = Instance();
+        return !house || house->homeObjectDic.find(name) == house->homeObjectDic.end();
+    };
+    BaseTools::houseShowsLook = &CreateHomeScene::ShowsLook;
+    BaseTools::houseBuilt = [] {
+        const HomeManager* home = HomeManager::Instance();
+        const CreateHomeScene* house = Instance();
+        return home && home->homeLoadFinished && house && house->loadFinished;
+    };
+    keepConnection(BaseTools::RefreshSkinRequested.connect([this] {
+        if (Instance() == this) RefreshSkinItem();
+    }));
+}
 
 void CreateHomeScene::start() {
     startRoutine(CreateHome());
@@ -83,4 +100,19 @@ Node* CreateHomeScene::GetTargetObject(const std::string& name) const {
 void CreateHomeScene::RefreshSkinItem() {
     for (const auto& [name, object] : homeObjectDic)
         if (SkinItemData* data = object ? object->getComponent<SkinItemData>() : nullptr) data->RefreshData();
+}
+
+bool CreateHomeScene::ShowsLook(const std::string& name) {
+    const CreateHomeScene* house = Instance();
+    if (!house) return true;
+    bool known = false;
+    for (const auto& [objectName, object] : house->homeObjectDic) {
+        const SkinItemData* data = object ? object->getComponent<SkinItemData>() : nullptr;
+        if (!data) continue;
+        if (data->currentItemName == name) return true;
+        if (data->defaultItemName == name) known = true;
+    }
+    if (known) return false;
+    const HomeManager* home = HomeManager::Instance();
+    return !home || !home->GetFurnitureByName(name);
 }

@@ -31,8 +31,14 @@ public:
     engine::Node* GetTargetObject(const std::string& name) const;
     // Re-shades every furniture object.
     void RefreshSkinItem();
+    // Whether the house shows the look of that name now: a piece's default name while it wears its
+    // default look, a look's name while the piece wears it. Names the house does not know count as
+    // shown, so spots and pieces outside the house can be visited; true without a house.
+    static bool ShowsLook(const std::string& name);
 
 protected:
+    // Fills the scene tools' relay for the rooms below and hears their refresh key.
+    void awake() override;
     void start() override;
 
 private:

@@ -1,11 +1,11 @@
 #include "home/GetMoreStarsPanel.h"
 
+#include "characters/BaseTools.h"
 #include "content/BaseStaticAnim.h"
 #include "core/AnimMgr.h"
 #include "core/SAUtil.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "level/Game1UIController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"

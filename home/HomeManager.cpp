@@ -1,5 +1,6 @@
 #include "home/HomeManager.h"
 
+#include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
 #include "content/ConfigLoad.h"
 #include "content/ConfigRoot.h"
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace engine;
 
@@ -36,6 +38,15 @@ float readFloat(const nlohmann::ordered_json& record, const char* key) {
 }
 
 } // namespace
+
+void HomeManager::awake() {
+    YaSingleMono::awake();
+    BaseTools::houseRecord = [](const std::string& name) -> std::optional<const SkinsItem*> {
+        const HomeManager* home = Instance();
+        if (!home) return std::nullopt;
+        return home->GetFurnitureByName(name);
+    };
+}
 
 void HomeManager::start() {
     YaSingleMono::start();
@@ -69,11 +80,6 @@ void HomeManager::StartLoadTestConfigAsset() {
     source.packagedPath = "Config/locaPostion";
     ConfigLoad::packagedOnly(
         source, [this](const std::string& text) { return ParsingContent(text); }, true);
-}
-
-Vec3 HomeManager::StartViewToWorld(float x, float y) {
-    const float pixelsPerUnit = kStartViewHeight / (2 * kStartViewSize);
-    return {(x - kStartViewWidth / 2) / pixelsPerUnit, (y - kStartViewHeight / 2) / pixelsPerUnit, 0};
 }
 
 bool HomeManager::ParsingContent(const std::string& text) {
@@ -110,7 +116,7 @@ bool HomeManager::ParsingContent(const std::string& text) {
             if (auto it = attachment.find("movePostion"); it != attachment.end() && it->is_string())
                 item.movePostion = it->get<std::string>();
             item.orderLayer = order;
-            item.localPostion = StartViewToWorld(item.pos_x, item.pos_y);
+            item.localPostion = BaseTools::StartViewToWorld(item.pos_x, item.pos_y);
             records.push_back(std::move(item));
         }
     }

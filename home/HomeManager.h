@@ -1,8 +1,7 @@
 #pragma once
+#include "characters/SkinsItem.h"
 #include "core/YaSingleMono.h"
-#include "home/SkinsItem.h"
 
-#include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
 #include <string>
@@ -12,12 +11,6 @@
 // the instance.
 class HomeManager : public YaSingleMono<HomeManager, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
-    // The home camera's view as the layout is authored: 900 x 1600 pixels at orthographic size 8
-    // (100 pixels per unit), centred on the world origin. Placements never depend on the window.
-    static constexpr float kStartViewWidth = 900;
-    static constexpr float kStartViewHeight = 1600;
-    static constexpr float kStartViewSize = 8;
-
     std::vector<SkinsItem> skinsItemList;
     std::string imagePath;
     bool homeLoadFinished = false;
@@ -29,10 +22,10 @@ public:
     // Takes a layout with "skins"."default" and replaces the registry with its records; false (the
     // registry unchanged) otherwise. Sets imagePath from "skeleton"."images".
     bool ParsingContent(const std::string& text);
-    // A point of the start view (pixels, origin bottom left) in world units, z 0.
-    static engine::Vec3 StartViewToWorld(float x, float y);
 
 protected:
+    // Fills the scene tools' relay for the layout's records.
+    void awake() override;
     void start() override;
     void update() override;
 

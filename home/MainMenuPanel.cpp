@@ -1,5 +1,6 @@
 #include "home/MainMenuPanel.h"
 
+#include "characters/BaseTools.h"
 #include "characters/RoleMgr.h"
 #include "compliance/AntiAddictionMgr.h"
 #include "content/AudioMgr.h"
@@ -14,7 +15,6 @@
 #include "core/SettingKeys.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/SkinItemData.h"
 #include "home/TaskManager.h"

@@ -1,6 +1,6 @@
 #include "home/ModifyBlockRaycast.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"

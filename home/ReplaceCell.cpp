@@ -1,8 +1,8 @@
 #include "home/ReplaceCell.h"
 
+#include "characters/BaseTools.h"
 #include "content/BaseStaticAnim.h"
 #include "content/LanaguageManager.h"
-#include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"

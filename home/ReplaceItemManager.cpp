@@ -1,11 +1,11 @@
 #include "home/ReplaceItemManager.h"
 
+#include "characters/BaseTools.h"
 #include "characters/MesCallBack.h"
 #include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/SkinItemData.h"
 #include "platform/core/Engine.h"

@@ -1,5 +1,6 @@
 #include "home/ReplaceItemPanel.h"
 
+#include "characters/BaseTools.h"
 #include "characters/RoleMgr.h"
 #include "content/BaseStaticAnim.h"
 #include "content/LanaguageManager.h"
@@ -7,7 +8,6 @@
 #include "core/SettingKeys.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"

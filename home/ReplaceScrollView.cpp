@@ -1,7 +1,7 @@
 #include "home/ReplaceScrollView.h"
 
+#include "characters/BaseTools.h"
 #include "core/SAUtil.h"
-#include "home/BaseTools.h"
 #include "home/ListLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

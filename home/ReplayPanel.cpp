@@ -1,5 +1,6 @@
 #include "home/ReplayPanel.h"
 
+#include "characters/BaseTools.h"
 #include "content/AudioMgr.h"
 #include "content/BaseStaticAnim.h"
 #include "content/LanaguageManager.h"
@@ -7,7 +8,6 @@
 #include "core/SAUtil.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/MainMenuPanel.h"
 #include "level/LevelDataMgr.h"
 #include "level/LevelReplayMgr.h"

@@ -1,12 +1,12 @@
 #include "home/SkinItemData.h"
 
+#include "characters/BaseTools.h"
 #include "characters/PositionRenderSorter.h"
 #include "content/BaseStaticAnim.h"
 #include "content/LanaguageManager.h"
 #include "core/SettingKeys.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/HomeManager.h"
 #include "home/ReplaceItemManager.h"
 #include "platform/core/Log.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "home/SkinsItem.h"
+#include "characters/SkinsItem.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

@@ -1,5 +1,6 @@
 #include "home/TaskCell.h"
 
+#include "characters/BaseTools.h"
 #include "content/BaseStaticAnim.h"
 #include "content/LanaguageManager.h"
 #include "core/GameDataMgr.h"
@@ -8,7 +9,6 @@
 #include "core/SettingKeys.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/Notification.h"
 #include "home/ReplaceItemManager.h"
 #include "home/TaskCellAnimController.h"

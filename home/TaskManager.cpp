@@ -1,5 +1,6 @@
 #include "home/TaskManager.h"
 
+#include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
 #include "characters/MesCallBack.h"
 #include "characters/RoleMgr.h"
@@ -9,7 +10,6 @@
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
 #include "core/UIPanelType.h"
-#include "home/BaseTools.h"
 #include "home/TaskModellJson.h"
 #include "platform/core/Log.h"
 #include "platform/settings/Settings.h"

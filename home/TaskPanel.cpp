@@ -1,11 +1,11 @@
 #include "home/TaskPanel.h"
 
+#include "characters/BaseTools.h"
 #include "content/BaseStaticAnim.h"
 #include "core/SAUtil.h"
 #include "core/SettingKeys.h"
 #include "core/TGAEvent.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/TaskManager.h"
 #include "home/TaskPanelView.h"
 #include "platform/core/Node.h"

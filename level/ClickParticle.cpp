@@ -1,6 +1,6 @@
 #include "level/ClickParticle.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/input/Input.h"

@@ -1,12 +1,12 @@
 #include "level/Game1UIController.h"
 
+#include "characters/BaseTools.h"
 #include "characters/RoleMgr.h"
 #include "content/AudioMgr.h"
 #include "content/BaseStaticAnim.h"
 #include "content/ConfigRoot.h"
 #include "core/AnimMgr.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "level/FailedWindowUI.h"
 #include "level/FinishUI.h"
 #include "level/GameController.h"

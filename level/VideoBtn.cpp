@@ -1,10 +1,10 @@
 #include "level/VideoBtn.h"
 
+#include "characters/BaseTools.h"
 #include "core/Analytics.h"
 #include "core/GameDataMgr.h"
 #include "core/SettingKeys.h"
 #include "core/TGAEvent.h"
-#include "home/BaseTools.h"
 #include "level/Game1UIController.h"
 #include "level/GiftPanel.h"
 #include "monetisation/ADController.h"

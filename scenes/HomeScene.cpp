@@ -1,6 +1,6 @@
 #include "scenes/HomeScene.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "home/CameraView.h"
 #include "home/CreateHomeScene.h"
 #include "home/SkinItemData.h"

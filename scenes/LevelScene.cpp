@@ -1,11 +1,11 @@
 #include "scenes/LevelScene.h"
 
+#include "characters/BaseTools.h"
 #include "content/DownloadProgress.h"
 #include "content/LocalizedText.h"
 #include "core/ColourSafeImage.h"
 #include "core/LeftHandedMirror.h"
 #include "core/PrefebSpawner.h"
-#include "home/BaseTools.h"
 #include "level/BottomChip.h"
 #include "level/Chip.h"
 #include "level/DynamicBtn.h"

@@ -1,6 +1,6 @@
 #include "tutorial/Focus.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"

@@ -1,11 +1,11 @@
 #include "tutorial/TutorEnterGame.h"
 
 #include "characters/ActionDataMgr.h"
+#include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
 #include "characters/RoleMgr.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
@@ -32,13 +32,6 @@ bool samePoint(Vec3 a, Vec3 b) {
 
 bool TutorEnterGame::IsCompletedEnterGameTutor() {
     return Settings::current().get(SettingKeys::TutorEnterGame) != 0;
-}
-
-void TutorEnterGame::SetCameraDefaultPosAndZoom(Vec3 vector3, float value) {
-    Camera* cam = tutorialCamera();
-    if (!cam) return;
-    cam->node().setPosition({vector3.x, vector3.y, -0.5f});
-    cam->orthographicSize = value;
 }
 
 void TutorEnterGame::StartTutor(Node* _obj) {

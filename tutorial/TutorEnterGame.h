@@ -30,8 +30,6 @@ public:
 
     // True once "tutorEnterGame" is stored (set when the tutorial starts).
     static bool IsCompletedEnterGameTutor();
-    // The home's tutorial camera at (x, y, -0.5) with orthographic size value.
-    static void SetCameraDefaultPosAndZoom(engine::Vec3 vector3, float value);
     void StartTutor(engine::Node* _obj);
 
 protected:

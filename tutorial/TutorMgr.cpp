@@ -1,6 +1,6 @@
 #include "tutorial/TutorMgr.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/skeleton/SkeletonGraphic.h"

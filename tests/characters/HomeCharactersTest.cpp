@@ -1,6 +1,7 @@
 #include "home/HouseFixture.h"
 
 #include "characters/ActionDataMgr.h"
+#include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
 #include "characters/RoleAction.h"
 #include "characters/RoleMgr.h"
@@ -40,8 +41,8 @@ TEST_F(HomeCharactersTest, CharacterOneStandsOnTheFloorAndReachesEveryRoomOnTheW
     ASSERT_TRUE(surface && surface->mesh && !surface->mesh->empty());
     const Vec2 start = mira->node().position().xy();
     EXPECT_TRUE(surface->mesh->isOnMesh(surface->toMesh(start), 0.05f)) << "placed on the floor";
-    EXPECT_EQ(mira->node().position(), HomeManager::StartViewToWorld(CharacterScene::defaultRoleViewPoint.x,
-                                                                     CharacterScene::defaultRoleViewPoint.y));
+    EXPECT_EQ(mira->node().position(), BaseTools::StartViewToWorld(CharacterScene::defaultRoleViewPoint.x,
+                                                                   CharacterScene::defaultRoleViewPoint.y));
 
     // Every spot and piece the characters are sent to is reached along the floors and both stairs.
     const ActionDataMgr* data = ActionDataMgr::Instance();
@@ -79,7 +80,7 @@ TEST_F(HomeCharactersTest, ATapOnTheCharacterReachesItAndNotTheFurnitureBehind) 
     RoleAction* mira = roles->role(1);
     ASSERT_NE(mira, nullptr);
     // In front of the sofa.
-    mira->node().setPosition(HomeManager::StartViewToWorld(110, -262));
+    mira->node().setPosition(BaseTools::StartViewToWorld(110, -262));
     frames();
     const Vec3 body = BaseTools::Instance()->MainSceneCamera->worldToScreenPoint(mira->node().position() +
                                                                                  Vec3{0, 0.5f, 0});

@@ -2,9 +2,9 @@
 #include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 
+#include "characters/BaseTools.h"
 #include "core/UIManager.h"
 #include "home/ActionPanel.h"
-#include "home/BaseTools.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"

@@ -8,6 +8,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteRenderer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,37 @@ TEST_F(CreateHomeSceneTest, LockedFloorsAreTintedUntilTheyUnlockAndTheHouseIsRes
     frames();
     Input::keyUp("R");
     EXPECT_EQ(color("3louyaoyi0"), Color::white());
+}
+
+TEST_F(CreateHomeSceneTest, TheRoomsBelowAskTheHouseOfTheMomentAndAGoneHouseAnswersAsNone) {
+    // What the characters ask through the scene tools' relay, before, with and after the house.
+    auto built = [] { return BaseTools::houseBuilt && BaseTools::houseBuilt(); };
+    auto shows = [](const char* name) {
+        return !BaseTools::houseShowsLook || BaseTools::houseShowsLook(name);
+    };
+    startManager(kFourSlots);
+    EXPECT_TRUE(BaseTools::FurnitureUnlockState("1louguahua0")) << "no house yet";
+    EXPECT_FALSE(built());
+    openHome();
+    EXPECT_TRUE(built());
+    EXPECT_FALSE(BaseTools::FurnitureUnlockState("1louguahua0")) << "its object stands in the house";
+    EXPECT_TRUE(BaseTools::FurnitureUnlockState("1louguahua1")) << "a record without an object";
+    EXPECT_TRUE(shows("1louguahua0")) << "the default look is worn";
+    EXPECT_FALSE(shows("1louguahua1")) << "a record the house made no object for";
+    ASSERT_TRUE(BaseTools::houseRecord);
+    const std::optional<const SkinsItem*> record = BaseTools::houseRecord("1louguahua1");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(*record, manager->GetFurnitureByName("1louguahua1"));
+    EXPECT_EQ(BaseTools::houseRecord("nothing"), std::optional<const SkinsItem*>(nullptr));
+
+    house->node().destroy();
+    frames();
+    EXPECT_FALSE(built());
+    EXPECT_TRUE(BaseTools::FurnitureUnlockState("1louguahua0"));
+    EXPECT_TRUE(shows("1louguahua1"));
+    manager->node().destroy();
+    frames();
+    EXPECT_EQ(BaseTools::houseRecord("1louguahua1"), std::nullopt) << "no layout's owner: no answer";
 }
 
 TEST_F(CreateHomeSceneTest, ThePackagedHouseGivesEveryClickableSlotItsLookAndATouchOutline) {

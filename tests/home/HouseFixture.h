@@ -1,7 +1,7 @@
 #pragma once
 #include "support/EngineTest.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/HomeManager.h"
 #include "home/SkinItemData.h"

@@ -4,8 +4,8 @@
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
 
+#include "characters/BaseTools.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/MainMenuPanel.h"
 #include "home/TaskManager.h"
 #include "level/LevelDataMgr.h"

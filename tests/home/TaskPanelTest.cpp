@@ -4,9 +4,9 @@
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
 
+#include "characters/BaseTools.h"
 #include "core/GameDataMgr.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "home/GetMoreStarsPanel.h"
 #include "home/MainMenuPanel.h"
 #include "home/NewTasks.h"

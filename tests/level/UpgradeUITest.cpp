@@ -1,6 +1,6 @@
 #include "support/EngineTest.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "level/UpgradeUI.h"
 #include "platform/core/Node.h"
 #include "platform/core/Screen.h"

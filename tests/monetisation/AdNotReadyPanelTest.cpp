@@ -1,7 +1,7 @@
 #include "AdsFixture.h"
 
+#include "characters/BaseTools.h"
 #include "core/PrefebSpawner.h"
-#include "home/BaseTools.h"
 #include "monetisation/AdNotReadyPanel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"

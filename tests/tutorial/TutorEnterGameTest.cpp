@@ -1,11 +1,11 @@
 #include "characters/CharacterFixture.h"
 
+#include "characters/BaseTools.h"
 #include "characters/DialogueWindow.h"
 #include "characters/RoleMgr.h"
 #include "core/BasePanel.h"
 #include "core/SettingKeys.h"
 #include "core/UIManager.h"
-#include "home/BaseTools.h"
 #include "tutorial/TutorEnterGame.h"
 
 using namespace engine;

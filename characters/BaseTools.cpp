@@ -1,8 +1,7 @@
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 
 #include "core/PrefebSpawner.h"
 #include "core/SettingKeys.h"
-#include "home/CreateHomeScene.h"
 #include "monetisation/AdNotReadyPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -104,9 +103,20 @@ bool BaseTools::GetRoom3State() {
 }
 
 bool BaseTools::FurnitureUnlockState(const std::string& furnitureName) {
-    CreateHomeScene* home = CreateHomeScene::Instance();
-    if (!home) return true;
-    return home->homeObjectDic.find(furnitureName) == home->homeObjectDic.end();
+    return !houseFurnitureUnlocked || houseFurnitureUnlocked(furnitureName);
+}
+
+Vec3 BaseTools::StartViewToWorld(float x, float y) {
+    const float pixelsPerUnit = kStartViewHeight / (2 * kStartViewSize);
+    return {(x - kStartViewWidth / 2) / pixelsPerUnit, (y - kStartViewHeight / 2) / pixelsPerUnit, 0};
+}
+
+void BaseTools::SetCameraDefaultPosAndZoom(Vec3 vector3, float value) {
+    BaseTools* tools = Instance();
+    Camera* cam = tools ? tools->TutorCamera.get() : nullptr;
+    if (!cam) return;
+    cam->node().setPosition({vector3.x, vector3.y, -0.5f});
+    cam->orthographicSize = value;
 }
 
 void BaseTools::GeneralTips(const std::string& tipsContent) {
@@ -148,8 +158,7 @@ void BaseTools::update() {
     // Development shortcuts.
     if (Input::getKeyDown("C")) Settings::current().set(SettingKeys::room2UnlockKey, 1);
     if (Input::getKeyDown("V")) Settings::current().set(SettingKeys::room3UnlockKey, 1);
-    if (Input::getKeyDown("R"))
-        if (CreateHomeScene* home = CreateHomeScene::Instance()) home->RefreshSkinItem();
+    if (Input::getKeyDown("R")) RefreshSkinRequested.raise();
 }
 
 void BaseTools::showAdNotReady() {

@@ -1,7 +1,7 @@
 #include "core/SettingKeys.h"
 #include "support/EngineTest.h"
 
-#include "home/BaseTools.h"
+#include "characters/BaseTools.h"
 #include "home/CreateHomeScene.h"
 #include "home/ModifyBlockRaycast.h"
 #include "platform/core/Node.h"

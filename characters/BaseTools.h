@@ -1,10 +1,15 @@
 #pragma once
+#include "characters/SkinsItem.h"
 #include "core/UIPanelType.h"
 #include "core/YaSingleMono.h"
 
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,8 +20,29 @@ class Sprite;
 
 // The home's toolbox: the home and tutorial cameras, the input switches, the adaptation factor,
 // the floor unlock states and the floating tip. The first instance to start is the instance.
+// Every room uses it, so it sits on the lowest room floor.
 class BaseTools : public YaSingleMono<BaseTools, SingletonPolicy::FirstKeeps, SingletonClaim::AtStart> {
 public:
+    // The home camera's view as the layout is authored: 900 x 1600 pixels at orthographic size 8
+    // (100 pixels per unit), centred on the world origin. Placements never depend on the window.
+    static constexpr float kStartViewWidth = 900;
+    static constexpr float kStartViewHeight = 1600;
+    static constexpr float kStartViewSize = 8;
+
+    // What the rooms below the house ask of it. The house fills these as its parts wake
+    // (CreateHomeScene, HomeManager); each answer reads the house of its moment, and an unfilled one
+    // answers as a missing house does.
+    // No furniture object of that name: the piece counts as unlocked (true without a house).
+    static inline std::function<bool(const std::string&)> houseFurnitureUnlocked;
+    // The house shows the look of that name now (true without a house).
+    static inline std::function<bool(const std::string&)> houseShowsLook;
+    // The layout is read and every furniture object made (false without a house).
+    static inline std::function<bool()> houseBuilt;
+    // The layout's record of a piece: nothing without the layout's owner, null when it has none.
+    static inline std::function<std::optional<const SkinsItem*>(const std::string&)> houseRecord;
+    // The development key R: the house re-shades its furniture.
+    static inline engine::Event<> RefreshSkinRequested;
+
     engine::Handle<engine::Camera> MainSceneCamera;
     engine::Handle<engine::Camera> TutorCamera;
     engine::Handle<engine::Node> EventSystemMain;
@@ -42,6 +68,10 @@ public:
     static bool GetRoom2State();
     static bool GetRoom3State();
     static bool FurnitureUnlockState(const std::string& furnitureName);
+    // A point of the start view (pixels, origin bottom left) in world units, z 0.
+    static engine::Vec3 StartViewToWorld(float x, float y);
+    // The home's tutorial camera at (x, y, -0.5) with orthographic size value.
+    static void SetCameraDefaultPosAndZoom(engine::Vec3 vector3, float value);
     void GeneralTips(const std::string& tipsContent);
     // The no-ad-ready notice from the shared template holder; works without an instance.
     static void showAdNotReady();
