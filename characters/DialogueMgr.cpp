@@ -14,7 +14,6 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "tutorial/TutorEnterGame.h"
 
 using namespace engine;
 
@@ -101,11 +100,6 @@ void DialogueMgr::HideRoleDialogue() {
 
 namespace {
 
-bool tutorialRunning() {
-    TutorEnterGame* tutor = TutorEnterGame::Instance();
-    return tutor && tutor->isStartTutor;
-}
-
 // The scene root of the home, where the windows live (the engine's default parent without it).
 Node* homeRoot() {
     BaseTools* tools = BaseTools::Instance();
@@ -116,7 +110,7 @@ Node* homeRoot() {
 } // namespace
 
 void DialogueMgr::ShowDialogueUI(const std::string& key, std::function<void()> _action) {
-    if (!tutorialRunning())
+    if (!tutorRunning())
         if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(false);
     if (!dialogueUI) {
         PrefebSpawner* spawner = PrefebSpawner::Instance();
@@ -139,7 +133,7 @@ void DialogueMgr::ShowDialogueUI(const std::string& key, std::function<void()> _
     if (auto* canvas = window->node().getComponent<Canvas>()) {
         BaseTools* tools = BaseTools::Instance();
         Camera* cam =
-            tools ? (tutorialRunning() ? tools->TutorCamera.get() : tools->MainSceneCamera.get()) : nullptr;
+            tools ? (tutorRunning() ? tools->TutorCamera.get() : tools->MainSceneCamera.get()) : nullptr;
         canvas->camera = cam ? cam : Camera::main();
     }
     window->setUp(nullptr, text, std::move(_action));

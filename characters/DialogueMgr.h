@@ -45,6 +45,12 @@ public:
     // Forgets the windows and the table's owner (tests make a fresh engine each time).
     static void resetForTests();
 
+    // Whether the first-entry tutorial is running (its camera frames the story, and the story's
+    // close calls it back instead of returning to the menu). The tutorial, a floor above, fills it
+    // as it wakes, reading its instance of the moment; unfilled it answers no, as without a tutorial.
+    static inline std::function<bool()> TutorRunning;
+    static bool tutorRunning() { return TutorRunning && TutorRunning(); }
+
 private:
     const DialogueData* entry(const std::string& key) const;
     std::string localized(const std::string& key, std::string DialogueData::*field) const;

@@ -1,17 +1,16 @@
 #include "characters/DialogueWindow.h"
 
 #include "characters/BaseTools.h"
+#include "characters/DialogueMgr.h"
 #include "characters/RoleMgr.h"
 #include "characters/Typewriter.h"
 #include "core/SAUtil.h"
 #include "core/UIManager.h"
-#include "home/TaskManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Node.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "tutorial/TutorEnterGame.h"
 
 using namespace engine;
 
@@ -39,11 +38,6 @@ std::vector<std::string> sentencesOf(const std::string& text) {
 // The player's pan and zoom of the home camera.
 void panAndZoom(bool on) {
     if (BaseTools* tools = BaseTools::Instance()) tools->SetCameraState(on);
-}
-
-bool tutorialRunning() {
-    TutorEnterGame* tutor = TutorEnterGame::Instance();
-    return tutor && tutor->isStartTutor;
 }
 
 } // namespace
@@ -146,12 +140,12 @@ void DialogueWindow::ContentHide() {
 void DialogueWindow::RealHide() {
     if (dialogueAnim) stopRoutine(dialogueAnim);
     dialogueAnim = 0;
-    if (!tutorialRunning()) {
+    if (!DialogueMgr::tutorRunning()) {
         panAndZoom(true);
         UIManager::Instance().PushPanel(UIPanelType::MainMenu);
         node().setActive(false);
         if (RoleMgr* roles = RoleMgr::Instance()) roles->ResetRoleStateWhenCompletedGame();
-        if (TaskManager* tasks = TaskManager::Instance()) tasks->CreatNewTask();
+        ClosedToMenu.raise();
         return;
     }
     node().setActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/PointerHandler.h"
@@ -22,6 +23,10 @@ class Text;
 // returning to the menu with the characters reset and the new tasks announced.
 class DialogueWindow : public engine::Component, public engine::PointerHandler {
 public:
+    // A story outside the tutorial has closed back to the menu, the characters reset: the task flow
+    // hears it and announces the new tasks.
+    static inline engine::Event<> ClosedToMenu;
+
     engine::Handle<engine::Text> contentLbl;
     engine::Handle<engine::Image> roleImg;
     engine::Handle<engine::Image> ContentBg;

@@ -2,6 +2,7 @@
 
 #include "characters/BaseTools.h"
 #include "characters/DialogueMgr.h"
+#include "characters/DialogueWindow.h"
 #include "characters/MesCallBack.h"
 #include "characters/RoleMgr.h"
 #include "content/ConfigLoad.h"
@@ -20,6 +21,13 @@ using engine::Settings;
 namespace {
 constexpr const char* kTag = "TaskManager";
 } // namespace
+
+void TaskManager::awake() {
+    YaSingleMono::awake();
+    keepConnection(DialogueWindow::ClosedToMenu.connect([this] {
+        if (Instance() == this) CreatNewTask();
+    }));
+}
 
 void TaskManager::start() {
     keepConnection(MesCallBack::checkEvent.connect(this, &TaskManager::CheckTask));

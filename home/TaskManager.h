@@ -59,6 +59,8 @@ public:
     void CreatNewTask();
 
 protected:
+    // Hears the story window's return to the menu from the moment it is the instance.
+    void awake() override;
     void start() override;
 
 private:

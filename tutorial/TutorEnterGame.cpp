@@ -30,6 +30,14 @@ bool samePoint(Vec3 a, Vec3 b) {
 
 } // namespace
 
+void TutorEnterGame::awake() {
+    YaSingleMono::awake();
+    DialogueMgr::TutorRunning = [] {
+        const TutorEnterGame* tutor = Instance();
+        return tutor && tutor->isStartTutor;
+    };
+}
+
 bool TutorEnterGame::IsCompletedEnterGameTutor() {
     return Settings::current().get(SettingKeys::TutorEnterGame) != 0;
 }

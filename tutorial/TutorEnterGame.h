@@ -33,6 +33,8 @@ public:
     void StartTutor(engine::Node* _obj);
 
 protected:
+    // Fills the dialogue's question whether the tutorial runs.
+    void awake() override;
     // The camera's glide and zoom, every frame after the updates.
     void lateUpdate() override;
 

@@ -2,6 +2,7 @@
 #include "support/EngineTest.h"
 #include "support/RecordingNative.h"
 
+#include "characters/DialogueWindow.h"
 #include "characters/MesCallBack.h"
 #include "core/GameDataMgr.h"
 #include "core/UIManager.h"
@@ -109,6 +110,27 @@ protected:
 };
 
 using Ids = std::vector<std::string>;
+
+TEST_F(TaskManagerTest, TheStorysReturnToTheMenuAnnouncesTheNewTasksOfTheInstanceOnly) {
+    startRun(10);
+    TaskManager* first = manager;
+    first->acceptedTask_List = {played("A1", TasksType::AUTOMATIC, 2)};
+    auto* later = Node::create("later")->addComponent<TaskManager>();
+    later->acceptedTask_List = {played("B1", TasksType::AUTOMATIC, 1)};
+    Ids heard;
+    for (TaskManager* m : {first, later})
+        m->CreatNewTaskTips.add([&](const std::vector<std::shared_ptr<TaskEventArgs>>& list) {
+            const Ids ids = idsOf(list);
+            heard.insert(heard.end(), ids.begin(), ids.end());
+        });
+    DialogueWindow::ClosedToMenu.raise();
+    EXPECT_EQ(heard, Ids{"B1"}) << "the instance, the last made, announces; once";
+    later->node().destroy();
+    frames();
+    heard.clear();
+    DialogueWindow::ClosedToMenu.raise();
+    EXPECT_EQ(heard, Ids{}) << "with the instance gone nobody takes over";
+}
 
 TEST_F(TaskManagerTest, SeriesComeInWavesAndTheLastCompletionAdvancesTheDay) {
     startRun(10);
