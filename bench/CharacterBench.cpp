@@ -42,7 +42,8 @@ void BM_HomeFrameWithTwoWalkingCharacters(benchmark::State& state) {
     Node::create("HomeManager", &engine.persistentScene().root())->addComponent<HomeManager>();
     engine.step(kFrame);
     engine.loadAdditive(HomeScene::name);
-    for (int i = 0; i < 5 && !(RoleMgr::Instance() && RoleMgr::Instance()->isInit); ++i)
+    // The house is built a few pieces a frame; the characters come once it stands.
+    for (int i = 0; i < 600 && !(RoleMgr::Instance() && RoleMgr::Instance()->isInit); ++i)
         engine.step(kFrame);
     RoleMgr* roles = RoleMgr::Instance();
     if (!roles || !roles->role(1)) {
