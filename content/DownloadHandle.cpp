@@ -1,5 +1,6 @@
 #include "content/DownloadHandle.h"
 
+#include "platform/core/Services.h"
 #include "platform/net/AssetPackage.h"
 #include "platform/render/Texture.h"
 
@@ -24,8 +25,7 @@ Awaitable<LoadedResource> nothing() {
 } // namespace
 
 DownloadHandle& DownloadHandle::Instance() {
-    static DownloadHandle handle;
-    return handle;
+    return Services::current().get<DownloadHandle>([] { return std::make_unique<DownloadHandle>(); });
 }
 
 Awaitable<LoadedResource>

@@ -11,7 +11,7 @@
 // only the handler passed with the very first request.
 class DownloadHandle {
 public:
-    // The run's handle, made on first use and never part of a scene.
+    // The run's handle (in the services context), made on first use and never part of a scene.
     static DownloadHandle& Instance();
     // Separate handles are for tests; the game uses Instance().
     DownloadHandle() = default;

@@ -3,6 +3,7 @@
 #include "content/DownloadHandle.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
+#include "platform/core/Services.h"
 #include "platform/net/AssetPackage.h"
 
 using namespace engine;
@@ -42,6 +43,17 @@ TEST_F(DownloadHandleTest, OnlyTheFirstRequestsHandlerIsSubscribedAndHearsEveryC
     EXPECT_EQ(first, (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(second.empty());
     EXPECT_EQ(handle_.loader->ResourceLoadingCompleted.size(), 1u);
+}
+
+TEST_F(DownloadHandleTest, TheRunsHandleEndsWithItsServices) {
+    server_.serve("/one", "1");
+    DownloadHandle& runs = DownloadHandle::Instance();
+    EXPECT_EQ(&DownloadHandle::Instance(), &runs);
+    run(runs.StartAsyncResources(server_.url("/one"), downloadType::handle, {}));
+    ASSERT_TRUE(runs.loader);
+    // A reset is a new run: its first request subscribes its own handler again.
+    Services::current().reset();
+    EXPECT_FALSE(DownloadHandle::Instance().loader);
 }
 
 TEST_F(DownloadHandleTest, KindsDispatchAndFailuresGiveNothing) {
