@@ -9,16 +9,12 @@ shift 3
 options=("$@")
 source "$(dirname "$0")/local_server.sh"
 serve_in_fresh_folder "$bin" "$root" offline
-run() { # run NAME SCRIPT: one headless run in the shared data folder, its output in NAME.log
-  "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$2" "${options[@]}" >"$work/$1.log" 2>&1 ||
-    { echo "the $1 run failed:"; tail -n 30 "$work/$1.log"; exit 1; }
-}
-run prelude "$scripts/player-prelude.script"
-run online "$scripts/offline-win.script"
+play_logged prelude "$scripts/player-prelude.script" "${options[@]}"
+play_logged online "$scripts/offline-win.script" "${options[@]}"
 kill "$server"
 wait "$server" 2>/dev/null || true
 server=
-run offline "$scripts/offline-play.script"
+play_logged offline "$scripts/offline-play.script" "${options[@]}"
 # "MIRA: frames LABEL: ... N ms since start"
 ms() { sed -n "s/.*frames $2: .*, \([0-9]*\) ms since start/\1/p" "$work/$1.log" | head -n 1; }
 echo "play button to playable map: cold download $(($(ms online playable) - $(ms online press))) ms," \

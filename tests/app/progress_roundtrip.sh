@@ -16,10 +16,7 @@ fail() {
   [[ -n ${2:-} ]] && tail -n 30 "$2"
   exit 1
 }
-run() { # run NAME SCRIPT: one headless run in the data folder, its output in NAME.log
-  "$bin/mira" --headless --server "http://$address" --data-dir "$data" --language English --script "$2" \
-    "${options[@]}" >"$work/$1.log" 2>&1 || fail "the $1 run failed:" "$work/$1.log"
-}
+run() { play_logged "$1" "$2" --language English "${options[@]}"; } # run NAME SCRIPT
 export_to() { "$bin/mira" --data-dir "$data" --export-progress "$1" >/dev/null || fail "exporting to $1 failed"; }
 refused() { # refused FILE REASON: the import exits 1 naming the reason, and the stored progress is as before
   "$bin/mira" --data-dir "$data" --import-progress "$1" >"$work/import.log" 2>&1 && fail "$1 was taken" "$work/import.log"

@@ -8,7 +8,6 @@ shift 3
 source "$(dirname "$0")/local_server.sh"
 serve_in_fresh_folder "$bin" "$root" "$(basename "$script" .script)"
 if [[ -n ${PRELUDE:-} ]]; then
-  "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$PRELUDE" "$@" >"$work/prelude.log" 2>&1 ||
-    { echo "the prelude failed:"; cat "$work/prelude.log"; exit 1; }
+  play_logged prelude "$PRELUDE" "$@"
 fi
 "$bin/mira" --headless --server "http://$address" --data-dir "$work/data" --script "$script" "$@"
