@@ -85,6 +85,11 @@ Vec spreadAlpha(Vec pixels16) {
 Vec select(Vec mask, Vec whereSet, Vec elsewhere) {
     return _mm_or_si128(_mm_and_si128(mask, whereSet), _mm_andnot_si128(mask, elsewhere));
 }
+// Four per-channel values (blue, green, red, alpha) in the 16-bit lanes of two pixels.
+Vec lanesOf(const std::uint32_t (&v)[4]) {
+    return _mm_set_epi16(short(v[3]), short(v[2]), short(v[1]), short(v[0]), short(v[3]), short(v[2]),
+                         short(v[1]), short(v[0]));
+}
 #endif
 
 void blendPlainRow(std::uint32_t* d, const std::uint32_t* s, int n) {
@@ -127,9 +132,7 @@ void blendGeneralRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modu
     const Vec full = _mm_set1_epi16(255);
     const Vec colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const Vec fullAlphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const Vec factors =
-        _mm_set_epi16(short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]),
-                      short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]));
+    const Vec factors = lanesOf(m.factor);
     auto half = [&](Vec src16, Vec dst16) {
         if constexpr (Modulated) src16 = div255(_mm_mullo_epi16(src16, factors));
         const Vec a = spreadAlpha(src16);
@@ -154,9 +157,7 @@ void modulateRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulati
     int i = 0;
 #if defined(__SSE2__)
     const Vec zero = _mm_setzero_si128();
-    const Vec factors =
-        _mm_set_epi16(short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]),
-                      short(m.factor[3]), short(m.factor[2]), short(m.factor[1]), short(m.factor[0]));
+    const Vec factors = lanesOf(m.factor);
     for (; i + 4 <= n; i += 4) {
         const Vec src = load(s + i);
         const Vec lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), factors));
@@ -175,8 +176,7 @@ void fillBlendRow(std::uint32_t* d, int n, SDL_Color c) {
     int i = 0;
 #if defined(__SSE2__)
     const Vec zero = _mm_setzero_si128();
-    const Vec terms = _mm_set_epi16(short(term[3]), short(term[2]), short(term[1]), short(term[0]),
-                                    short(term[3]), short(term[2]), short(term[1]), short(term[0]));
+    const Vec terms = lanesOf(term);
     const Vec keep = _mm_set1_epi16(short(rest));
     for (; i + 4 <= n; i += 4) {
         const Vec dst = load(d + i);
