@@ -22,7 +22,7 @@ constexpr const char* kTag = "DialogueMgr";
 }
 
 DialogueMgr& DialogueMgr::Instance() {
-    return engine::Services::current().get<DialogueMgr>([] { return std::make_unique<DialogueMgr>(); });
+    return engine::Services::current().get<DialogueMgr>();
 }
 
 void DialogueMgr::resetForTests() {

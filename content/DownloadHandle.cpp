@@ -25,7 +25,7 @@ Awaitable<LoadedResource> nothing() {
 } // namespace
 
 DownloadHandle& DownloadHandle::Instance() {
-    return Services::current().get<DownloadHandle>([] { return std::make_unique<DownloadHandle>(); });
+    return Services::current().get<DownloadHandle>();
 }
 
 Awaitable<LoadedResource>

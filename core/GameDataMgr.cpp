@@ -20,7 +20,7 @@ engine::Settings& store() {
 } // namespace
 
 GameDataMgr& GameDataMgr::Instance() {
-    return engine::Services::current().get<GameDataMgr>([] { return std::make_unique<GameDataMgr>(); });
+    return engine::Services::current().get<GameDataMgr>();
 }
 
 void GameDataMgr::resetForTests() {

@@ -22,7 +22,7 @@ constexpr const char* kFileB = "seekrow_level_1.0b.json";
 } // namespace
 
 LevelDataMgr& LevelDataMgr::Instance() {
-    return engine::Services::current().get<LevelDataMgr>([] { return std::make_unique<LevelDataMgr>(); });
+    return engine::Services::current().get<LevelDataMgr>();
 }
 
 void LevelDataMgr::resetForTests() {

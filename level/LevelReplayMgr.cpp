@@ -17,7 +17,7 @@
 using namespace engine;
 
 LevelReplayMgr& LevelReplayMgr::Instance() {
-    return engine::Services::current().get<LevelReplayMgr>([] { return std::make_unique<LevelReplayMgr>(); });
+    return engine::Services::current().get<LevelReplayMgr>();
 }
 
 void LevelReplayMgr::resetForTests() {

@@ -18,7 +18,7 @@ constexpr int kChunkFrames = 1024;
 } // namespace
 
 AudioSystem& AudioSystem::instance() {
-    return Services::current().get<AudioSystem>([] { return std::make_unique<AudioSystem>(); });
+    return Services::current().get<AudioSystem>();
 }
 
 AudioSystem::~AudioSystem() {

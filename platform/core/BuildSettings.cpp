@@ -11,7 +11,7 @@
 namespace engine {
 
 BuildSettings& BuildSettings::instance() {
-    return Services::current().get<BuildSettings>([] { return std::make_unique<BuildSettings>(); });
+    return Services::current().get<BuildSettings>();
 }
 
 bool BuildSettings::loadFile(const std::string& path) {

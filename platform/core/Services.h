@@ -35,6 +35,11 @@ public:
         place(slotOf<T>(), Owned(made.release(), &end<T>));
         return *service;
     }
+    // T's service, made by T's default constructor when it has none.
+    template <class T>
+    T& get() {
+        return get<T>([] { return std::make_unique<T>(); });
+    }
     // T's service, or null when none is made.
     template <class T>
     T* find() const {

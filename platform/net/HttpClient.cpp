@@ -110,7 +110,7 @@ HttpClient& HttpClient::instance() {
         return true;
     }();
     (void)forkSafe;
-    HttpClient& client = Services::current().get<HttpClient>([] { return std::make_unique<HttpClient>(); });
+    HttpClient& client = Services::current().get<HttpClient>();
     engineClient = &client;
     return client;
 }
