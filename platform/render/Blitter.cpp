@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -380,6 +382,189 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
         if (kernel != Kernel::Copy) blendRow(kernel, row(y) + visible.x, gathered, visible.w, nullptr, 0, m);
     }
     return true;
+}
+
+namespace {
+
+// SDL's fixed point for triangle corners: whole pixels doubled, so pixel centres are odd.
+constexpr int halfPixelBits = 1;
+
+// Twice the signed area of a, b, c: which side of a -> b the point c is on.
+int cross(SDL_Point a, SDL_Point b, int cx, int cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// The top-left rule: pixels exactly on a top or left edge are in, those on the others out.
+bool isTopLeft(SDL_Point a, SDL_Point b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// Rounding toward minus infinity, whatever the signs.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// The first x >= 0 from which value + x * step >= 0 (step > 0), or the end past which it is (step < 0):
+// narrows [lo, hi) to where one edge function holds.
+void narrowToEdge(std::int64_t value, std::int64_t step, std::int64_t& lo, std::int64_t& hi) {
+    if (step > 0)
+        lo = std::max(lo, -floorDiv(value, step));
+    else if (step < 0)
+        hi = std::min(hi, floorDiv(value, -step) + 1);
+    else if (value < 0)
+        hi = lo;
+}
+
+// A texel coordinate along a row: numerator / area, stepped without a division per pixel.
+struct Stepper {
+    std::int64_t quotient, remainder, stepQuotient, stepRemainder, area;
+    Stepper(std::int64_t numerator, std::int64_t step, std::int64_t divisor)
+        : quotient(numerator / divisor), remainder(numerator % divisor),
+          stepQuotient(floorDiv(step, divisor)), stepRemainder(step - floorDiv(step, divisor) * divisor),
+          area(divisor) {}
+    void advance() {
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= area) {
+            remainder -= area;
+            ++quotient;
+        }
+    }
+};
+
+// Corners farther out make SDL's edge sums overflow.
+constexpr int farthestCorner = 16000;
+
+} // namespace
+
+bool Blitter::triangles(const Picture& picture, const SDL_Vertex* vertices, int vertexCount,
+                        const int* indices, int indexCount, SDL_Color color, bool blend) {
+    if (!pixels_ || !picture.pixels || indexCount % 3 != 0 || vertexCount < 3) return false;
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_FPoint uv = vertices[i].tex_coord;
+        if (uv.x < 0 || uv.y < 0 || uv.x > 1 || uv.y > 1) return false;
+    }
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) return false;
+    // SDL draws two triangles that make an unturned rect as a rect copy.
+    auto position = [&](int k) { return vertices[k].position; };
+    for (int i = 0, prev[3] = {-1, -1, -1}; i < indexCount; i += 3) {
+        const int k[3] = {indices[i], indices[i + 1], indices[i + 2]};
+        if (prev[0] == -1) {
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        const int shared =
+            int(std::count_if(prev, prev + 3, [&](int p) { return p == k[0] || p == k[1] || p == k[2]; }));
+        if (shared == 2) {
+            const SDL_FPoint p0 = position(k[0]), p1 = position(k[1]), p2 = position(k[2]);
+            const int a = (p0.x <= p1.x && p0.y <= p1.y) ? (p0.x <= p2.x && p0.y <= p2.y ? k[0] : k[2])
+                                                         : (p1.x <= p2.x && p1.y <= p2.y ? k[1] : k[2]);
+            const int b = (p0.x >= p1.x && p0.y >= p1.y) ? (p0.x >= p2.x && p0.y >= p2.y ? k[0] : k[2])
+                                                         : (p1.x >= p2.x && p1.y >= p2.y ? k[1] : k[2]);
+            auto third = [&](const int* t) {
+                return t[0] != a && t[0] != b ? t[0] : t[1] != a && t[1] != b ? t[1] : t[2];
+            };
+            const SDL_FPoint pa = position(a), pb = position(b);
+            auto rightAngled = [&](SDL_FPoint pc) {
+                return (pa.x == pc.x && pb.y == pc.y) || (pa.y == pc.y && pb.x == pc.x);
+            };
+            if (rightAngled(position(third(k))) && rightAngled(position(third(prev)))) return false;
+        }
+        std::copy(k, k + 3, prev);
+    }
+
+    corners_.clear();
+    for (int i = 0; i < indexCount; ++i) {
+        const SDL_Vertex& v = vertices[indices[i]];
+        Corner c{{int(v.position.x) << halfPixelBits, int(v.position.y) << halfPixelBits},
+                 {int(v.tex_coord.x * float(picture.width)), int(v.tex_coord.y * float(picture.height))}};
+        if (std::abs(c.target.x) > farthestCorner || std::abs(c.target.y) > farthestCorner) return false;
+        corners_.push_back(c);
+    }
+    for (std::size_t i = 0; i < corners_.size(); i += 3) {
+        Corner* c = &corners_[i];
+        // SDL interpolates up to the largest texel included, so it steps the largest back by one.
+        const int maxX = std::max({c[0].source.x, c[1].source.x, c[2].source.x});
+        const int maxY = std::max({c[0].source.y, c[1].source.y, c[2].source.y});
+        const bool wide = maxX > std::min({c[0].source.x, c[1].source.x, c[2].source.x});
+        const bool high = maxY > std::min({c[0].source.y, c[1].source.y, c[2].source.y});
+        for (int k = 0; k < 3; ++k) {
+            if (wide && c[k].source.x == maxX) --c[k].source.x;
+            if (high && c[k].source.y == maxY) --c[k].source.y;
+            if (c[k].source.x < 0 || c[k].source.y < 0 || c[k].source.x >= picture.width ||
+                c[k].source.y >= picture.height)
+                return false;
+        }
+        const std::int64_t area =
+            std::abs(std::int64_t(cross(c[0].target, c[1].target, c[2].target.x, c[2].target.y)));
+        if (area * std::max(picture.width, picture.height) > std::numeric_limits<int>::max()) return false;
+    }
+    for (std::size_t i = 0; i < corners_.size(); i += 3)
+        triangle(picture, corners_[i], corners_[i + 1], corners_[i + 2], color, blend);
+    return true;
+}
+
+void Blitter::triangle(const Picture& picture, Corner c0, Corner c1, Corner c2, SDL_Color color, bool blend) {
+    const SDL_Point d0 = c0.target, d1 = c1.target, d2 = c2.target;
+    int area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    const SDL_Rect bounds{minX >> halfPixelBits, minY >> halfPixelBits, (maxX - minX) >> halfPixelBits,
+                          (maxY - minY) >> halfPixelBits};
+    SDL_Rect rect;
+    if (!SDL_IntersectRect(&bounds, &clip_, &rect)) return;
+
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int sign = clockwise ? 1 : -1;
+    // Each edge function's step a pixel right and a row down, and its value at the first pixel's centre.
+    const std::int64_t stepX[3] = {std::int64_t(sign) * ((d1.y - d2.y) << halfPixelBits),
+                                   std::int64_t(sign) * ((d2.y - d0.y) << halfPixelBits),
+                                   std::int64_t(sign) * ((d0.y - d1.y) << halfPixelBits)};
+    const std::int64_t stepY[3] = {std::int64_t(sign) * ((d2.x - d1.x) << halfPixelBits),
+                                   std::int64_t(sign) * ((d0.x - d2.x) << halfPixelBits),
+                                   std::int64_t(sign) * ((d1.x - d0.x) << halfPixelBits)};
+    const int px = (rect.x << halfPixelBits) + (1 << halfPixelBits) / 2;
+    const int py = (rect.y << halfPixelBits) + (1 << halfPixelBits) / 2;
+    std::int64_t edge[3] = {std::int64_t(sign) * cross(d1, d2, px, py),
+                            std::int64_t(sign) * cross(d2, d0, px, py),
+                            std::int64_t(sign) * cross(d0, d1, px, py)};
+    const std::int64_t bias[3] = {isTopLeft(d1, d2, clockwise) ? 0 : -1,
+                                  isTopLeft(d2, d0, clockwise) ? 0 : -1,
+                                  isTopLeft(d0, d1, clockwise) ? 0 : -1};
+    const SDL_Point s0 = c0.source, s1 = c1.source, s2 = c2.source;
+    const std::int64_t s20x = s0.x - s2.x, s21x = s1.x - s2.x, s20y = s0.y - s2.y, s21y = s1.y - s2.y;
+    const std::int64_t stepU = stepX[0] * s20x + stepX[1] * s21x, stepV = stepX[0] * s20y + stepX[1] * s21y;
+
+    const Modulation m(color);
+    const Kernel kernel = blend ? (m.isNone() ? Kernel::BlendGeneral : Kernel::BlendModulated)
+                                : (m.isNone() ? Kernel::Copy : Kernel::Modulate);
+    gathered_.resize(std::size_t(rect.w));
+    for (int y = 0; y < rect.h; ++y) {
+        std::int64_t lo = 0, hi = rect.w;
+        for (int e = 0; e < 3 && lo < hi; ++e)
+            narrowToEdge(edge[e] + bias[e], stepX[e], lo, hi);
+        if (lo < hi) {
+            const std::int64_t w0 = edge[0] + lo * stepX[0], w1 = edge[1] + lo * stepX[1];
+            Stepper u(w0 * s20x + w1 * s21x + std::int64_t(s2.x) * area, stepU, area);
+            Stepper v(w0 * s20y + w1 * s21y + std::int64_t(s2.y) * area, stepV, area);
+            const int n = int(hi - lo);
+            std::uint32_t* d = row(rect.y + y) + rect.x + lo;
+            std::uint32_t* texels = kernel == Kernel::Copy ? d : gathered_.data();
+            for (int x = 0; x < n; ++x) {
+                texels[x] = picture.pixels[std::ptrdiff_t(v.quotient) * picture.pitchPixels + u.quotient];
+                u.advance();
+                v.advance();
+            }
+            if (kernel != Kernel::Copy) runKernel(kernel, d, texels, n, m);
+        }
+        for (int e = 0; e < 3; ++e)
+            edge[e] += stepY[e];
+    }
 }
 
 void Blitter::fill(const SDL_Rect& rect, SDL_Color color, bool blend) {

@@ -6,12 +6,12 @@
 
 namespace engine {
 
-// The software device's own drawing of pictures and rects straight into its 32-bit target (ARGB8888, or
-// XRGB8888 whose top byte nothing reads). It gives the pixels SDL's software renderer gives for the same
-// draws (the same nearest texels and the same blend arithmetic: equal in practice, never more than 2 levels
-// a channel apart) at a fraction of the cost: opaque runs are copied, transparent ones skipped, the rest
-// blended four pixels at a time, and a scaled copy reads only the part that shows.
-// Draws it does not take (returns false) are left to SDL.
+// The software device's own drawing of pictures, rects and textured triangles straight into its 32-bit target
+// (ARGB8888, or XRGB8888 whose top byte nothing reads). It gives the pixels SDL's software renderer gives for
+// the same draws (the same nearest texels and the same blend arithmetic: equal in practice, never more than 2
+// levels a channel apart) at a fraction of the cost: opaque runs are copied, transparent ones skipped, the
+// rest blended four pixels at a time, and a scaled copy reads only the part that shows. Draws it does not
+// take (returns false) are left to SDL.
 class Blitter {
 public:
     // Pixels per block of a picture's coverage map.
@@ -50,8 +50,21 @@ public:
     void fill(const SDL_Rect& rect, SDL_Color color, bool blend);
     // The whole target in the colour, whatever the clip.
     void clear(SDL_Color color);
+    // Textured triangles as SDL_RenderGeometry draws them on the software renderer at scale 1 with the
+    // viewport at the origin: the same pixels inside (its top-left rule on half pixels), the same texels
+    // and the same blend, every vertex in the colour. False (nothing drawn) when it is not taken: a pair
+    // of triangles that SDL would draw as a rect copy, points so far out that SDL's sums overflow, or
+    // texture coordinates that SDL refuses or that would read past the picture.
+    bool triangles(const Picture& picture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                   int indexCount, SDL_Color color, bool blend);
 
 private:
+    // A triangle corner: on the target in half pixels, on the picture in texels.
+    struct Corner {
+        SDL_Point target, source;
+    };
+    void triangle(const Picture& picture, Corner c0, Corner c1, Corner c2, SDL_Color color, bool blend);
+
     std::uint32_t* row(int y) const { return pixels_ + std::ptrdiff_t(y) * pitchPixels_; }
 
     std::uint32_t* pixels_ = nullptr;
@@ -61,6 +74,7 @@ private:
     // A scaled copy's source column for each destination column, and one row of its texels.
     std::vector<int> columns_;
     std::vector<std::uint32_t> gathered_;
+    std::vector<Corner> corners_;
 };
 
 } // namespace engine

@@ -660,7 +660,7 @@ void RenderDevice::submit(const DrawList::Command& command, SDL_Texture* texture
         if (blitter_.isOn()) pixels = command.texture->steadyBlitPicture();
     } else if (texture) {
         command.texture->releaseIdleSteady(frame_);
-        if (blitter_.isOn() && quad) pixels = command.texture->blitPicture();
+        if (blitter_.isOn()) pixels = command.texture->blitPicture();
     }
     draw(picture, pixels.pixels ? &pixels : nullptr, color,
          opaque ? SDL_BLENDMODE_NONE : toSdl(command.blend), quad);
@@ -754,11 +754,26 @@ bool RenderDevice::blit(const Blitter::Picture* pixels, SDL_Color color, SDL_Ble
     return blitter_.copy(*pixels, source, destination, color, blended);
 }
 
+bool RenderDevice::blitTriangles(const Blitter::Picture& pixels, SDL_Color color, SDL_BlendMode blend) {
+    if (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND) return false;
+    // The blitter draws what SDL draws at scale 1 with the viewport at the origin.
+    float scaleX = 0, scaleY = 0;
+    SDL_Rect viewport{};
+    SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
+    SDL_RenderGetViewport(renderer_.get(), &viewport);
+    if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
+    if (sdlQueued_) SDL_RenderFlush(renderer_.get());
+    sdlQueued_ = false;
+    return blitter_.triangles(pixels, vertices_.data(), int(vertices_.size()), indices_.data(),
+                              int(indices_.size()), color, blend == SDL_BLENDMODE_BLEND);
+}
+
 void RenderDevice::draw(SDL_Texture* texture, const Blitter::Picture* pixels, SDL_Color color,
                         SDL_BlendMode blend, const Quad* quad) {
     SDL_Renderer* r = renderer_.get();
     countPixels(quad);
     if (blitter_.isOn() && quad && (pixels || !texture) && blit(pixels, color, blend, *quad)) return;
+    if (blitter_.isOn() && !quad && pixels && blitTriangles(*pixels, color, blend)) return;
     sdlQueued_ = true;
     if (texture)
         SDL_SetTextureBlendMode(texture, blend);

@@ -14,7 +14,8 @@
 namespace engine {
 
 // Where frames are drawn: a real window or an off-screen surface, both through one SDL_Renderer code path
-// (on SDL's software renderer, copies and rects through our own Blitter into the same pixels).
+// (on SDL's software renderer, copies, rects and textured triangles through our own Blitter into the same
+// pixels).
 // Screen coordinates are pixels with the origin at the bottom left.
 // A frame: beginFrame, execute (any number of lists), then saveScreenshot/readPixel if wanted, endFrame.
 class RenderDevice {
@@ -102,6 +103,8 @@ private:
               const Quad* quad);
     // The blitter's take of a draw; false leaves it to SDL.
     bool blit(const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend, const Quad& quad);
+    // The blitter's take of vertices_/indices_ with a picture; false leaves them to SDL.
+    bool blitTriangles(const Blitter::Picture& pixels, SDL_Color color, SDL_BlendMode blend);
     // The picture of a copy that keeps its size and colour, baked at that size and colour (so SDL blits it
     // unscaled and unmodulated); null while it is not steady or not worth it.
     SDL_Texture* steadyPicture(const DrawList::Command& command, const Quad& quad, SDL_Color color);
@@ -110,8 +113,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* target_ = nullptr; // off-screen only
     std::shared_ptr<SDL_Renderer> renderer_;
-    // On SDL's software renderer, copies and rects are drawn by our own blitter into the same pixels (the
-    // off-screen surface or the window's); SDL draws the rest (triangles, flips, additive blends).
+    // On SDL's software renderer, copies, rects and textured triangles are drawn by our own blitter into
+    // the same pixels (the off-screen surface or the window's); SDL draws the rest (plain triangles, flips,
+    // additive blends).
     bool software_ = false;
     Blitter blitter_;
     // SDL may hold drawing back until it is flushed, which must land before the blitter's next.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -235,6 +236,129 @@ TEST(BlitterTest, LeavesToSdlWhatItCannotDrawAlike) {
     EXPECT_FALSE(blitter.setTarget(other));
     EXPECT_FALSE(blitter.isOn());
     SDL_FreeSurface(other);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(untouched);
+}
+
+// Triangles: a picture's part on a turned quad (or a fan about its first corner), as the device sends them.
+struct TriangleCase {
+    const char* name;
+    SDL_FPoint centre;
+    float halfWidth, halfHeight, degrees;
+    SDL_FRect uv{0, 0, 1, 1};
+    SDL_Color color{255, 255, 255, 255};
+    bool blend = true;
+    std::optional<SDL_Rect> clip;
+    bool opaquePicture = false;
+    bool reversed = false; // corners in the other winding
+    int fanCorners = 0;    // a fan of this many corners on the quad's ellipse instead of the quad
+};
+
+void trianglesOf(const TriangleCase& c, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    const float r = c.degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+    auto corner = [&](float ux, float uy) {
+        const float x = (ux * 2 - 1) * c.halfWidth, y = (uy * 2 - 1) * c.halfHeight;
+        return SDL_Vertex{{c.centre.x + x * cs - y * sn, c.centre.y + x * sn + y * cs},
+                          {255, 255, 255, 255},
+                          {c.uv.x + ux * c.uv.w, c.uv.y + uy * c.uv.h}};
+    };
+    if (c.fanCorners > 0) {
+        for (int i = 0; i < c.fanCorners; ++i) {
+            const float a = 2 * 3.14159265f * float(i) / float(c.fanCorners);
+            vertices.push_back(corner(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
+        }
+        for (int i = 1; i + 1 < c.fanCorners; ++i)
+            indices.insert(indices.end(), {0, i, i + 1});
+    } else {
+        vertices = {corner(0, 0), corner(1, 0), corner(1, 1), corner(0, 1)};
+        indices = {0, 1, 2, 0, 2, 3};
+    }
+    if (c.reversed) std::reverse(indices.begin(), indices.end());
+    for (SDL_Vertex& v : vertices)
+        v.color = c.color;
+}
+
+TEST(BlitterTest, DrawsTrianglesAsSdlsSoftwareRendererDraws) {
+    const SDL_Color tint{200, 120, 40, 255}, fade{255, 255, 255, 140}, both{90, 250, 180, 200};
+    const TriangleCase cases[] = {
+        {"sparkle", {20.3f, 17.6f}, 6, 6, 33},
+        {"turned a little", {31, 24}, 18.5f, 11.5f, 4},
+        {"turned a quarter and more", {30.5f, 22.5f}, 18.5f, 11.5f, 101},
+        {"other winding", {30, 24}, 16, 10, -47, {0, 0, 1, 1}, {255, 255, 255, 255}, true, {}, false, true},
+        {"source part", {28, 20}, 12, 9, 61, {0.2f, 0.1f, 0.5f, 0.7f}},
+        {"colour modulated", {30, 24}, 18.5f, 11.5f, 20, {0, 0, 1, 1}, tint},
+        {"alpha modulated", {30, 24}, 18.5f, 11.5f, 200, {0, 0, 1, 1}, fade},
+        {"colour and alpha modulated", {30, 24}, 18.5f, 11.5f, 300, {0, 0, 1, 1}, both},
+        {"opaque copy", {30, 24}, 18.5f, 11.5f, 15, {0, 0, 1, 1}, {255, 255, 255, 255}, false, {}, true},
+        {"modulated copy", {30, 24}, 18.5f, 11.5f, 75, {0, 0, 1, 1}, tint, false, {}, true},
+        {"partly off the target", {4, 44}, 20, 14, 38},
+        {"scaled up, clipped", {32, 24}, 40, 30, 12, {0, 0, 1, 1}, both, true, SDL_Rect{10, 8, 33, 21}},
+        {"thin", {30, 20}, 25, 0.8f, 29},
+        {"fan", {31.7f, 23.2f}, 17, 13, 9, {0, 0, 1, 1}, fade, true, {}, false, false, 24},
+        {"wholly off the target", {-50, -40}, 10, 10, 45},
+    };
+    for (const TriangleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        trianglesOf(c, vertices, indices);
+        SDL_Surface* picture = makePicture(c.opaquePicture);
+        SDL_Surface* expected = makeTarget();
+        SDL_Surface* actual = makeTarget();
+
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(expected);
+        ASSERT_NE(renderer, nullptr);
+        if (c.clip) SDL_RenderSetClipRect(renderer, &*c.clip);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+        SDL_SetTextureBlendMode(texture, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                           int(indices.size()));
+        SDL_RenderFlush(renderer);
+        SDL_DestroyRenderer(renderer);
+
+        Blitter blitter;
+        ASSERT_TRUE(blitter.setTarget(actual));
+        if (c.clip) blitter.setClip(&*c.clip);
+        const Blitter::Picture p{static_cast<const std::uint32_t*>(picture->pixels), picture->pitch / 4,
+                                 pictureWidth, pictureHeight, c.opaquePicture};
+        EXPECT_TRUE(blitter.triangles(p, vertices.data(), int(vertices.size()), indices.data(),
+                                      int(indices.size()), c.color, c.blend));
+        int worst = 0;
+        EXPECT_TRUE(sameFrame(actual, expected, worst));
+        EXPECT_EQ(worst, 0);
+        SDL_FreeSurface(picture);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(actual);
+    }
+}
+
+TEST(BlitterTest, LeavesToSdlTrianglesItCannotDrawAlike) {
+    SDL_Surface* picture = makePicture(false);
+    SDL_Surface* target = makeTarget();
+    SDL_Surface* untouched = makeTarget();
+    const Blitter::Picture p{static_cast<const std::uint32_t*>(picture->pixels), picture->pitch / 4,
+                             pictureWidth, pictureHeight, false};
+    Blitter blitter;
+    ASSERT_TRUE(blitter.setTarget(target));
+    const SDL_Color white{255, 255, 255, 255};
+    auto refused = [&](const TriangleCase& c, float uvScale) {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        trianglesOf(c, vertices, indices);
+        for (SDL_Vertex& v : vertices)
+            v.tex_coord.x *= uvScale;
+        return !blitter.triangles(p, vertices.data(), int(vertices.size()), indices.data(),
+                                  int(indices.size()), white, true);
+    };
+    // An unturned quad, which SDL copies as a rect; texture coordinates SDL refuses; corners so far out
+    // that SDL's sums overflow.
+    EXPECT_TRUE(refused({"unturned", {30, 24}, 10, 8, 0}, 1));
+    EXPECT_TRUE(refused({"past the picture", {30, 24}, 10, 8, 30}, 1.5f));
+    EXPECT_TRUE(refused({"far out", {9000, 24}, 10, 8, 30}, 1));
+    int worst = 0;
+    EXPECT_TRUE(sameFrame(target, untouched, worst));
+    EXPECT_EQ(worst, 0);
     SDL_FreeSurface(picture);
     SDL_FreeSurface(target);
     SDL_FreeSurface(untouched);
