@@ -258,6 +258,21 @@ void blendRow(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, co
     }
 }
 
+// d[x] = s[columns[x]], four at a time so the loads overlap.
+void gatherRow(std::uint32_t* d, const std::uint32_t* s, const int* columns, int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const std::uint32_t a = s[columns[x]], b = s[columns[x + 1]], c = s[columns[x + 2]],
+                            e = s[columns[x + 3]];
+        d[x] = a;
+        d[x + 1] = b;
+        d[x + 2] = c;
+        d[x + 3] = e;
+    }
+    for (; x < n; ++x)
+        d[x] = s[columns[x]];
+}
+
 std::uint32_t packed(SDL_Color c) {
     return (std::uint32_t(c.a) << 24) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
 }
@@ -372,14 +387,26 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
     std::uint32_t* gathered = gathered_.data();
     for (int x = 0; x < visible.w; ++x)
         columns[x] = source.x + int((stepX / 2 + std::int64_t(visible.x - destination.x + x) * stepX) >> 16);
+    // A row of texels is gathered once for all the target rows that show it (a picture scaled up).
+    int gatheredRow = -1;
+    const std::uint32_t* copiedRow = nullptr;
     for (int y = visible.y; y < visible.y + visible.h; ++y) {
         const int sy = source.y + int((stepY / 2 + std::int64_t(y - destination.y) * stepY) >> 16);
-        const std::uint32_t* s = picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels;
-        // A plain copy gathers straight into the target.
-        std::uint32_t* d = kernel == Kernel::Copy ? row(y) + visible.x : gathered;
-        for (int x = 0; x < visible.w; ++x)
-            d[x] = s[columns[x]];
-        if (kernel != Kernel::Copy) blendRow(kernel, row(y) + visible.x, gathered, visible.w, nullptr, 0, m);
+        std::uint32_t* d = row(y) + visible.x;
+        if (kernel == Kernel::Copy) {
+            // A plain copy gathers straight into the target, and repeats a target row it has written.
+            if (sy == gatheredRow)
+                std::memcpy(d, copiedRow, std::size_t(visible.w) * sizeof(std::uint32_t));
+            else
+                gatherRow(d, picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels, columns, visible.w);
+            copiedRow = d;
+        } else {
+            if (sy != gatheredRow)
+                gatherRow(gathered, picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels, columns,
+                          visible.w);
+            blendRow(kernel, d, gathered, visible.w, nullptr, 0, m);
+        }
+        gatheredRow = sy;
     }
     return true;
 }
