@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     // after onDestroy, so it never runs for a destroyed component and needs no remove to pair with.
     void keepConnection(Connection connection) { connections_.push_back(std::move(connection)); }
 
+    // A byte the scene renderer keeps on each component: which kind of drawing it found the component to
+    // be, so that it asks once (a component's type never changes). Zero until then.
+    std::uint8_t& drawKind() const { return drawKind_; }
+
 protected:
     virtual void awake() {}
     virtual void onEnable() {}
@@ -61,6 +66,7 @@ private:
     bool started_ = false;
     bool live_ = false;   // onEnable ran and onDisable has not yet
     int updateSlot_ = -1; // place in the engine's update list
+    mutable std::uint8_t drawKind_ = 0;
     std::vector<Connection> connections_;
 };
 

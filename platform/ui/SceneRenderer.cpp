@@ -28,6 +28,44 @@
 namespace engine {
 namespace {
 
+// What the renderer does with a component, found by its type once and kept on it.
+enum class DrawKind : std::uint8_t {
+    Unknown, // not looked at yet
+    Other,
+    Canvas,
+    CanvasGroup,
+    RectMask,
+    Sprite,
+    Image,
+    RawImage,
+    Text,
+    HoleOverlay,
+    Loupe,
+    Burst,
+    Drawable,
+};
+
+DrawKind lookUpKind(Component* c) {
+    if (dynamic_cast<Canvas*>(c)) return DrawKind::Canvas;
+    if (dynamic_cast<CanvasGroup*>(c)) return DrawKind::CanvasGroup;
+    if (dynamic_cast<RectMask*>(c)) return DrawKind::RectMask;
+    if (dynamic_cast<SpriteRenderer*>(c)) return DrawKind::Sprite;
+    if (dynamic_cast<Image*>(c)) return DrawKind::Image;
+    if (dynamic_cast<RawImage*>(c)) return DrawKind::RawImage;
+    if (dynamic_cast<Text*>(c)) return DrawKind::Text;
+    if (dynamic_cast<HoleOverlay*>(c)) return DrawKind::HoleOverlay;
+    if (dynamic_cast<Loupe*>(c)) return DrawKind::Loupe;
+    if (dynamic_cast<ParticleBurst*>(c)) return DrawKind::Burst;
+    if (dynamic_cast<Drawable*>(c)) return DrawKind::Drawable;
+    return DrawKind::Other;
+}
+
+DrawKind kindOf(Component* c) {
+    std::uint8_t& kept = c->drawKind();
+    if (kept == std::uint8_t(DrawKind::Unknown)) kept = std::uint8_t(lookUpKind(c));
+    return DrawKind(kept);
+}
+
 Affine2 cameraMatrix(const Camera& camera) {
     float ppu = camera.pixelsPerUnit();
     Vec3 c = camera.node().position();
@@ -128,19 +166,26 @@ void SceneRenderer::collect(Node& node) {
     if (!node.activeInHierarchy()) return;
     for (auto& c : node.components()) {
         if (!c->enabled() || c->isPendingDestroy()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-            canvases_.push_back(canvas);
+        if (kindOf(c.get()) == DrawKind::Canvas) {
+            canvases_.push_back(static_cast<Canvas*>(c.get()));
             return; // the canvas draws its own subtree
         }
     }
     for (auto& c : node.components()) {
         if (!c->enabled()) continue;
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()))
-            sprites_.push_back(s);
-        else if (auto* b = dynamic_cast<ParticleBurst*>(c.get()))
-            worldBursts_.push_back(b);
-        else if (auto* d = dynamic_cast<Drawable*>(c.get()))
-            drawables_.push_back({d, c.get()});
+        switch (kindOf(c.get())) {
+        case DrawKind::Sprite:
+            sprites_.push_back(static_cast<SpriteRenderer*>(c.get()));
+            break;
+        case DrawKind::Burst:
+            worldBursts_.push_back(static_cast<ParticleBurst*>(c.get()));
+            break;
+        case DrawKind::Drawable:
+            drawables_.push_back({dynamic_cast<Drawable*>(c.get()), c.get()});
+            break;
+        default:
+            break;
+        }
     }
     for (auto& child : node.children())
         collect(*child);
@@ -243,9 +288,9 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
     Rect r = node.rect();
     for (auto& c : node.components()) {
         if (!c->enabled()) continue;
-        Component* comp = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) alpha *= g->alpha;
-        if (dynamic_cast<RectMask*>(comp)) {
+        const DrawKind kind = kindOf(c.get());
+        if (kind == DrawKind::CanvasGroup) alpha *= static_cast<CanvasGroup*>(c.get())->alpha;
+        if (kind == DrawKind::RectMask) {
             Rect b = screenBounds(m, r);
             clip = clip ? intersect(*clip, b) : b;
         }
@@ -254,7 +299,9 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
         for (auto& c : node.components()) {
             if (!c->enabled()) continue;
             Component* comp = c.get();
-            if (auto* image = dynamic_cast<Image*>(comp)) {
+            const DrawKind kind = kindOf(comp);
+            if (kind == DrawKind::Image) {
+                auto* image = static_cast<Image*>(comp);
                 Color color = image->color();
                 color.a *= alpha;
                 Rect area = r;
@@ -287,13 +334,15 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                     break;
                 }
                 applyClip(cmd, clip);
-            } else if (auto* raw = dynamic_cast<RawImage*>(comp)) {
+            } else if (kind == DrawKind::RawImage) {
+                auto* raw = static_cast<RawImage*>(comp);
                 Color color = raw->color();
                 color.a *= alpha;
                 auto& cmd = raw->texture() ? list_.addQuad(raw->texture(), m * unitRect(r), color)
                                            : list_.addSolid(m * unitRect(r), color);
                 applyClip(cmd, clip);
-            } else if (auto* text = dynamic_cast<Text*>(comp)) {
+            } else if (kind == DrawKind::Text) {
+                auto* text = static_cast<Text*>(comp);
                 if (text->text().empty()) continue;
                 float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
                 if (sx < 1e-4f || sy < 1e-4f) continue;
@@ -320,7 +369,8 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                 Color color = text->color();
                 color.a *= alpha;
                 applyClip(list_.addText(texture, q, color), clip);
-            } else if (auto* overlay = dynamic_cast<HoleOverlay*>(comp)) {
+            } else if (kind == DrawKind::HoleOverlay) {
+                auto* overlay = static_cast<HoleOverlay*>(comp);
                 Color color = overlay->color();
                 color.a *= alpha;
                 Rect outer = screenBounds(m, r);
@@ -336,14 +386,14 @@ void SceneRenderer::drawUiNode(Node& node, const Affine2& worldToScreen, float a
                 else if (overlay->holeShape == HoleOverlay::Shape::Ellipse)
                     cmd.withEllipseHole();
                 applyClip(cmd, clip);
-            } else if (auto* loupe = dynamic_cast<Loupe*>(comp)) {
-                drawLoupe(*loupe, screenBounds(m, r), worldToScreen, alpha, clip, time);
-            } else if (auto* burst = dynamic_cast<ParticleBurst*>(comp)) {
+            } else if (kind == DrawKind::Loupe) {
+                drawLoupe(*static_cast<Loupe*>(comp), screenBounds(m, r), worldToScreen, alpha, clip, time);
+            } else if (kind == DrawKind::Burst) {
                 Node* parent = node.parent();
-                drawParticles(*burst, parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha,
-                              clip);
-            } else if (auto* drawable = dynamic_cast<Drawable*>(comp)) {
-                drawable->draw(list_, m, alpha, clip, time);
+                drawParticles(*static_cast<ParticleBurst*>(comp),
+                              parent ? worldToScreen * parent->worldMatrix() : worldToScreen, alpha, clip);
+            } else if (kind == DrawKind::Drawable) {
+                dynamic_cast<Drawable*>(comp)->draw(list_, m, alpha, clip, time);
             }
         }
     }
