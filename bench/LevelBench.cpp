@@ -86,11 +86,17 @@ struct HomeWorld {
     }
 };
 
-// A level scene over the home, its session not yet started.
+// A level scene over the home, its session not yet started. Given a device, the home is drawn on it once
+// first, as a player comes to a level from the home: its pictures are on the device by then.
 struct LevelWorld : HomeWorld {
     GameController* controller = nullptr;
 
-    explicit LevelWorld(const std::string& level) {
+    explicit LevelWorld(const std::string& level, RenderDevice* shownOn = nullptr) {
+        if (shownOn) {
+            SceneRenderer renderer;
+            renderer.render(*shownOn, engine->time());
+            shownOn->endFrame();
+        }
         engine->loadAdditive(LevelScene::name);
         controller = GameController::Instance();
         controller->packageName = level;
@@ -158,8 +164,7 @@ struct ThreadClock {
 // the pixels it drew. Times are the thread's CPU time. The device has drawn the world once before, as the
 // game's has by the time a player taps: the first frame's uploads of every picture are measured with the
 // level's build, not as a share of these frames.
-void measureFrames(benchmark::State& state, Engine& engine) {
-    auto device = RenderDevice::createOffscreen(kScreenWidth, kScreenHeight);
+void measureFrames(benchmark::State& state, Engine& engine, std::unique_ptr<RenderDevice> device) {
     SceneRenderer renderer;
     FillBaseline baseline;
     renderer.render(*device, engine.time());
@@ -280,7 +285,8 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
         state.SkipWithError("no level package: build the content first");
         return;
     }
-    LevelWorld world(level);
+    auto device = RenderDevice::createOffscreen(kScreenWidth, kScreenHeight);
+    LevelWorld world(level, device.get());
     if (world.furniture() == 0) {
         state.SkipWithError("the home was not built: build the content first");
         return;
@@ -304,7 +310,7 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
                 ++items;
             }
     state.counters["items"] = items;
-    measureFrames(state, *world.engine);
+    measureFrames(state, *world.engine, std::move(device));
 }
 BENCHMARK(BM_BusiestLevelFrameWhileItemsFly)
     ->Arg(0)
@@ -322,7 +328,7 @@ void BM_HomeFrame(benchmark::State& state) {
     }
     ComfortOptions comfort(state.range(0) > 0);
     state.counters["furniture"] = double(world.furniture());
-    measureFrames(state, *world.engine);
+    measureFrames(state, *world.engine, RenderDevice::createOffscreen(kScreenWidth, kScreenHeight));
 }
 BENCHMARK(BM_HomeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
