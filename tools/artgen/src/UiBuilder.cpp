@@ -10,8 +10,10 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace artgen {
@@ -29,15 +31,32 @@ Drawing begin(int w, int h) {
     return d;
 }
 
-// A UI picture: where it goes, its size, and what is drawn on it.
+// A UI picture: where it goes, the size its art is laid out for, and what is drawn on it.
 struct Picture {
     std::string path;
     int width, height;
     Sketch sketch;
 };
 
+// The pictures that the game shows at one size only, other than the size their art is laid out for: that
+// size on the 1440 x 2560 reference screen. They are emitted at it (the art scaled to it, so it looks as
+// it did stretched, only drawn sharp), and the game copies them there without scaling. Pictures shown at
+// several sizes, or stretched over the screen (the dark mask), keep their own.
+const std::map<std::string_view, std::pair<int, int>> shownSizes = {
+    {"UI/badge_count", {90, 90}},        {"UI/badge_video", {96, 96}},
+    {"UI/btn_hint_dynamic", {230, 230}}, {"UI/btn_hint_find", {210, 210}},
+    {"UI/btn_hint_scan", {210, 210}},    {"UI/btn_play", {380, 380}},
+    {"UI/btn_quit", {170, 170}},         {"UI/btn_round_orange", {200, 200}},
+    {"UI/icon_replay", {140, 140}},      {"UI/icon_settings", {90, 90}},
+    {"UI/finish_rays", {1300, 1300}},    {"UI/loupe_frame", {460, 460}},
+    {"UI/itembar_bg", {1440, 400}},      {"UI/dialogue_box", {1380, 420}},
+};
+
 Drawing draw(const Picture& p) {
-    Drawing d = begin(p.width, p.height);
+    const auto shown = shownSizes.find(p.path);
+    const auto [width, height] = shown != shownSizes.end() ? shown->second : std::pair{p.width, p.height};
+    Drawing d = begin(width, height);
+    cairo_scale(d.cr(), double(width) / p.width, double(height) / p.height);
     p.sketch.draw(d.cr());
     return d;
 }
