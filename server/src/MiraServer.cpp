@@ -88,6 +88,10 @@ MiraServer::~MiraServer() {
 
 void MiraServer::installHandlers() {
     http_->new_task_queue = [] { return new httplib::ThreadPool(kServingThreads); };
+    // An answer goes out as a header write and a body write: with Nagle's algorithm the body waits for the
+    // client's delayed acknowledgement of the header, about 25 ms for every request on a kept-alive
+    // connection.
+    http_->set_tcp_nodelay(true);
     http_->set_payload_max_length(kMaxRequestBodyBytes);
 
     http_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
