@@ -1,28 +1,15 @@
 #include "platform/render/Blitter.h"
 
+#include "platform/render/BlitterKernels.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace engine {
 namespace {
-
-constexpr std::uint32_t alphaBits = 0xFF000000u;
-
-// x / 255 rounded down, exact for x up to 255 * 255.
-constexpr std::uint32_t div255(std::uint32_t x) {
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-std::uint32_t channel(std::uint32_t pixel, int shift) {
-    return (pixel >> shift) & 0xFFu;
-}
 
 // The colour a copy is multiplied by, one factor a channel (0..255), in the pixels' byte order.
 struct Modulation {
@@ -33,38 +20,17 @@ struct Modulation {
     }
 };
 
-// What SDL's blit of a picture with its own alpha over the target does (its MMX path, the one taken for an
-// unscaled, unmodulated copy): each term shifted down on its own, full alpha copied, none left alone. The
-// alpha channel blends toward 255.
-std::uint32_t blendPlain(std::uint32_t s, std::uint32_t d) {
-    const std::uint32_t a = s >> 24;
-    if (a == 255) return s;
-    if (a == 0) return d;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sc = shift == 24 ? 255 : channel(s, shift);
-        out |= (((sc * a) >> 8) + ((channel(d, shift) * (255 - a)) >> 8)) << shift;
-    }
-    return out;
-}
-
-std::uint32_t modulate(std::uint32_t s, const Modulation& m) {
-    std::uint32_t out = 0;
-    for (int i = 0; i < 4; ++i)
-        out |= div255(channel(s, i * 8) * m.factor[i]) << (i * 8);
-    return out;
-}
-
-// What SDL's general blitter does (scaled or modulated copies, blended fills): the source premultiplied
-// by its alpha and the target by the rest, each divided by 255 on its own.
-std::uint32_t blendGeneral(std::uint32_t s, std::uint32_t d) {
-    const std::uint32_t a = s >> 24;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sc = shift == 24 ? 255 : channel(s, shift);
-        out |= (div255(sc * a) + div255(channel(d, shift) * (255 - a))) << shift;
-    }
-    return out;
+// The widest kernels this processor runs.
+const BlitterRows& rows() {
+    static const BlitterRows* const chosen = [] {
+#if defined(__GNUC__) && defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2"))
+            if (const BlitterRows* wide = avx2BlitterRows()) return wide;
+#endif
+        static const BlitterRows plain = rowsOf<Widest>();
+        return &plain;
+    }();
+    return *chosen;
 }
 
 #if defined(__SSE2__)
@@ -73,127 +39,7 @@ using Vec = __m128i;
 Vec load(const std::uint32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
 }
-void store(std::uint32_t* p, Vec v) {
-    _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
-}
-// 16-bit lanes x / 255, exact for x up to 255 * 255.
-Vec div255(Vec x) {
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_add_epi16(_mm_set1_epi16(1), _mm_srli_epi16(x, 8))), 8);
-}
-// Each pixel's alpha (16-bit lane 3 of 4) in all four of its lanes.
-Vec spreadAlpha(Vec pixels16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xFF), 0xFF);
-}
-Vec select(Vec mask, Vec whereSet, Vec elsewhere) {
-    return _mm_or_si128(_mm_and_si128(mask, whereSet), _mm_andnot_si128(mask, elsewhere));
-}
-// Four per-channel values (blue, green, red, alpha) in the 16-bit lanes of two pixels.
-Vec lanesOf(const std::uint32_t (&v)[4]) {
-    return _mm_set_epi16(short(v[3]), short(v[2]), short(v[1]), short(v[0]), short(v[3]), short(v[2]),
-                         short(v[1]), short(v[0]));
-}
 #endif
-
-void blendPlainRow(std::uint32_t* d, const std::uint32_t* s, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    const Vec zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(alphaBits));
-    const Vec full = _mm_set1_epi16(255);
-    for (; i + 4 <= n; i += 4) {
-        const Vec src = load(s + i);
-        const Vec srcAlpha = _mm_and_si128(src, alpha);
-        const Vec opaque = _mm_cmpeq_epi32(srcAlpha, alpha), clear = _mm_cmpeq_epi32(srcAlpha, zero);
-        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-        if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-            store(d + i, src);
-            continue;
-        }
-        const Vec dst = load(d + i);
-        const Vec toward = _mm_or_si128(src, alpha);
-        const Vec aLo = spreadAlpha(_mm_unpacklo_epi8(src, zero)),
-                  aHi = spreadAlpha(_mm_unpackhi_epi8(src, zero));
-        const Vec lo = _mm_add_epi16(
-            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(toward, zero), aLo), 8),
-            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, aLo)), 8));
-        const Vec hi = _mm_add_epi16(
-            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(toward, zero), aHi), 8),
-            _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, aHi)), 8));
-        store(d + i, select(opaque, src, select(clear, dst, _mm_packus_epi16(lo, hi))));
-    }
-#endif
-    for (; i < n; ++i)
-        d[i] = blendPlain(s[i], d[i]);
-}
-
-// The general blend, the source first multiplied by the modulation when there is one.
-template <bool Modulated>
-void blendGeneralRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulation& m) {
-    int i = 0;
-#if defined(__SSE2__)
-    const Vec zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(alphaBits));
-    const Vec full = _mm_set1_epi16(255);
-    const Vec colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const Vec fullAlphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const Vec factors = lanesOf(m.factor);
-    auto half = [&](Vec src16, Vec dst16) {
-        if constexpr (Modulated) src16 = div255(_mm_mullo_epi16(src16, factors));
-        const Vec a = spreadAlpha(src16);
-        const Vec toward = _mm_or_si128(_mm_and_si128(src16, colourLanes), fullAlphaLanes);
-        return _mm_add_epi16(div255(_mm_mullo_epi16(toward, a)),
-                             div255(_mm_mullo_epi16(dst16, _mm_sub_epi16(full, a))));
-    };
-    for (; i + 4 <= n; i += 4) {
-        const Vec src = load(s + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alpha), zero)) == 0xFFFF) continue;
-        const Vec dst = load(d + i);
-        const Vec lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-        const Vec hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-        store(d + i, _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i)
-        d[i] = blendGeneral(Modulated ? modulate(s[i], m) : s[i], d[i]);
-}
-
-void modulateRow(std::uint32_t* d, const std::uint32_t* s, int n, const Modulation& m) {
-    int i = 0;
-#if defined(__SSE2__)
-    const Vec zero = _mm_setzero_si128();
-    const Vec factors = lanesOf(m.factor);
-    for (; i + 4 <= n; i += 4) {
-        const Vec src = load(s + i);
-        const Vec lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), factors));
-        const Vec hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), factors));
-        store(d + i, _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i)
-        d[i] = modulate(s[i], m);
-}
-
-// A blended fill: its colour premultiplied once, then the target's share of each pixel added.
-void fillBlendRow(std::uint32_t* d, int n, SDL_Color c) {
-    const std::uint32_t a = c.a, rest = 255 - a;
-    const std::uint32_t term[4] = {div255(c.b * a), div255(c.g * a), div255(c.r * a), a};
-    int i = 0;
-#if defined(__SSE2__)
-    const Vec zero = _mm_setzero_si128();
-    const Vec terms = lanesOf(term);
-    const Vec keep = _mm_set1_epi16(short(rest));
-    for (; i + 4 <= n; i += 4) {
-        const Vec dst = load(d + i);
-        const Vec lo = _mm_add_epi16(terms, div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), keep)));
-        const Vec hi = _mm_add_epi16(terms, div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), keep)));
-        store(d + i, _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) {
-        std::uint32_t out = 0;
-        for (int k = 0; k < 4; ++k)
-            out |= (term[k] + div255(channel(d[i], k * 8) * rest)) << (k * 8);
-        d[i] = out;
-    }
-}
 
 enum class Kernel : std::uint8_t { Copy, Modulate, BlendPlain, BlendGeneral, BlendModulated };
 
@@ -203,16 +49,16 @@ void runKernel(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, c
         std::memcpy(d, s, std::size_t(n) * sizeof(std::uint32_t));
         return;
     case Kernel::Modulate:
-        modulateRow(d, s, n, m);
+        rows().modulate(d, s, n, m.factor);
         return;
     case Kernel::BlendPlain:
-        blendPlainRow(d, s, n);
+        rows().blendPlain(d, s, n);
         return;
     case Kernel::BlendGeneral:
-        blendGeneralRow<false>(d, s, n, m);
+        rows().blendGeneral(d, s, n, m.factor);
         return;
     case Kernel::BlendModulated:
-        blendGeneralRow<true>(d, s, n, m);
+        rows().blendModulated(d, s, n, m.factor);
         return;
     }
 }
@@ -600,12 +446,15 @@ void Blitter::fill(const SDL_Rect& rect, SDL_Color color, bool blend) {
     if (blend && color.a == 0) return;
     const bool store = !blend || color.a == 255;
     const std::uint32_t pixel = packed(color);
+    // A blended fill's colour premultiplied once; the target keeps rest / 255 of each pixel.
+    const std::uint32_t a = color.a, rest = 255 - a;
+    const std::uint32_t term[4] = {div255(color.b * a), div255(color.g * a), div255(color.r * a), a};
     for (int y = visible.y; y < visible.y + visible.h; ++y) {
         std::uint32_t* d = row(y) + visible.x;
         if (store)
             std::fill_n(d, visible.w, pixel);
         else
-            fillBlendRow(d, visible.w, color);
+            rows().fillBlend(d, visible.w, term, rest);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/render/Blitter.h"
+#include "platform/render/BlitterKernels.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -362,6 +363,44 @@ TEST(BlitterTest, LeavesToSdlTrianglesItCannotDrawAlike) {
     SDL_FreeSurface(picture);
     SDL_FreeSurface(target);
     SDL_FreeSurface(untouched);
+}
+
+TEST(BlitterTest, EightPixelKernelsGiveWhatFourPixelKernelsGive) {
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 on this processor";
+#endif
+    const BlitterRows* wide = avx2BlitterRows();
+    if (!wide) GTEST_SKIP() << "built without the AVX2 kernels";
+    const BlitterRows narrow = rowsOf<Widest>();
+    // Every length up to a few vectors, so the eight-, four- and one-pixel paths all end rows.
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    const std::uint32_t factor[4] = {200, 90, 255, 140}, term[4] = {40, 80, 120, 160};
+    for (int n = 0; n <= 41; ++n) {
+        std::vector<std::uint32_t> source(static_cast<std::size_t>(n)), target(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            // Clear, opaque and in-between alphas, in runs and alone.
+            const std::uint32_t kind = next() >> 29, colour = next() & 0xFFFFFFu;
+            const std::uint32_t alpha = kind < 2 ? 0 : kind < 4 ? 255 : next() >> 24;
+            source[std::size_t(i)] = (alpha << 24) | colour;
+            target[std::size_t(i)] = next();
+        }
+        auto same = [&](auto draw) {
+            std::vector<std::uint32_t> a = target, b = target;
+            draw(narrow, a.data());
+            draw(*wide, b.data());
+            return a == b;
+        };
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(same([&](const BlitterRows& r, std::uint32_t* d) { r.blendPlain(d, source.data(), n); }));
+        EXPECT_TRUE(same(
+            [&](const BlitterRows& r, std::uint32_t* d) { r.blendGeneral(d, source.data(), n, factor); }));
+        EXPECT_TRUE(same(
+            [&](const BlitterRows& r, std::uint32_t* d) { r.blendModulated(d, source.data(), n, factor); }));
+        EXPECT_TRUE(
+            same([&](const BlitterRows& r, std::uint32_t* d) { r.modulate(d, source.data(), n, factor); }));
+        EXPECT_TRUE(same([&](const BlitterRows& r, std::uint32_t* d) { r.fillBlend(d, n, term, 95); }));
+    }
 }
 
 TEST(BlitterTest, CoverageMapSaysWhichBlocksAreClearOpaqueOrMixed) {
