@@ -10,8 +10,8 @@ namespace engine {
 // (ARGB8888, or XRGB8888 whose top byte nothing reads). It gives the pixels SDL's software renderer gives for
 // the same draws (the same nearest texels and the same blend arithmetic: equal in practice, never more than 2
 // levels a channel apart) at a fraction of the cost: opaque runs are copied, transparent ones skipped, the
-// rest blended four pixels at a time, and a scaled copy reads only the part that shows. Draws it does not
-// take (returns false) are left to SDL.
+// rest blended eight or four pixels at a time, and a scaled copy reads only the part that shows. Draws it
+// does not take (returns false) are left to SDL.
 class Blitter {
 public:
     // Pixels per block of a picture's coverage map.

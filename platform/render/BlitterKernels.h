@@ -167,7 +167,8 @@ void blendGeneralRow(std::uint32_t* d, const std::uint32_t* s, int n, const std:
     if constexpr (Ops::pixels > 0) {
         using V = typename Ops::V;
         const V zero = Ops::zero(), alpha = Ops::each32(alphaBits), full = Ops::each16(255);
-        const V colourLanes = Ops::lanes(0xFFFF, 0xFFFF, 0xFFFF, 0), fullAlphaLanes = Ops::lanes(0, 0, 0, 255);
+        const V colourLanes = Ops::lanes(0xFFFF, 0xFFFF, 0xFFFF, 0),
+                fullAlphaLanes = Ops::lanes(0, 0, 0, 255);
         const V factors = lanesOf<Ops>(factor);
         auto half = [&](V src16, V dst16) {
             if constexpr (Modulated) src16 = div255<Ops>(Ops::mul16(src16, factors));
@@ -180,7 +181,8 @@ void blendGeneralRow(std::uint32_t* d, const std::uint32_t* s, int n, const std:
             const V src = Ops::load(s + i);
             if (Ops::allSet(Ops::equal32(Ops::bitAnd(src, alpha), zero))) continue;
             const V dst = Ops::load(d + i);
-            Ops::store(d + i, Ops::pack(half(Ops::low8(src), Ops::low8(dst)), half(Ops::high8(src), Ops::high8(dst))));
+            Ops::store(d + i, Ops::pack(half(Ops::low8(src), Ops::low8(dst)),
+                                        half(Ops::high8(src), Ops::high8(dst))));
         }
     }
     if constexpr (!std::is_void_v<typename Ops::Narrower>) {
