@@ -119,6 +119,18 @@ void gatherRow(std::uint32_t* d, const std::uint32_t* s, const int* columns, int
         d[x] = s[columns[x]];
 }
 
+// Short rows (a turned sparkle's, a small item's) would end in pixels blended one channel at a time. A
+// blend's gathered texels are padded with clear ones up to whole groups of four, as far as the target row
+// goes: a clear texel leaves its target pixel exactly as it was. Returns the length to blend.
+constexpr int groupPixels = 4;
+int padToGroups(Kernel kernel, std::uint32_t* texels, int n, int roomInRow) {
+    if (kernel != Kernel::BlendPlain && kernel != Kernel::BlendGeneral && kernel != Kernel::BlendModulated)
+        return n;
+    const int padded = std::min((n + groupPixels - 1) / groupPixels * groupPixels, std::max(roomInRow, n));
+    std::fill(texels + n, texels + padded, 0u);
+    return padded;
+}
+
 std::uint32_t packed(SDL_Color c) {
     return (std::uint32_t(c.a) << 24) | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
 }
@@ -228,7 +240,7 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
     const std::int64_t stepX = (std::int64_t(source.w) << 16) / destination.w;
     const std::int64_t stepY = (std::int64_t(source.h) << 16) / destination.h;
     columns_.resize(std::size_t(visible.w));
-    gathered_.resize(std::size_t(visible.w));
+    gathered_.resize(std::size_t(visible.w) + groupPixels);
     int* columns = columns_.data();
     std::uint32_t* gathered = gathered_.data();
     for (int x = 0; x < visible.w; ++x)
@@ -250,7 +262,8 @@ bool Blitter::copy(const Picture& picture, SDL_Rect source, const SDL_Rect& dest
             if (sy != gatheredRow)
                 gatherRow(gathered, picture.pixels + std::ptrdiff_t(sy) * picture.pitchPixels, columns,
                           visible.w);
-            blendRow(kernel, d, gathered, visible.w, nullptr, 0, m);
+            blendRow(kernel, d, gathered, padToGroups(kernel, gathered, visible.w, width_ - visible.x),
+                     nullptr, 0, m);
         }
         gatheredRow = sy;
     }
@@ -290,21 +303,11 @@ void narrowToEdge(std::int64_t value, std::int64_t step, std::int64_t& lo, std::
         hi = lo;
 }
 
-// A texel coordinate along a row: numerator / area, stepped without a division per pixel.
-struct Stepper {
-    std::int64_t quotient, remainder, stepQuotient, stepRemainder, area;
-    Stepper(std::int64_t numerator, std::int64_t step, std::int64_t divisor)
-        : quotient(numerator / divisor), remainder(numerator % divisor),
-          stepQuotient(floorDiv(step, divisor)), stepRemainder(step - floorDiv(step, divisor) * divisor),
-          area(divisor) {}
-    void advance() {
-        quotient += stepQuotient;
-        remainder += stepRemainder;
-        if (remainder >= area) {
-            remainder -= area;
-            ++quotient;
-        }
-    }
+// A step of a texel coordinate along a row, numerator / area a pixel: its whole texels and the rest.
+struct TexelStep {
+    std::int32_t whole, rest;
+    TexelStep(std::int64_t step, std::int64_t area)
+        : whole(std::int32_t(floorDiv(step, area))), rest(std::int32_t(step - floorDiv(step, area) * area)) {}
 };
 
 // Corners farther out make SDL's edge sums overflow.
@@ -411,29 +414,42 @@ void Blitter::triangle(const Picture& picture, Corner c0, Corner c1, Corner c2, 
                                   isTopLeft(d0, d1, clockwise) ? 0 : -1};
     const SDL_Point s0 = c0.source, s1 = c1.source, s2 = c2.source;
     const std::int64_t s20x = s0.x - s2.x, s21x = s1.x - s2.x, s20y = s0.y - s2.y, s21y = s1.y - s2.y;
-    const std::int64_t stepU = stepX[0] * s20x + stepX[1] * s21x, stepV = stepX[0] * s20y + stepX[1] * s21y;
+    // Each pixel's texel is numerator / area, the numerators linear along a row; they are stepped as whole
+    // texels and a remainder, without a division a pixel.
+    const TexelStep stepU(stepX[0] * s20x + stepX[1] * s21x, area),
+        stepV(stepX[0] * s20y + stepX[1] * s21y, area);
+    const std::ptrdiff_t pitch = picture.pitchPixels;
+    const std::ptrdiff_t wholeStep = stepU.whole + std::ptrdiff_t(stepV.whole) * pitch;
 
     const Modulation m(color);
     const Kernel kernel = blend ? (m.isNone() ? Kernel::BlendGeneral : Kernel::BlendModulated)
                                 : (m.isNone() ? Kernel::Copy : Kernel::Modulate);
-    gathered_.resize(std::size_t(rect.w));
+    gathered_.resize(std::size_t(rect.w) + groupPixels);
     for (int y = 0; y < rect.h; ++y) {
         std::int64_t lo = 0, hi = rect.w;
         for (int e = 0; e < 3 && lo < hi; ++e)
             narrowToEdge(edge[e] + bias[e], stepX[e], lo, hi);
         if (lo < hi) {
             const std::int64_t w0 = edge[0] + lo * stepX[0], w1 = edge[1] + lo * stepX[1];
-            Stepper u(w0 * s20x + w1 * s21x + std::int64_t(s2.x) * area, stepU, area);
-            Stepper v(w0 * s20y + w1 * s21y + std::int64_t(s2.y) * area, stepV, area);
+            // Inside the triangle the numerators are never negative.
+            const std::int64_t u = w0 * s20x + w1 * s21x + std::int64_t(s2.x) * area;
+            const std::int64_t v = w0 * s20y + w1 * s21y + std::int64_t(s2.y) * area;
+            std::int32_t restU = std::int32_t(u % area), restV = std::int32_t(v % area);
+            std::ptrdiff_t texel = std::ptrdiff_t(v / area) * pitch + std::ptrdiff_t(u / area);
             const int n = int(hi - lo);
             std::uint32_t* d = row(rect.y + y) + rect.x + lo;
             std::uint32_t* texels = kernel == Kernel::Copy ? d : gathered_.data();
             for (int x = 0; x < n; ++x) {
-                texels[x] = picture.pixels[std::ptrdiff_t(v.quotient) * picture.pitchPixels + u.quotient];
-                u.advance();
-                v.advance();
+                texels[x] = picture.pixels[texel];
+                restU += stepU.rest;
+                restV += stepV.rest;
+                const std::int32_t carryU = restU >= area, carryV = restV >= area;
+                restU -= area & -carryU;
+                restV -= area & -carryV;
+                texel += wholeStep + carryU + (pitch & -std::ptrdiff_t(carryV));
             }
-            if (kernel != Kernel::Copy) runKernel(kernel, d, texels, n, m);
+            if (kernel != Kernel::Copy)
+                runKernel(kernel, d, texels, padToGroups(kernel, texels, n, width_ - (rect.x + int(lo))), m);
         }
         for (int e = 0; e < 3; ++e)
             edge[e] += stepY[e];
