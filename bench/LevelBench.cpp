@@ -278,6 +278,7 @@ void BM_RatioBuildToDecode(benchmark::State& state) {
 BENCHMARK(BM_RatioBuildToDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The busiest level with every item tapped and flying, over the home scene: one frame's update and render.
+// The items are tapped once the level takes taps, after its opening zoom.
 void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
     const std::string level = "g1-25-aquarium";
     std::string bytes = packageBytes(level);
@@ -292,7 +293,17 @@ void BM_BusiestLevelFrameWhileItemsFly(benchmark::State& state) {
         return;
     }
     ComfortOptions comfort(state.range(0) > 0);
+    // One frame first: the session's own start runs and then waits for a level catalogue, which the bench
+    // does not load, so the level it builds from the package below stays the one played.
+    world.engine->step(1.0 / 60.0);
     world.controller->GameInit(std::shared_ptr<AssetPackage>(AssetPackage::open(bytes, level)));
+    // Items take taps once the map's opening zoom has ended, as the game's input does.
+    for (int i = 0; i < 600 && !world.controller->isPlayable(); ++i)
+        world.engine->step(1.0 / 60.0);
+    if (!world.controller->isPlayable()) {
+        state.SkipWithError("the level did not become playable");
+        return;
+    }
     if (state.range(0) == 2)
         if (auto* magnifier = world.controller->node().getComponent<Magnifier>())
             if (Node* glass = magnifier->loupe.get()) {
