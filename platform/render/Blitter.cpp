@@ -33,14 +33,6 @@ const BlitterRows& rows() {
     return *chosen;
 }
 
-#if defined(__SSE2__)
-using Vec = __m128i;
-
-Vec load(const std::uint32_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
-}
-#endif
-
 enum class Kernel : std::uint8_t { Copy, Modulate, BlendPlain, BlendGeneral, BlendModulated };
 
 void runKernel(Kernel kernel, std::uint32_t* d, const std::uint32_t* s, int n, const Modulation& m) {
@@ -68,10 +60,10 @@ int sameRunEnd(const std::uint8_t* coverage, int first, int end) {
     const std::uint8_t kind = coverage[first];
     int b = first + 1;
 #if defined(__SSE2__)
-    const Vec same = _mm_set1_epi8(char(kind));
+    const __m128i same = _mm_set1_epi8(char(kind));
     for (; b + 16 <= end; b += 16) {
         const int equal = _mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const Vec*>(coverage + b)), same));
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + b)), same));
         if (equal != 0xFFFF) return b + std::countr_zero(unsigned(~equal));
     }
 #endif
@@ -145,15 +137,16 @@ std::vector<std::uint8_t> Blitter::coverageOf(const std::uint32_t* pixels, int p
         const std::uint32_t* row = pixels + std::ptrdiff_t(y) * pitchPixels;
         int b = 0;
 #if defined(__SSE2__)
-        const Vec alpha = _mm_set1_epi32(int(alphaBits)), zero = _mm_setzero_si128();
+        using V = Sse2::V;
+        const V alpha = Sse2::each32(alphaBits), zero = Sse2::zero();
         for (; (b + 1) * blockPixels <= width; ++b) {
             const std::uint32_t* p = row + b * blockPixels;
-            const Vec v0 = load(p), v1 = load(p + 4), v2 = load(p + 8), v3 = load(p + 12);
-            const Vec all = _mm_and_si128(_mm_and_si128(v0, v1), _mm_and_si128(v2, v3));
-            const Vec any = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
-            const bool opaque =
-                _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, alpha), alpha)) == 0xFFFF;
-            const bool clear = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, alpha), zero)) == 0xFFFF;
+            const V v0 = Sse2::load(p), v1 = Sse2::load(p + 4), v2 = Sse2::load(p + 8),
+                    v3 = Sse2::load(p + 12);
+            const V all = Sse2::bitAnd(Sse2::bitAnd(v0, v1), Sse2::bitAnd(v2, v3));
+            const V any = Sse2::bitOr(Sse2::bitOr(v0, v1), Sse2::bitOr(v2, v3));
+            const bool opaque = Sse2::allSet(Sse2::equal32(Sse2::bitAnd(all, alpha), alpha));
+            const bool clear = Sse2::allSet(Sse2::equal32(Sse2::bitAnd(any, alpha), zero));
             map[std::size_t(y) * std::size_t(stride) + std::size_t(b)] = opaque  ? Opaque
                                                                          : clear ? Transparent
                                                                                  : Mixed;
@@ -306,8 +299,11 @@ void narrowToEdge(std::int64_t value, std::int64_t step, std::int64_t& lo, std::
 // A step of a texel coordinate along a row, numerator / area a pixel: its whole texels and the rest.
 struct TexelStep {
     std::int32_t whole, rest;
-    TexelStep(std::int64_t step, std::int64_t area)
-        : whole(std::int32_t(floorDiv(step, area))), rest(std::int32_t(step - floorDiv(step, area) * area)) {}
+    TexelStep(std::int64_t step, std::int64_t area) {
+        const std::int64_t q = floorDiv(step, area);
+        whole = std::int32_t(q);
+        rest = std::int32_t(step - q * area);
+    }
 };
 
 // Corners farther out make SDL's edge sums overflow.

@@ -286,8 +286,7 @@ void RenderDevice::beginFrame(Color clearColor, bool clear) {
     stats_ = {1, double(width()) * double(height()), 0};
     SDL_Color c = toSdl(clearColor);
     if (blitter_.isOn()) {
-        if (sdlQueued_) SDL_RenderFlush(renderer_.get());
-        sdlQueued_ = false;
+        flushSdl();
         blitter_.clear(c);
         return;
     }
@@ -736,12 +735,16 @@ SDL_Texture* RenderDevice::steadyPicture(const DrawList::Command& command, const
     return command.texture->steadyFor(renderer_, draw, frame_);
 }
 
+void RenderDevice::flushSdl() {
+    if (sdlQueued_) SDL_RenderFlush(renderer_.get());
+    sdlQueued_ = false;
+}
+
 bool RenderDevice::blit(const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend,
                         const Quad& quad) {
     if (quad.flip != SDL_FLIP_NONE || (blend != SDL_BLENDMODE_NONE && blend != SDL_BLENDMODE_BLEND))
         return false;
-    if (sdlQueued_) SDL_RenderFlush(renderer_.get());
-    sdlQueued_ = false;
+    flushSdl();
     // Whole pixels as SDL's software renderer takes them.
     const SDL_FRect& d = quad.destination;
     const SDL_Rect destination{int(d.x), int(d.y), int(d.w), int(d.h)};
@@ -762,8 +765,7 @@ bool RenderDevice::blitTriangles(const Blitter::Picture& pixels, SDL_Color color
     SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
     SDL_RenderGetViewport(renderer_.get(), &viewport);
     if (scaleX != 1 || scaleY != 1 || viewport.x != 0 || viewport.y != 0) return false;
-    if (sdlQueued_) SDL_RenderFlush(renderer_.get());
-    sdlQueued_ = false;
+    flushSdl();
     return blitter_.triangles(pixels, vertices_.data(), int(vertices_.size()), indices_.data(),
                               int(indices_.size()), color, blend == SDL_BLENDMODE_BLEND);
 }

@@ -101,6 +101,8 @@ private:
     // pixels: the texture's, for the blitter; null leaves the draw to SDL.
     void draw(SDL_Texture* texture, const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend,
               const Quad* quad);
+    // Lands what SDL holds back, before the blitter draws over it.
+    void flushSdl();
     // The blitter's take of a draw; false leaves it to SDL.
     bool blit(const Blitter::Picture* pixels, SDL_Color color, SDL_BlendMode blend, const Quad& quad);
     // The blitter's take of vertices_/indices_ with a picture; false leaves them to SDL.
